@@ -1,0 +1,76 @@
+# Shared build helpers: every module declares its library, tests, fuzz targets and benchmarks
+# through these so that warnings, sanitizers and test registration stay uniform.
+
+set(ORVEX_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+# Real outside data used by some tests and benchmarks; absent in a user's clone.
+get_filename_component(ORVEX_SHARED_DATA "${ORVEX_ROOT}/../shared/data" ABSOLUTE)
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.3)
+
+if(ORVEX_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ORVEX_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+add_library(orvex_options INTERFACE)
+target_compile_options(orvex_options INTERFACE -Wall -Wextra -fno-fast-math)
+target_include_directories(orvex_options INTERFACE ${ORVEX_ROOT})
+target_compile_definitions(orvex_options INTERFACE ORVEX_SOURCE_DIR="${ORVEX_ROOT}")
+if(ORVEX_SANITIZE)
+  target_compile_options(orvex_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(orvex_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# orvex_library(<target> SOURCES ... [DEPS ...])
+function(orvex_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC orvex_options ${ARG_DEPS})
+endfunction()
+
+# orvex_test(<target> SOURCES ... [DEPS ...]): one GoogleTest executable per module, run by ctest
+# from the source folder of the test so fixtures can be found relative to it.
+function(orvex_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE orvex_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ORVEX_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}" ORVEX_SHARED_DATA="${ORVEX_SHARED_DATA}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# orvex_fuzz(<target> SOURCES ... [DEPS ...] [CORPUS dir]): a libFuzzer target with clang and
+# ORVEX_FUZZ; otherwise the same entry point is linked with a replay driver and every file of the
+# seed corpus runs as a ctest test, so the targets build and stay crash-free in every test run.
+function(orvex_fuzz name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE orvex_options ${ARG_DEPS})
+  if(ORVEX_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${ORVEX_ROOT}/fuzz/replay_main.cpp)
+    if(ORVEX_TESTS)
+      set(corpus ${ARG_CORPUS})
+      if(NOT corpus)
+        set(corpus ${ORVEX_ROOT}/fuzz/corpus/${name})
+      endif()
+      add_test(NAME ${name}_replay COMMAND ${name} ${corpus})
+    endif()
+  endif()
+endfunction()
+
+# orvex_bench(<target> SOURCES ... [DEPS ...])
+function(orvex_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE orvex_options ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE ORVEX_SHARED_DATA="${ORVEX_SHARED_DATA}")
+endfunction()
