@@ -1,0 +1,84 @@
+#pragma once
+// engine::Input: the input of the current frame, fed by the runner or by tests.
+//  - Queue* calls record events for the next frame; Player::Step makes them current during its
+//    input phase, so each event is visible for exactly one frame (GetKeyUp(KeyCode::Escape) is
+//    "the back key was released in this frame").
+//  - Pointer events (press, move, release, wheel) are kept in order for the UI's event system,
+//    which reads pointerEvents(); the mouse position and held buttons follow them.
+//  - Navigation: axes ("Horizontal", "Vertical") are set and stay until changed; buttons
+//    ("Submit", "Cancel") are queued like keys.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+enum class KeyCode : int {
+  None = 0,
+  Backspace = 8,
+  Tab = 9,
+  Return = 13,
+  Escape = 27,
+  Space = 32,
+  Alpha0 = 48,
+  Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  A = 97,
+  B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Delete = 127,
+  UpArrow = 273,
+  DownArrow = 274,
+  RightArrow = 275,
+  LeftArrow = 276,
+  Menu = 319,
+  Mouse0 = 323,
+  Mouse1 = 324,
+  Mouse2 = 325,
+};
+
+enum class PointerPhase { Down, Move, Up, Wheel, Cancel };
+
+struct PointerEvent {
+  int pointerId = 0;  // touches 0..n, or the mouse (-1 left, -2 right, -3 middle)
+  PointerPhase phase = PointerPhase::Down;
+  Vector2 position;     // screen pixels, origin bottom-left
+  Vector2 scrollDelta;  // for Wheel
+};
+
+class Input {
+ public:
+  static void QueueKeyDown(KeyCode key);
+  static void QueueKeyUp(KeyCode key);
+  // Press and release in the same frame.
+  static void QueueKeyPress(KeyCode key);
+  static void QueuePointer(const PointerEvent& e);
+  static void QueueButtonDown(const std::string& button);
+  static void QueueButtonUp(const std::string& button);
+  static void SetAxis(const std::string& axis, float value);
+
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static bool GetKey(KeyCode key);
+  static bool anyKey();
+  static bool anyKeyDown();
+  static const std::vector<PointerEvent>& pointerEvents();
+  static Vector2 mousePosition();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static int touchCount();
+  static bool GetButtonDown(std::string_view button);
+  static bool GetButtonUp(std::string_view button);
+  static bool GetButton(std::string_view button);
+  static float GetAxis(std::string_view axis);
+  static float GetAxisRaw(std::string_view axis) { return GetAxis(axis); }
+  // Whether anything is queued for the next frame (a movie cancelled by input looks at this).
+  static bool hasQueuedInput();
+
+  // Frame loop: makes the queued events current.
+  static void BeginFrame();
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// engine::Player: the frame loop. Step(dt) runs one frame in this order:
+//   1. clocks advance (Time::BeginFrame)
+//   2. input: queued input becomes current, queued node messages are delivered; Input hooks
+//   3. Start of behaviours enabled before this frame
+//   4. FixedUpdate hooks (one fixed step per frame)
+//   5. Update of every enabled behaviour (creation order); Update hooks
+//   6. routines waiting for the next frame, seconds, an operation or a condition; Routines hooks
+//   7. LateUpdate of every enabled behaviour; LateUpdate hooks
+//   8. Tweens hooks (the tweening library)
+//   9. CanvasUpdate hooks (layout, then graphics)
+//  10. routines waiting for the end of the frame; EndOfFrame hooks
+//  11. deferred destroys are carried out
+//  12. Render hooks (cameras, screenshots) and OnRenderObject, when rendering is on
+//  13. preferences changed this frame are saved
+// Later layers register their phase work with AddHook (lower `order` runs first, then
+// registration order). A behaviour enabled during a frame starts and updates from the next one.
+// StepRealtime() measures the frame time from the wall clock (interactive --realtime runs).
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+enum class FramePhase { Input, FixedUpdate, Update, Routines, LateUpdate, Tweens, CanvasUpdate, EndOfFrame, Render };
+
+class Player {
+ public:
+  using HookId = std::uint64_t;
+
+  static HookId AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+  static bool RemoveHook(HookId id);
+
+  static void Step(float dt);
+  static void StepFrames(int frames, float dt);
+  // One frame whose delta is the wall time since the previous StepRealtime (0 the first time).
+  static void StepRealtime();
+
+  static bool stepping();
+  static FramePhase currentPhase();
+  static bool renderEnabled();
+  static void set_renderEnabled(bool on);
+
+  // Back to a fresh world: every scene closed (their nodes destroyed with their callbacks),
+  // routines stopped, pending destroys and input dropped, clocks at zero. Hooks stay registered.
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,363 @@
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "Support.h"
+#include "engine/base/Exception.h"
+#include "engine/core/Clone.h"
+#include "engine/core/Event.h"
+#include "engine/core/Transform.h"
+#include "engine/core/WeakRef.h"
+
+using namespace engine;
+using coretest::Calls;
+using ::testing::ElementsAre;
+
+namespace {
+
+enum class Mode { Off = 0, On = 1, Auto = 7 };
+
+// A component with persisted fields of every shape cloning must handle, and run-time state.
+class Cell : public Behaviour {
+  ENGINE_OBJECT(Cell, Behaviour, "Tests.Cell")
+
+ public:
+  float speed = 1.5f;
+  int count = 3;
+  std::string title = "cell";
+  Mode mode = Mode::On;
+  Vector3 offset{1, 2, 3};
+  WeakRef<Node> normalState;               // a node inside the tree
+  std::shared_ptr<Node> external;          // a node outside the tree
+  std::vector<WeakRef<Component>> parts;   // components inside and outside
+  std::shared_ptr<Cell> self;              // a component of the tree itself (kept strong on purpose)
+  // Run-time only.
+  int dataIndex = -1;
+  int afterLoadCalls = 0;
+
+  void OnAfterDeserialize() override {
+    ++afterLoadCalls;
+    Calls().push_back("afterLoad:" + name());
+  }
+  void Awake() override { Calls().push_back("awake:" + name()); }
+  void OnEnable() override { Calls().push_back("enable:" + name()); }
+  void OnDestroy() override { self.reset(); }
+
+  static void Describe(Descriptor<Cell>& d) {
+    d.Field("speed", &Cell::speed)
+        .Field("count", &Cell::count)
+        .Field("title", &Cell::title)
+        .Field("mode", &Cell::mode)
+        .Field("offset", &Cell::offset)
+        .Field("normalState", &Cell::normalState)
+        .Field("external", &Cell::external)
+        .Field("parts", &Cell::parts)
+        .Field("self", &Cell::self);
+  }
+};
+
+class FastCell : public Cell {
+  ENGINE_OBJECT(FastCell, Cell, "Tests.FastCell")
+
+ public:
+  FastCell() { speed = 9.0f; }
+  bool turbo = true;
+  void OnMessage(const std::string& text) { Calls().push_back("msg:" + text); }
+  static void Describe(Descriptor<FastCell>& d) {
+    d.Field("turbo", &FastCell::turbo).Message("OnMessageReceived", &FastCell::OnMessage);
+  }
+};
+
+class Needy : public Component {
+  ENGINE_OBJECT(Needy, Component, "Tests.Needy")
+
+ public:
+  static void Describe(Descriptor<Needy>& d) { d.Require<FastCell>(); }
+};
+
+class WideTransform : public Transform {
+  ENGINE_OBJECT(WideTransform, Transform, "Tests.WideTransform")
+};
+
+class NeedsWide : public Behaviour {
+  ENGINE_OBJECT(NeedsWide, Behaviour, "Tests.NeedsWide")
+
+ public:
+  static void Describe(Descriptor<NeedsWide>& d) { d.Require<WideTransform>().DisallowMultiple(); }
+};
+
+// An asset-like object: no node, persisted fields, an after-load hook that may fail.
+class Palette : public Object {
+  ENGINE_OBJECT(Palette, Object, "Tests.Palette")
+
+ public:
+  std::vector<Color> colors;
+  std::vector<std::string> keys;
+  std::map<std::string, Color> lookup;  // built after load
+  void OnAfterDeserialize() override {
+    lookup.clear();
+    if (keys.size() != colors.size())
+      throw InvalidOperationException("there are " + std::to_string(keys.size()) + " keys and " +
+                                      std::to_string(colors.size()) + " values after deserialization.");
+    for (std::size_t i = 0; i < keys.size(); ++i) lookup[keys[i]] = colors[i];
+  }
+  static void Describe(Descriptor<Palette>& d) { d.Field("colors", &Palette::colors).Field("keys", &Palette::keys); }
+};
+
+class ObjectModel : public coretest::World {};
+
+TEST_F(ObjectModel, TypeInfoExactIsAAndNames) {
+  auto n = Node::Create("n");
+  auto* fast = n->AddComponent<FastCell>();
+  EXPECT_TRUE(fast->GetType() == FastCell::StaticType());
+  EXPECT_FALSE(fast->GetType() == Cell::StaticType());  // exact type
+  EXPECT_TRUE(fast->Is(Cell::StaticType()));            // is-a
+  EXPECT_TRUE(fast->Is(Behaviour::StaticType()));
+  EXPECT_FALSE(Cell::StaticType().IsA(FastCell::StaticType()));
+  EXPECT_EQ(fast->GetType().fullName(), "Tests.FastCell");
+  EXPECT_EQ(fast->GetType().name(), "FastCell");
+  EXPECT_EQ(TypeInfo::Find("Tests.Cell"), &Cell::StaticType());
+  EXPECT_EQ(TypeInfo::Find("engine.Node"), &Node::StaticType());
+  EXPECT_EQ(TypeInfo::Find("No.Such"), nullptr);
+  EXPECT_FALSE(Component::StaticType().IsA(Behaviour::StaticType()));
+  EXPECT_TRUE(n->AddComponent(*TypeInfo::Find("Tests.Cell"))->Is(Cell::StaticType()));
+
+  auto other = Node::Create("n");
+  EXPECT_NE(n.get(), other.get());  // same name, different objects
+  EXPECT_NE(n->GetInstanceID(), other->GetInstanceID());
+}
+
+TEST_F(ObjectModel, DescriptorsListFieldsWithKindsAndDefaults) {
+  const auto& fields = FastCell::StaticType().fields();
+  std::vector<std::string> names;
+  for (const auto& f : fields) names.push_back(f.name);
+  EXPECT_THAT(names, ElementsAre("enabled", "speed", "count", "title", "mode", "offset", "normalState", "external",
+                                 "parts", "self", "turbo"));
+  const FieldInfo* speed = FastCell::StaticType().FindField("speed");
+  ASSERT_NE(speed, nullptr);
+  EXPECT_EQ(speed->type, FieldType::Float);
+  EXPECT_EQ(speed->defaultValue, FieldValue(9.0f));  // the derived constructor's default
+  EXPECT_EQ(Cell::StaticType().FindField("speed")->defaultValue, FieldValue(1.5f));
+  EXPECT_EQ(Cell::StaticType().FindField("mode")->type, FieldType::Enum);
+  EXPECT_EQ(Cell::StaticType().FindField("mode")->defaultValue.AsInteger(), 1);
+  const FieldInfo* parts = Cell::StaticType().FindField("parts");
+  EXPECT_EQ(parts->type, FieldType::List);
+  EXPECT_EQ(parts->elementType, FieldType::ObjectRef);
+  EXPECT_EQ(parts->objectType, &Component::StaticType());
+  EXPECT_EQ(Cell::StaticType().FindField("dataIndex"), nullptr);  // run-time only
+
+  // Setting through descriptors converts numbers and refuses other kinds.
+  auto n = Node::Create("n");
+  auto* c = n->AddComponent<Cell>();
+  Cell::StaticType().FindField("count")->set(*c, FieldValue(42.0));
+  Cell::StaticType().FindField("speed")->set(*c, FieldValue(std::int32_t{4}));
+  Cell::StaticType().FindField("mode")->set(*c, FieldValue(std::int64_t{7}));
+  EXPECT_EQ(c->count, 42);
+  EXPECT_EQ(c->speed, 4.0f);
+  EXPECT_EQ(c->mode, Mode::Auto);
+  EXPECT_THROW(Cell::StaticType().FindField("title")->set(*c, FieldValue(1.0f)), ArgumentException);
+  EXPECT_THROW(Cell::StaticType().FindField("offset")->set(*c, FieldValue("x")), ArgumentException);
+  EXPECT_EQ(Cell::StaticType().FindField("offset")->get(*c), FieldValue(Vector3(1, 2, 3)));
+  FieldValue list = Cell::StaticType().FindField("parts")->get(*c);
+  EXPECT_EQ(list.AsList().size(), 0u);
+}
+
+TEST_F(ObjectModel, RequiredComponentsAndTransformReplacement) {
+  auto n = Node::Create("n");
+  n->AddComponent<Needy>();
+  ASSERT_EQ(n->componentCount(), 3);
+  EXPECT_NE(n->GetComponent<FastCell>(), nullptr);
+  EXPECT_EQ(n->GetComponentIndex(n->GetComponent<FastCell>()), 1);
+
+  // A transform subtype replaces the plain transform and keeps the local placement.
+  auto ui = Node::Create("ui");
+  ui->transform()->set_localPosition({1, 2, 3});
+  auto child = Node::Create("child", ui.get());
+  auto* needs = ui->AddComponent<NeedsWide>();
+  ASSERT_NE(needs, nullptr);
+  EXPECT_TRUE(ui->transform()->GetType() == WideTransform::StaticType());
+  EXPECT_TRUE(ui->transform()->localPosition() == Vector3(1, 2, 3));
+  EXPECT_EQ(child->transform()->parent(), ui->transform());
+  EXPECT_EQ(ui->componentCount(), 2);
+  EXPECT_EQ(ui->AddComponent<NeedsWide>(), nullptr);  // only one per node
+  EXPECT_EQ(ui->AddComponent<Transform>(), ui->transform());
+}
+
+TEST_F(ObjectModel, AssetCopiesRunTheirAfterLoadHook) {
+  auto p = std::make_shared<Palette>();
+  p->set_name("ui-colors");
+  p->keys = {"red", "blue"};
+  p->colors = {Color::red(), Color::blue()};
+  auto copy = std::dynamic_pointer_cast<Palette>(InstantiateObject(*p));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->name(), "ui-colors");
+  ASSERT_EQ(copy->lookup.size(), 2u);
+  EXPECT_TRUE(copy->lookup["blue"] == Color::blue());
+
+  p->keys.push_back("green");
+  auto broken = std::dynamic_pointer_cast<Palette>(InstantiateObject(*p));
+  ASSERT_TRUE(broken);
+  EXPECT_TRUE(broken->lookup.empty());
+  EXPECT_TRUE(log.Contains(LogType::Exception, "there are 3 keys and 2 values after deserialization."));
+}
+
+TEST_F(ObjectModel, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
+  auto outside = Node::Create("outside");
+  auto* outsideComp = outside->AddComponent<Cell>();
+
+  // A template: root with a cell, two state children (one inactive).
+  auto tpl = Node::CreateDetached("CellTemplate");
+  auto normal = Node::Create("Normal", tpl.get());
+  auto selected = Node::Create("Selected", tpl.get());
+  selected->SetActive(false);
+  normal->transform()->set_localPosition({4, 5, 6});
+  normal->set_layer(5);
+  auto* cell = tpl->AddComponent<FastCell>();
+  auto* partInside = selected->AddComponent<Cell>();
+  cell->speed = 2.25f;
+  cell->count = 11;
+  cell->title = "row";
+  cell->mode = Mode::Auto;
+  cell->normalState = WeakRef<Node>(normal.get());
+  cell->external = outside;
+  cell->parts = {WeakRef<Component>(partInside), WeakRef<Component>(outsideComp), WeakRef<Component>(normal->transform())};
+  cell->self = cell->SharedFromThis<Cell>();
+  cell->dataIndex = 99;
+  cell->turbo = false;
+  EXPECT_EQ(coretest::Calls().size(), 2u);  // only the outside cell woke
+  Calls().clear();
+
+  auto copy = Instantiate(*tpl);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->name(), "CellTemplate");  // the copy keeps the template's name
+  EXPECT_EQ(copy->scene(), Scene::Active());
+  Node* cNormal = copy->FindChild("Normal");
+  Node* cSelected = copy->FindChild("Selected");
+  ASSERT_TRUE(cNormal && cSelected);
+  EXPECT_FALSE(cSelected->activeSelf());
+  EXPECT_EQ(cNormal->layer(), 5);
+  EXPECT_TRUE(cNormal->transform()->localPosition() == Vector3(4, 5, 6));
+
+  auto* c = copy->GetComponent<FastCell>();
+  ASSERT_NE(c, cell);
+  EXPECT_EQ(c->speed, 2.25f);
+  EXPECT_EQ(c->count, 11);
+  EXPECT_EQ(c->title, "row");
+  EXPECT_EQ(c->mode, Mode::Auto);
+  EXPECT_FALSE(c->turbo);
+  EXPECT_EQ(c->normalState.get(), cNormal);   // remapped into the copy
+  EXPECT_EQ(c->external.get(), outside.get());  // outside: kept
+  ASSERT_EQ(c->parts.size(), 3u);
+  EXPECT_EQ(c->parts[0].get(), cSelected->GetComponent<Cell>());
+  EXPECT_EQ(c->parts[1].get(), outsideComp);
+  EXPECT_EQ(c->parts[2].get(), cNormal->transform());
+  EXPECT_EQ(c->self.get(), c);
+  EXPECT_EQ(c->dataIndex, -1);  // run-time field: construction default
+  EXPECT_EQ(c->afterLoadCalls, 1);
+  EXPECT_EQ(cell->afterLoadCalls, 0);  // the template itself was not reloaded
+  // After-load hooks run before the copy wakes; the inactive child does not wake.
+  EXPECT_THAT(Calls(), ElementsAre("afterLoad:CellTemplate", "afterLoad:Selected", "awake:CellTemplate",
+                                   "enable:CellTemplate"));
+  EXPECT_TRUE(copy->isLive());
+  EXPECT_FALSE(tpl->isLive());
+
+  // A component copy returns the matching component of the copied tree, placed under a parent.
+  auto parent = Node::Create("parent");
+  parent->transform()->set_localPosition({100, 0, 0});
+  auto* c2 = Instantiate(*cell, parent.get());
+  ASSERT_NE(c2, nullptr);
+  EXPECT_EQ(c2->node()->parent(), parent.get());
+  EXPECT_TRUE(c2->transform()->localPosition() == Vector3::zero());
+  EXPECT_EQ(c2->normalState.get(), c2->node()->FindChild("Normal"));
+
+  // Live scene nodes clone too, and the copy's references point at the copy.
+  Calls().clear();
+  auto again = Instantiate(*copy, Vector3(1, 1, 1), Quaternion::identity());
+  EXPECT_TRUE(again->transform()->position() == Vector3(1, 1, 1));
+  EXPECT_EQ(again->GetComponent<FastCell>()->normalState.get(), again->FindChild("Normal"));
+  Object::DestroyImmediate(copy.get());
+  EXPECT_TRUE(again->GetComponent<FastCell>()->normalState.alive());
+  cell->self.reset();  // the template never wakes, so nothing else breaks its self-reference
+}
+
+TEST_F(ObjectModel, WeakRefAbsentWhenUnsetDestroyedOrReleased) {
+  WeakRef<Node> none;
+  EXPECT_FALSE(none.alive());
+  EXPECT_EQ(none.get(), nullptr);
+  auto n = Node::Create("n");
+  WeakRef<Node> w(n.get());
+  EXPECT_TRUE(w.alive());
+  EXPECT_TRUE(w == WeakRef<Node>(n));
+  Object::DestroyImmediate(n.get());
+  EXPECT_FALSE(w.alive());
+  EXPECT_FALSE(IsAlive(n));
+
+  // An object no one holds any more is absent, even though it was never destroyed.
+  auto loose = Node::CreateDetached("asset-like");
+  WeakRef<Object> wl(loose);
+  EXPECT_TRUE(wl.alive());
+  loose.reset();
+  EXPECT_FALSE(wl.alive());
+  w.set(static_cast<Node*>(nullptr));
+  EXPECT_FALSE(w.alive());
+}
+
+TEST_F(ObjectModel, EventOrderRemovalAndSnapshots) {
+  struct Listener {
+    std::vector<std::string>* out;
+    void OnA(int v) { out->push_back("A" + std::to_string(v)); }
+    void OnB(int v) { out->push_back("B" + std::to_string(v)); }
+  };
+  std::vector<std::string> out;
+  Listener l{&out};
+  Event<int> e;
+  e.Add(&l, &Listener::OnA);
+  e.Add(&l, &Listener::OnB);
+  e.Add(&l, &Listener::OnA);
+  e.Invoke(1);
+  EXPECT_THAT(out, ElementsAre("A1", "B1", "A1"));
+  out.clear();
+  EXPECT_TRUE(e.Remove(&l, &Listener::OnA));  // the most recent match goes
+  e.Invoke(2);
+  EXPECT_THAT(out, ElementsAre("A2", "B2"));
+  EXPECT_FALSE(e.Remove(CallbackKey::Of(&out)));
+
+  // Removing during a raise stops a later subscriber at once; adding waits for the next raise.
+  Event<> f;
+  std::vector<int> seen;
+  Event<>::Token second = 0;
+  f.Add([&] {
+    seen.push_back(1);
+    f.Remove(second);
+    f.Add([&] { seen.push_back(3); });
+  });
+  second = f.Add([&] { seen.push_back(2); });
+  f.Invoke();
+  EXPECT_THAT(seen, ElementsAre(1));
+  f.Invoke();
+  EXPECT_THAT(seen, ElementsAre(1, 1, 3));
+  EXPECT_EQ(f.Count(), 3u);
+
+  // An event may be destroyed by its own handler.
+  auto owned = std::make_unique<Event<>>();
+  int calls = 0;
+  owned->Add([&] {
+    ++calls;
+    owned.reset();
+  });
+  owned->Add([&] { ++calls; });
+  owned->Invoke();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ObjectModel, MessagesReachComponentsThatRegisteredThem) {
+  auto n = Node::Create("OrvexSDKReceiver");
+  n->AddComponent<FastCell>();
+  n->AddComponent<Cell>();
+  Calls().clear();
+  EXPECT_TRUE(n->SendMessage("OnMessageReceived", "{\"op\":1}"));
+  EXPECT_FALSE(n->SendMessage("Unknown", "x"));
+  EXPECT_THAT(Calls(), ElementsAre("msg:{\"op\":1}"));
+}
+
+}  // namespace
