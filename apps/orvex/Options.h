@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex_runner {
+
+// The command line of `orvex run GAME_DIR ...`.
+struct Options {
+    std::string gameDir;
+    int frames = 600;
+    float dt = 1.0f / 60.0f;
+    bool realtime = false;
+    std::string dataDir;  // empty: a per-game folder under the user's data home
+    std::string inputFile;
+    int screenshotEvery = 0;
+    std::string outDir;
+    bool quiet = false;
+    std::string verifyKey;  // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
+    std::string sdkFile;
+};
+
+// Parses the arguments after the program name; on failure returns nothing and sets error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string Usage();
+
+// The default persistent data folder for a game folder: $XDG_DATA_HOME (or ~/.local/share)
+// followed by /orvex/<name of the game folder>.
+std::string DefaultDataDir(const std::string& gameDir);
+
+} // namespace orvex_runner

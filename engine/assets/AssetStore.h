@@ -1,0 +1,65 @@
+#pragma once
+// Private to engine_assets: what bundles and the built-in resources share. A store reads files
+// by path and turns them into assets by type and extension, keeping a weak cache (the same path
+// and kind give the same object while it is alive) and the list of every object it made.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/assets/AssetResolver.h"
+
+namespace engine {
+
+class Node;
+class Object;
+class TypeInfo;
+class ZipArchive;
+
+class AssetStore : public AssetResolver {
+ public:
+  // `label` names the store in messages (a bundle's file, "built-in resources").
+  explicit AssetStore(std::string label) : m_Label(std::move(label)) {}
+
+  // Loads `path` ("dir/file.ext", or "sheet.png#sprite") as `type`; null when the file is missing
+  // or holds no asset of that type. A damaged file raises InvalidDataException naming it.
+  std::shared_ptr<Object> LoadPath(const std::string& path, const TypeInfo& type);
+  // Whether the store has the file of `path` (a "#sprite" suffix ignored).
+  bool HasPath(const std::string& path) const;
+
+  // References from this store's files: its own files first, then everywhere else.
+  std::shared_ptr<Object> ResolveAsset(const std::string& path, const TypeInfo& type) override;
+
+  // Destroys every object made from this store that is still alive, and forgets them.
+  void DestroyLoadedObjects();
+  // Drops dead entries of the cache and of the made list.
+  void Prune();
+  size_t liveObjectCount() const;
+
+  virtual bool HasFile(const std::string& file) const = 0;
+  virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& file) const = 0;
+  // The archive a streaming clip keeps open, when the store is a bundle.
+  virtual std::shared_ptr<ZipArchive> archive() const { return nullptr; }
+  // References that this store does not hold.
+  virtual std::shared_ptr<Object> ResolveElsewhere(const std::string& path, const TypeInfo& type) = 0;
+
+ protected:
+  const std::string& label() const { return m_Label; }
+
+ private:
+  enum class Kind { Template, Texture, Sprite, Font, Audio, Material, Mesh, Text };
+  std::optional<Kind> KindFor(const std::string& file, const TypeInfo& type) const;
+  std::shared_ptr<Object> Make(Kind kind, const std::string& file, const std::string& sub);
+  std::shared_ptr<Object> Cached(Kind kind, const std::string& file, const std::string& sub) const;
+  void Remember(Kind kind, const std::string& file, const std::string& sub, const std::shared_ptr<Object>& obj);
+  std::optional<std::vector<std::uint8_t>> ReadMeta(const std::string& file) const;
+
+  std::string m_Label;
+  std::map<std::tuple<int, std::string, std::string>, std::weak_ptr<Object>> m_Cache;
+  std::vector<std::weak_ptr<Object>> m_Made;
+};
+
+}  // namespace engine

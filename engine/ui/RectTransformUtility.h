@@ -1,0 +1,40 @@
+#pragma once
+// Conversions between screen points and UI rectangles. Without a camera (overlay canvases) the ray
+// starts at the screen point and runs along +z; with one it is the camera's ray through the point.
+// The ray meets the rect's plane (normal = the rect's forward) and the hit goes through the rect's
+// world-to-local matrix.
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Camera;
+class RectTransform;
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;
+};
+
+class RectTransformUtility {
+public:
+    // The ray for a screen point. A camera is asked through the hook below; without one (or
+    // without a hook) the overlay ray from (x, y, -far) along +z is used.
+    static Ray ScreenPointToRay(Camera* camera, Vector2 screenPoint);
+    // False when the ray is parallel to the rect's plane or the plane lies behind the ray.
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Camera* camera,
+                                                   Vector3& worldPoint);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Camera* camera,
+                                                   Vector2& localPoint);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, Camera* camera = nullptr);
+    // World point to screen: identity for overlay (x, y), the camera's projection otherwise.
+    static Vector2 WorldToScreenPoint(Camera* camera, Vector3 worldPoint);
+
+    // How cameras turn screen points into rays and world points into screen points. The media
+    // layer installs these; they stay unset headless without cameras.
+    using RayFn = Ray (*)(Camera*, Vector2);
+    using ProjectFn = Vector2 (*)(Camera*, Vector3);
+    static void SetCameraHooks(RayFn ray, ProjectFn project);
+};
+
+} // namespace engine

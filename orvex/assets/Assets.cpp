@@ -1,0 +1,371 @@
+#include "orvex/assets/Assets.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/base/Exception.h"
+#include "engine/base/Files.h"
+#include "engine/core/Clone.h"
+#include "engine/core/Log.h"
+#include "orvex/assets/PathKey.h"
+#include "orvex/scheduler/ObjectPool.h"
+#include "orvex/shell/LuaRuntime.h"
+#include "orvex/shell/OrvexHelper.h"
+#include "orvex/shell/OrvexLua.h"
+
+namespace Orvex {
+
+namespace {
+
+using detail::HashedPath;
+using detail::PathMap;
+using Bundle = Assets::Manifest::Bundle;
+
+constexpr const char* kDefaultExtension = ".prefab";
+constexpr const char* kResourcesFolder = "/Resources/";
+
+struct TypeReference {
+  const engine::TypeInfo* type = nullptr;
+  Assets::ObjRef reference;
+};
+
+[[noreturn]] void KeyNotFound(const std::string& key) {
+  throw engine::KeyNotFoundException("The given key '" + key + "' was not present in the dictionary.");
+}
+
+}  // namespace
+
+struct Assets::State {
+  PathMap<std::string> m_StoredAssets;
+  PathMap<std::string> m_ManifestAliases;
+  PathMap<std::shared_ptr<Bundle>> m_ManifestAssets;
+  PathMap<std::shared_ptr<Bundle>> m_ManifestBundles;
+  ObjectPool<ObjRef> m_ObjRefPool{[] { return std::make_shared<engine::WeakRef<engine::Object>>(); }, nullptr,
+                                  [](const ObjRef& r) { r->reset(); }};
+  PathMap<TypeReference> m_AssetTypeReferences;
+  // The bundles of m_ManifestBundles in index order, so that release passes run in a fixed order.
+  std::vector<std::shared_ptr<Bundle>> m_BundleOrder;
+
+  Bundle& FindBundle(const std::string& name) {
+    auto it = m_ManifestBundles.find(HashedPath(name));
+    if (it == m_ManifestBundles.end()) KeyNotFound(name);
+    return *it->second;
+  }
+  ObjRef Track(const std::shared_ptr<engine::Object>& target) {
+    ObjRef ref = m_ObjRefPool.Get();
+    ref->set(target);
+    return ref;
+  }
+};
+
+Assets::State& Assets::S() {
+  // Never destroyed: bundles and pooled references may be let go of late in the process.
+  static State* state = [] {
+    auto* s = new State();
+    OrvexHelper::onInternalReload().Add(&Assets::UnloadAllAssetBundles);
+    engine::Log::Info("Assets path: " + OrvexHelper::assetsPath());
+    engine::SceneManager::sceneUnloaded.Add([](const engine::UnloadedScene&) {
+      engine::Resources::UnloadUnusedAssets();
+      Assets::UnloadUnusedAssetBundles();
+    });
+    // The script host reads script files through the stored-file table and text assets.
+    OrvexLua::SetSources([](const std::string& path) { return Assets::LoadBytes(path); },
+                         [](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+                           if (auto text = Assets::Load<engine::TextAsset>(path)) return text->bytes();
+                           return std::nullopt;
+                         });
+    return s;
+  }();
+  return *state;
+}
+
+bool Assets::IsAlive(const ObjRef& reference) { return reference && reference->alive(); }
+
+std::string Assets::GetAssetPath(const std::string& name) { return OrvexHelper::assetsPath() + "/" + name; }
+
+const Assets::Manifest::Bundle* Assets::Manifest::Registered(const std::string& name) {
+  auto& bundles = S().m_ManifestBundles;
+  auto it = bundles.find(HashedPath(name));
+  return it == bundles.end() ? nullptr : it->second.get();
+}
+
+void Assets::Initialize() {
+  auto& s = S();
+  UnloadAllAssetBundles();
+
+  s.m_StoredAssets.clear();
+  const std::vector<std::string> stored = luaX_getStoredFiles();
+  for (size_t i = 0; i + 1 < stored.size(); i += 2) {
+    if (!s.m_StoredAssets.emplace(stored[i], stored[i + 1]).second) throw engine::DuplicateKeyException(stored[i]);
+  }
+
+  s.m_ManifestAssets.clear();
+  s.m_ManifestAliases.clear();
+  s.m_ManifestBundles.clear();
+  s.m_BundleOrder.clear();
+
+  auto index = s.m_StoredAssets.find(HashedPath(OrvexHelper::OrvexAssetIndexName));
+  if (index == s.m_StoredAssets.end()) return;
+  const auto bytes = luaX_readFile(GetAssetPath(index->second), 0);
+  if (!bytes) {
+    engine::Log::Warning(std::string("The asset index file is missing: ") + GetAssetPath(index->second));
+    return;
+  }
+  std::optional<Manifest> manifest =
+      Manifest::FromJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                         OrvexHelper::OrvexAssetIndexName);
+  if (!manifest) return;
+
+  for (auto& bundle : manifest->bundles) {
+    if (!s.m_ManifestBundles.emplace(bundle->name, bundle).second) throw engine::DuplicateKeyException(bundle->name);
+    s.m_BundleOrder.push_back(bundle);
+    for (const auto& asset : bundle->assets) {
+      s.m_ManifestAssets.insert_or_assign(asset.path, bundle);
+      for (const auto& alias : asset.aliases) s.m_ManifestAliases.insert_or_assign(alias, asset.path);
+    }
+  }
+}
+
+std::shared_ptr<engine::Object> Assets::Load(const std::string& path, const engine::TypeInfo& type) {
+  auto& s = S();
+  std::string withExtension;
+  const std::string* requested = &path;
+  if (!engine::Path::HasExtension(path)) {
+    withExtension = path + kDefaultExtension;
+    requested = &withExtension;
+  }
+  const HashedPath requestedKey(*requested);
+  auto alias = s.m_ManifestAliases.find(requestedKey);
+  const std::string& key = alias != s.m_ManifestAliases.end() ? alias->second : *requested;
+  const HashedPath hashedKey = alias != s.m_ManifestAliases.end() ? HashedPath(key) : requestedKey;
+
+  auto cached = s.m_AssetTypeReferences.find(hashedKey);
+  if (cached != s.m_AssetTypeReferences.end() && cached->second.type == &type) {
+    if (auto target = cached->second.reference->lock()) return target;
+  }
+
+  std::shared_ptr<engine::Object> result;
+  auto holder = s.m_ManifestAssets.find(hashedKey);
+  if (holder != s.m_ManifestAssets.end()) {
+    // Keep the record alive through the load: a script may run Initialize from inside it.
+    std::shared_ptr<Bundle> bundle = holder->second;
+    result = bundle->LoadAsset(key, type);
+  } else {
+    std::string resource = *requested;
+    const size_t at = resource.rfind(kResourcesFolder);
+    if (at != std::string::npos && at >= 1) resource = resource.substr(at + std::char_traits<char>::length(kResourcesFolder));
+    result = engine::Resources::Load(engine::Path::DropExtension(resource), type);
+  }
+  if (!result) return nullptr;
+
+  cached = s.m_AssetTypeReferences.find(HashedPath(key));
+  if (cached != s.m_AssetTypeReferences.end()) {
+    cached->second.type = &type;
+    cached->second.reference->set(result);
+  } else {
+    s.m_AssetTypeReferences.emplace(key, TypeReference{&type, s.Track(result)});
+  }
+  return result;
+}
+
+void Assets::LoadScene(const std::string& path) {
+  auto& s = S();
+  auto alias = s.m_ManifestAliases.find(HashedPath(path));
+  const std::string& key = alias != s.m_ManifestAliases.end() ? alias->second : path;
+  auto holder = s.m_ManifestAssets.find(HashedPath(key));
+  if (holder == s.m_ManifestAssets.end()) return;
+  std::shared_ptr<Bundle> bundle = holder->second;
+  bundle->Load(true);
+}
+
+std::optional<std::vector<std::uint8_t>> Assets::LoadBytes(const std::string& path) {
+  auto& s = S();
+  if (auto bytes = luaX_readFile(path, 0)) return bytes;
+  const std::string relative = engine::Path::RemovePrefix(path, OrvexHelper::assetsPath());
+  auto stored = s.m_StoredAssets.find(HashedPath(relative));
+  if (stored == s.m_StoredAssets.end()) return std::nullopt;
+  return luaX_readFile(GetAssetPath(stored->second), 0);
+}
+
+std::shared_ptr<engine::Node> Assets::InstantiatePrefab(const std::string& prefabPath) {
+  auto prefab = Load<engine::Node>(prefabPath);
+  if (!prefab) return nullptr;
+  return InstantiatePrefab(*prefab);
+}
+
+std::shared_ptr<engine::Node> Assets::InstantiatePrefab(const engine::Node& prefab) {
+  auto& s = S();
+  std::shared_ptr<engine::Node> node = engine::Instantiate(prefab);
+  if (auto* marker = prefab.GetComponent<PrefabObject>()) {
+    auto holder = s.m_ManifestAssets.find(HashedPath(marker->path));
+    if (holder == s.m_ManifestAssets.end()) KeyNotFound(marker->path);
+    holder->second->loadedAssets.push_back(s.Track(node));
+  }
+  return node;
+}
+
+void Assets::UnloadUnusedAssetBundles() {
+  auto& s = S();
+  for (auto it = s.m_AssetTypeReferences.begin(); it != s.m_AssetTypeReferences.end();) {
+    if (IsAlive(it->second.reference)) {
+      ++it;
+      continue;
+    }
+    s.m_ObjRefPool.Release(it->second.reference);
+    it = s.m_AssetTypeReferences.erase(it);
+  }
+  // A copy: an unref may run engine code that reaches back into the manager.
+  const std::vector<std::shared_ptr<Bundle>> bundles = s.m_BundleOrder;
+  for (const auto& bundle : bundles)
+    if (bundle->used) bundle->Unref(true);
+}
+
+void Assets::UnloadAllAssetBundles() {
+  auto& s = S();
+  for (auto& [key, entry] : s.m_AssetTypeReferences) s.m_ObjRefPool.Release(entry.reference);
+  s.m_AssetTypeReferences.clear();
+  const std::vector<std::shared_ptr<Bundle>> bundles = s.m_BundleOrder;
+  for (const auto& bundle : bundles) bundle->Unload();
+}
+
+// --- Bundle records ---------------------------------------------------------------------------
+
+std::shared_ptr<engine::Object> Assets::Manifest::Bundle::LoadAsset(const std::string& assetName,
+                                                                   const engine::TypeInfo& type) {
+  auto& s = S();
+  std::shared_ptr<engine::AssetBundle> file = Load(true);
+  std::shared_ptr<engine::Object> result;
+  if (type == engine::Node::StaticType()) {
+    if (auto prefab = file->LoadAsset<engine::Node>(assetName)) {
+      // The engine hands out the same template while it lives: mark it once.
+      auto* marker = prefab->GetComponent<PrefabObject>();
+      if (!marker) marker = prefab->AddComponent<PrefabObject>();
+      marker->path = assetName;
+      marker->set_hideFlags(engine::HideFlags_HideInInspector);
+      result = prefab;
+    }
+  } else if (engine::Path::GetExtension(assetName) == kDefaultExtension) {
+    if (auto prefab = file->LoadAsset<engine::Node>(assetName)) {
+      if (engine::Component* c = prefab->GetComponent(type)) result = c->SharedFromThis();
+    }
+  } else {
+    result = file->LoadAsset(assetName, type);
+  }
+  if (result) loadedAssets.push_back(s.Track(result));
+
+  if (assets.size() == 1 && dependents == 0) {
+    auto* clip = result && result->GetType() == engine::AudioClip::StaticType()
+                     ? static_cast<engine::AudioClip*>(result.get())
+                     : nullptr;
+    if (!clip || clip->loadType() != engine::AudioClipLoadType::Streaming) UnloadAssetBundle(false);
+  }
+  return result;
+}
+
+void Assets::Manifest::Bundle::CheckDependencies() {
+  if (m_DependenciesChecked) return;
+  auto& s = S();
+  // Depth-first over the dependency edges; a bundle met again while still on the trail closes a
+  // cycle, which would otherwise make the opens below recurse without end.
+  std::vector<const Bundle*> trail;
+  std::vector<const Bundle*> done;
+  auto visit = [&](auto& self, const Bundle& b) -> void {
+    if (std::find(done.begin(), done.end(), &b) != done.end()) return;
+    auto on = std::find(trail.begin(), trail.end(), &b);
+    if (on != trail.end()) {
+      std::string cycle;
+      for (auto it = on; it != trail.end(); ++it) cycle += (*it)->name + " -> ";
+      throw engine::InvalidDataException("The asset index has a dependency cycle: " + cycle + b.name);
+    }
+    trail.push_back(&b);
+    for (const auto& dep : b.depends) self(self, s.FindBundle(dep));
+    trail.pop_back();
+    done.push_back(&b);
+  };
+  visit(visit, *this);
+  m_DependenciesChecked = true;
+}
+
+std::shared_ptr<engine::AssetBundle> Assets::Manifest::Bundle::Load(bool openForUse) {
+  auto& s = S();
+  if (!openForUse || !used) {
+    CheckDependencies();
+    size_t opened = 0;
+    try {
+      for (const auto& dep : depends) {
+        s.FindBundle(dep).Load(false);
+        ++opened;
+      }
+    } catch (...) {
+      // Take back the opens of this call, so a failed dependency leaves no count behind.
+      for (size_t i = 0; i < opened; ++i) s.FindBundle(depends[i]).Unref(false);
+      throw;
+    }
+    ++referenceCount;
+    if (openForUse) used = true;
+  }
+  if (fileOpen()) return assetBundle;
+  assetBundle.reset();
+
+  auto stored = s.m_StoredAssets.find(HashedPath(name));
+  try {
+    if (stored == s.m_StoredAssets.end())
+      throw engine::Exception("Can't Find AssetBundle By Bundle. [" + name + "]");
+    // A file not downloaded into the assets folder is read from the installed application.
+    std::string file = GetAssetPath(stored->second);
+    const std::string& packaged = LuaRuntime::packagedFolder();
+    if (!engine::Files::Exists(file) && !packaged.empty() && engine::Files::Exists(packaged + "/" + stored->second))
+      file = packaged + "/" + stored->second;
+    assetBundle = engine::AssetBundle::LoadFromFile(file);
+  } catch (...) {
+    // Opened as a dependency: nobody would take this count back.
+    if (!openForUse) Unref(false);
+    throw;
+  }
+  return assetBundle;
+}
+
+void Assets::Manifest::Bundle::Unref(bool openForUse) {
+  auto& s = S();
+  if (openForUse) {
+    for (size_t n = loadedAssets.size(); n > 0; --n) {
+      ObjRef ref = std::move(loadedAssets.front());
+      loadedAssets.pop_front();
+      if (IsAlive(ref)) loadedAssets.push_back(std::move(ref));
+      else s.m_ObjRefPool.Release(ref);
+    }
+    if (!loadedAssets.empty()) return;
+    if (!scenes.empty()) {
+      for (int i = 0, n = engine::SceneManager::sceneCount(); i < n; ++i) {
+        engine::Scene* scene = engine::SceneManager::GetSceneAt(i);
+        if (scene && std::find(scenes.begin(), scenes.end(), scene->name()) != scenes.end()) return;
+      }
+    }
+    used = false;
+  }
+  if (--referenceCount == 0) UnloadAssetBundle(true);
+  for (const auto& dep : depends) s.FindBundle(dep).Unref(false);
+}
+
+void Assets::Manifest::Bundle::Unload() {
+  auto& s = S();
+  used = false;
+  referenceCount = 0;
+  UnloadAssetBundle(true);
+  while (!loadedAssets.empty()) {
+    s.m_ObjRefPool.Release(loadedAssets.front());
+    loadedAssets.pop_front();
+  }
+}
+
+void Assets::Manifest::Bundle::UnloadAssetBundle(bool unloadAllLoadedObjects) {
+  if (!assetBundle) return;
+  std::shared_ptr<engine::AssetBundle> file = std::move(assetBundle);
+  if (file->alive()) file->Unload(unloadAllLoadedObjects);
+}
+
+}  // namespace Orvex

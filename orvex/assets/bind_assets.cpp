@@ -1,0 +1,83 @@
+#include "orvex/assets/bind_assets.h"
+
+#include "engine/assets/SceneManager.h"
+#include "orvex/assets/Assets.h"
+#include "orvex/assets/GameObjectPool.h"
+#include "orvex/assets/SceneHelper.h"
+#include "orvex/scheduler/Disposable.h"
+#include "orvex/scheduler/ScriptAction.h"
+#include "script/Script.h"
+
+namespace Orvex {
+
+namespace {
+
+const engine::TypeInfo& AssetType(script::TypeArg t) {
+  if (!t.cls || !t.cls->hostType) throw std::runtime_error("Assets.Load needs an engine class as its type");
+  return *static_cast<const engine::TypeInfo*>(t.cls->hostType);
+}
+
+// What scripts hold for a scene: its handle, looked up on every use, so a script that keeps it
+// past the unload sees an invalid scene instead of freed memory.
+struct SceneRef {
+  int handle = 0;
+  engine::Scene* get() const { return engine::SceneManager::GetSceneByHandle(handle); }
+};
+
+SceneRef RefOf(engine::Scene* scene) { return SceneRef{scene ? scene->handle() : 0}; }
+
+} // namespace
+
+void BindAssets(script::Binder& b) {
+  b.StaticClass("Orvex.Assets")
+      .Function("Initialize", [] { Assets::Initialize(); })
+      .Function("Load", [](const std::string& path, script::TypeArg type) { return Assets::Load(path, AssetType(type)); })
+      .Function("LoadScene", [](const std::string& path) { Assets::LoadScene(path); })
+      .Function("LoadBytes", [](const std::string& path) { return Assets::LoadBytes(path); })
+      .Function("InstantiatePrefab", [](const std::string& path) { return Assets::InstantiatePrefab(path); })
+      .Function("InstantiatePrefab", [](const engine::Node& prefab) { return Assets::InstantiatePrefab(prefab); })
+      .Function("UnloadAllAssetBundles", [] { Assets::UnloadAllAssetBundles(); })
+      .Function("UnloadUnusedAssetBundles", [] { Assets::UnloadUnusedAssetBundles(); });
+}
+
+void BindGameObjectPool(script::Binder& b) {
+  using Reset = std::function<void(engine::Node*)>;
+  b.Class<GameObjectPool>("Orvex.GameObjectPool")
+      .Base<Disposable>()
+      .Constructor([](const std::string& name) { return Disposable::Make<GameObjectPool>(name); })
+      .Method("BorrowObject", [](GameObjectPool& p, const std::string& path) { return p.BorrowObject(path); })
+      .Method("BorrowObject",
+              [](GameObjectPool& p, const std::string& path, Reset onReset) { return p.BorrowObject(path, onReset); })
+      .Method("ReturnObject", [](GameObjectPool& p, engine::Node* go) { p.ReturnObject(go); });
+}
+
+void BindSceneHelper(script::Binder& b) {
+  using Done = std::optional<Action>;  // a callback, nil, or left out
+  if (!b.registry().FindByName("Engine.Scene")) {
+    b.Class<SceneRef>("Engine.Scene")
+        .ValueType()
+        .Property("handle", [](const SceneRef& s) { return s.handle; })
+        .Property("name", [](const SceneRef& s) { return s.get() ? s.get()->name() : std::string(); })
+        .Property("path", [](const SceneRef& s) { return s.get() ? s.get()->path() : std::string(); })
+        .Property("isLoaded", [](const SceneRef& s) { return s.get() && s.get()->isLoaded(); })
+        .Property("rootCount", [](const SceneRef& s) { return s.get() ? s.get()->rootCount() : 0; })
+        .Method("IsValid", [](const SceneRef& s) { return s.get() != nullptr; })
+        .Operator("__eq", [](const SceneRef& a, const SceneRef& c) { return a.handle == c.handle; });
+  }
+  b.StaticClass("Orvex.SceneHelper")
+      .Function("GetActiveScene", [] { return RefOf(SceneHelper::GetActiveScene()); })
+      .Function("CreateScene", [](const std::string& name) { return RefOf(SceneHelper::CreateScene(name)); })
+      .Function("LoadScene", [](const std::string& path, Done done) { SceneHelper::LoadScene(path, done.value_or(Action())); })
+      .Function("LoadScene", [](const std::string& path, bool additive, Done done) {
+        SceneHelper::LoadScene(path, additive, done.value_or(Action()));
+      })
+      .Function("LoadSceneAsync",
+                [](const std::string& path, Done done) { SceneHelper::LoadSceneAsync(path, done.value_or(Action())); })
+      .Function("LoadSceneAsync", [](const std::string& path, bool additive, Done done) {
+        SceneHelper::LoadSceneAsync(path, additive, done.value_or(Action()));
+      })
+      .Function("UnloadScene", [](const std::string& name) { return SceneHelper::UnloadScene(name); })
+      .Function("IsSceneLoaded", [](const std::string& name) { return SceneHelper::IsSceneLoaded(name); });
+}
+
+} // namespace Orvex

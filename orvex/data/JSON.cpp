@@ -1,0 +1,769 @@
+#include "orvex/data/JSON.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/base/Exception.h"
+#include "engine/base/NumberParse.h"
+#include "engine/base/NumberText.h"
+#include "engine/base/Utf.h"
+
+namespace Orvex {
+
+const Value JSON::undefined = Value::Undefined();
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+class Encoder {
+ public:
+  Encoder(const JSON::Replacer* replacer, const JSON::Filter* filter, std::string_view space)
+      : m_Replacer(replacer && *replacer ? replacer : nullptr), m_Filter(filter), m_Space(space) {}
+
+  std::string Encode(const Value& value) {
+    Value replaced;
+    const Value& v = Replace("", value, replaced);
+    if (v.IsUndefined()) return "null";
+    WriteValue(v);
+    return std::move(m_Out);
+  }
+
+ private:
+  // The value after the replacer, kept in `storage` when the replacer made a new one.
+  const Value& Replace(const std::string& key, const Value& value, Value& storage) {
+    if (!m_Replacer) return value;
+    storage = (*m_Replacer)(key, value);
+    return storage;
+  }
+
+  void WriteValue(const Value& v) {
+    switch (v.kind()) {
+      case ValueKind::Null:
+      case ValueKind::Undefined:
+        m_Out.append("null");
+        return;
+      case ValueKind::String:
+        WriteString(v.AsString());
+        return;
+      case ValueKind::Char:
+        m_Out.push_back('"');
+        WriteUnit(v.AsChar());
+        m_Out.push_back('"');
+        return;
+      case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
+        engine::AppendInteger(m_Out, v.AsInt64());
+        return;
+      case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+        engine::AppendInteger(m_Out, v.AsUInt64());
+        return;
+      case ValueKind::Single: {
+        float f = v.AsSingle();
+        if (!std::isfinite(f)) m_Out.append("null");
+        else engine::AppendText(m_Out, f);
+        return;
+      }
+      case ValueKind::Double: {
+        double d = v.AsDouble();
+        if (!std::isfinite(d)) m_Out.append("null");
+        else engine::AppendText(m_Out, d);
+        return;
+      }
+      case ValueKind::Decimal:
+        m_Out.append(v.AsString());
+        return;
+      case ValueKind::Boolean:
+        m_Out.append(v.AsBoolean() ? "true" : "false");
+        return;
+      case ValueKind::Dictionary:
+        WriteObject(v.AsDictionary());
+        return;
+      case ValueKind::List:
+        WriteArray(v.AsList());
+        return;
+      case ValueKind::Object: {
+        Ref<Dictionary> members = Dictionary::Create();
+        if (const IMemberSource* source = v.ObjectMembers()) source->GetMembers(*members);
+        Enter(v.ObjectPointer().get());
+        WriteObject(*members, false);
+        Leave();
+        return;
+      }
+    }
+  }
+
+  void Enter(const void* container) {
+    for (const void* p : m_Stack)
+      if (p == container) throw engine::InvalidOperationException("JSON cannot write a value graph that contains a cycle.");
+    m_Stack.push_back(container);
+  }
+  void Leave() { m_Stack.pop_back(); }
+
+  void OpenMember(bool& first, const std::string& innerGap) {
+    if (!first) m_Out.push_back(',');
+    first = false;
+    if (!innerGap.empty()) {
+      m_Out.push_back('\n');
+      m_Out.append(innerGap);
+    }
+  }
+
+  void Close(bool first, char bracket) {
+    if (!first && !m_Gap.empty()) {
+      m_Out.push_back('\n');
+      m_Out.append(m_Gap, 0, m_Gap.size() - m_Space.size());
+    }
+    m_Out.push_back(bracket);
+  }
+
+  void WriteMember(bool& first, const std::string& name, const Value& value) {
+    Value replaced;
+    const Value& v = Replace(name, value, replaced);
+    if (v.IsUndefined()) return;
+    OpenMember(first, m_Gap);
+    WriteString(name);
+    m_Out.append(m_Gap.empty() ? ":" : ": ");
+    WriteValue(v);
+  }
+
+  void WriteObject(const Dictionary& dict, bool track = true) {
+    if (track) Enter(&dict);
+    m_Gap.append(m_Space);
+    m_Out.push_back('{');
+    bool first = true;
+    if (m_Filter) {
+      for (const std::string& name : *m_Filter)
+        if (const Value* v = dict.Find(name)) WriteMember(first, name, *v);
+    } else {
+      for (const auto& [key, value] : dict) WriteMember(first, key, value);
+    }
+    Close(first, '}');
+    m_Gap.resize(m_Gap.size() - m_Space.size());
+    if (track) Leave();
+  }
+
+  void WriteArray(const List& list) {
+    Enter(&list);
+    m_Gap.append(m_Space);
+    m_Out.push_back('[');
+    bool first = true;
+    std::string key;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Value& element = list.items()[i];
+      Value replaced;
+      const Value* v = &element;
+      if (m_Replacer) {
+        key = engine::ToText(static_cast<uint64_t>(i));
+        v = &Replace(key, element, replaced);
+      }
+      OpenMember(first, m_Gap);
+      WriteValue(*v);  // the marker writes "null"
+    }
+    Close(first, ']');
+    m_Gap.resize(m_Gap.size() - m_Space.size());
+    Leave();
+  }
+
+  void WriteUnit(char32_t u) {
+    static const char kHex[] = "0123456789abcdef";
+    switch (u) {
+      case '"': m_Out.append("\\\""); return;
+      case '\\': m_Out.append("\\\\"); return;
+      case '\b': m_Out.append("\\b"); return;
+      case '\f': m_Out.append("\\f"); return;
+      case '\n': m_Out.append("\\n"); return;
+      case '\r': m_Out.append("\\r"); return;
+      case '\t': m_Out.append("\\t"); return;
+      default: break;
+    }
+    if (u < 0x20 || u >= 0x80) {
+      char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
+      m_Out.append(buf, 6);
+    } else {
+      m_Out.push_back(static_cast<char>(u));
+    }
+  }
+
+  void WriteString(std::string_view s) {
+    m_Out.push_back('"');
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+      // Copy the run of characters that need no escape in one go.
+      size_t run = i;
+      while (run < n) {
+        auto c = static_cast<unsigned char>(s[run]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+        ++run;
+      }
+      m_Out.append(s.data() + i, run - i);
+      i = run;
+      if (i >= n) break;
+      auto c = static_cast<unsigned char>(s[i]);
+      if (c < 0x80) {
+        WriteUnit(c);
+        ++i;
+        continue;
+      }
+      char32_t cp = engine::DecodeCodePoint(s, i, true);
+      if (cp >= 0x10000) {
+        cp -= 0x10000;
+        WriteUnit(0xD800 + (cp >> 10));
+        WriteUnit(0xDC00 + (cp & 0x3FF));
+      } else {
+        WriteUnit(cp);
+      }
+    }
+    m_Out.push_back('"');
+  }
+
+  const JSON::Replacer* m_Replacer;
+  const JSON::Filter* m_Filter;
+  std::string m_Space;
+  std::string m_Gap;
+  std::string m_Out;
+  std::vector<const void*> m_Stack;
+};
+
+}  // namespace
+
+std::string JSON::Encode(const Value& value, const Replacer* replacer, const Filter* filter, std::string_view space) {
+  return Encoder(replacer, filter, space).Encode(value);
+}
+
+std::string JSON::Stringify(const Value& value, const Replacer* replacer, const Filter* filter, int space) {
+  space = space < 0 ? 0 : space > 10 ? 10 : space;
+  return Encode(value, replacer, filter, std::string(static_cast<size_t>(space), ' '));
+}
+
+std::string JSON::Stringify(const Value& value, const Replacer* replacer, const Filter* filter, std::string_view space) {
+  if (space.size() > 10) {
+    // At most ten UTF-16 code units.
+    std::u16string units = engine::Utf8ToUtf16(space);
+    if (units.size() > 10) units.resize(10);
+    return Encode(value, replacer, filter, engine::Utf16ToUtf8(units));
+  }
+  return Encode(value, replacer, filter, space);
+}
+
+std::string JSON::Stringify(const Value& value) { return Stringify(value, nullptr, nullptr, 0); }
+std::string JSON::Stringify(const Value& value, int space) { return Stringify(value, nullptr, nullptr, space); }
+std::string JSON::Stringify(const Value& value, std::string_view space) {
+  return Stringify(value, nullptr, nullptr, space);
+}
+std::string JSON::Stringify(const Value& value, const Replacer& replacer) {
+  return Stringify(value, &replacer, nullptr, 0);
+}
+std::string JSON::Stringify(const Value& value, const Replacer& replacer, int space) {
+  return Stringify(value, &replacer, nullptr, space);
+}
+std::string JSON::Stringify(const Value& value, const Replacer& replacer, std::string_view space) {
+  return Stringify(value, &replacer, nullptr, space);
+}
+std::string JSON::Stringify(const Value& value, const Filter& filter) { return Stringify(value, nullptr, &filter, 0); }
+std::string JSON::Stringify(const Value& value, const Filter& filter, int space) {
+  return Stringify(value, nullptr, &filter, space);
+}
+std::string JSON::Stringify(const Value& value, const Filter& filter, std::string_view space) {
+  return Stringify(value, nullptr, &filter, space);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+//
+// The reader walks the UTF-8 text but keeps the semantics of a reader over UTF-16 code units: a
+// character outside the basic plane counts as two units (its high surrogate is returned first and
+// its low one is held as pending), and invalid UTF-8 reads as U+FFFD.
+
+namespace {
+
+constexpr char32_t kEnd = 0;  // the end-of-text marker; a U+0000 in the text reads the same
+
+inline bool IsWhiteSpace(char32_t c) {
+  switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
+    case 0x180E: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+inline bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+inline bool IsHexDigit(char32_t c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+class Decoder {
+ public:
+  Decoder(std::string_view text, const JSON::Reviver* reviver)
+      : m_Text(text.data()), m_Length(text.size()), m_Reviver(reviver && *reviver ? reviver : nullptr) {}
+
+  Value Decode() {
+    Value result = ParseValue();
+    if (m_Reviver) result = (*m_Reviver)(std::string(), result);
+    return result;
+  }
+
+ private:
+  struct Mark {
+    size_t pos;
+    char16_t pending;
+  };
+
+  // Reads one code unit and advances; at the end returns kEnd without moving.
+  char32_t NextUnit() {
+    m_Last = {m_Pos, m_Pending};
+    if (m_Pending) {
+      char32_t u = m_Pending;
+      m_Pending = 0;
+      return u;
+    }
+    if (m_Pos >= m_Length) return kEnd;
+    auto b = static_cast<unsigned char>(m_Text[m_Pos]);
+    if (b < 0x80) {
+      ++m_Pos;
+      return b;
+    }
+    char32_t cp = engine::DecodeCodePoint(std::string_view(m_Text, m_Length), m_Pos, true);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      m_Pending = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      return 0xD800 + (cp >> 10);
+    }
+    return cp;
+  }
+
+  // Steps back over the unit read last.
+  void StepBack() {
+    m_Pos = m_Last.pos;
+    m_Pending = m_Last.pending;
+  }
+
+  char32_t NextChar(bool eat) {
+    if (!eat) return NextUnit();
+    for (;;) {
+      // ASCII blanks are by far the most common.
+      if (!m_Pending) {
+        while (m_Pos < m_Length) {
+          char c = m_Text[m_Pos];
+          if (c == ' ' || c == '\n' || c == '\r' || c == '\t') ++m_Pos;
+          else break;
+        }
+      }
+      char32_t u = NextUnit();
+      if (u == kEnd || !IsWhiteSpace(u)) return u;
+    }
+  }
+
+  // Syntax errors go to this hook, which has no effect: the reader recovers as each caller states.
+  static void ThrowSyntaxError(const char* /*message*/) {}
+
+  bool Remains(std::string_view word) const {
+    return !m_Pending && m_Length - m_Pos >= word.size() && std::memcmp(m_Text + m_Pos, word.data(), word.size()) == 0;
+  }
+
+  Value ParseValue() { return ParseValueWith(NextChar(true)); }
+
+  // ch is the first character of the value, just read.
+  Value ParseValueWith(char32_t ch) {
+    switch (ch) {
+      case '"': {
+        if (!ParseString(m_Scratch)) return Value();
+        return Value(std::string_view(m_Scratch));
+      }
+      case '[':
+        return ParseArray();
+      case '{':
+        return ParseObject();
+      case 't':
+        if (Remains("rue")) {
+          m_Pos += 3;
+          return Value(true);
+        }
+        break;
+      case 'f':
+        if (Remains("alse")) {
+          m_Pos += 4;
+          return Value(false);
+        }
+        break;
+      case 'n':
+        if (Remains("ull")) {
+          m_Pos += 3;
+          return Value();
+        }
+        break;
+      default:
+        if (IsDigit(ch) || ch == '-' || ch == '.') return ParseNumber(ch);
+        break;
+    }
+    ThrowSyntaxError("Expecting '{', '[', '\"', 'true', 'false', 'null', 'number'");
+    return Value();
+  }
+
+  struct DepthGuard {
+    explicit DepthGuard(int& depth) : d(depth) {
+      if (++d > JSON::kMaxDepth) {
+        --d;
+        throw engine::FormatException("JSON text is nested deeper than 512 levels.");
+      }
+    }
+    ~DepthGuard() { --d; }
+    int& d;
+  };
+
+  Value ParseObject() {
+    DepthGuard guard(m_Depth);
+    const size_t base = m_Members.size();
+    struct Unwind {
+      std::vector<Dictionary::Entry>& stack;
+      size_t base;
+      ~Unwind() { stack.resize(base); }
+    } unwind{m_Members, base};
+    for (;;) {
+      char32_t ch = NextChar(true);
+      if (ch == '"') {
+        std::string key;
+        if (!ParseString(key)) {
+          ThrowSyntaxError("ParseObject");
+          return Value();
+        }
+        if (NextChar(true) != ':') {
+          ThrowSyntaxError("ParseObject");
+          return Value();
+        }
+        Value value = ParseValue();
+        if (m_Reviver) value = (*m_Reviver)(key, value);
+        m_Members.emplace_back(std::move(key), std::move(value));
+      } else if (ch == ',') {
+        continue;
+      } else if (ch == '}') {
+        // A repeated key replaces the earlier value in its place.
+        Ref<Dictionary> dict = Dictionary::Create();
+        dict->Reserve(m_Members.size() - base);
+        for (size_t i = base; i < m_Members.size(); ++i)
+          dict->Set(std::move(m_Members[i].first), std::move(m_Members[i].second));
+        return Value(std::move(dict));
+      } else {
+        ThrowSyntaxError("ParseObject");
+        return Value();
+      }
+    }
+  }
+
+  Value ParseArray() {
+    DepthGuard guard(m_Depth);
+    // Elements gather on a shared stack and move into a list of the exact size at the end.
+    const size_t base = m_Elements.size();
+    struct Unwind {
+      std::vector<Value>& stack;
+      size_t base;
+      ~Unwind() { stack.resize(base); }
+    } unwind{m_Elements, base};
+    for (;;) {
+      char32_t ch = NextChar(true);
+      if (ch == kEnd) {
+        ThrowSyntaxError("ParseArray");
+        return Value();
+      }
+      if (ch == ',') continue;
+      if (ch == ']') {
+        Ref<List> list = List::Create();
+        list->Reserve(m_Elements.size() - base);
+        for (size_t i = base; i < m_Elements.size(); ++i) list->Add(std::move(m_Elements[i]));
+        return Value(std::move(list));
+      }
+      Value element = ParseValueWith(ch);
+      if (m_Reviver) element = (*m_Reviver)(engine::ToText(static_cast<uint64_t>(m_Elements.size() - base)), element);
+      m_Elements.push_back(std::move(element));
+    }
+  }
+
+  // The opening quotation mark is consumed. False (and a null result) when the text ends first.
+  bool ParseString(std::string& out) {
+    out.clear();
+    for (;;) {
+      // Copy plain runs straight through; stop at a quote, a backslash, U+0000 or non-ASCII.
+      size_t run = m_Pos;
+      // Eight bytes at a time while none of them is special.
+      while (run + 8 <= m_Length) {
+        uint64_t w;
+        std::memcpy(&w, m_Text + run, 8);
+        const uint64_t quote = w ^ 0x2222222222222222ull, slash = w ^ 0x5C5C5C5C5C5C5C5Cull;
+        const uint64_t lo = 0x0101010101010101ull, hi = 0x8080808080808080ull;
+        if (((quote - lo) & ~quote & hi) | ((slash - lo) & ~slash & hi) | ((w - lo) & ~w & hi) | (w & hi)) break;
+        run += 8;
+      }
+      while (run < m_Length) {
+        auto c = static_cast<unsigned char>(m_Text[run]);
+        if (c == '"' || c == '\\' || c == 0 || c >= 0x80) break;
+        ++run;
+      }
+      out.append(m_Text + m_Pos, run - m_Pos);
+      m_Pos = run;
+      if (m_Pos >= m_Length) {
+        ThrowSyntaxError("ParseString");
+        return false;
+      }
+      auto c = static_cast<unsigned char>(m_Text[m_Pos]);
+      if (c == '"') {
+        ++m_Pos;
+        return true;
+      }
+      if (c == 0) {
+        ++m_Pos;
+        ThrowSyntaxError("ParseString");
+        return false;
+      }
+      if (c >= 0x80) {
+        // Well-formed two- and three-byte characters (not surrogates) are copied as they are.
+        const auto* u = reinterpret_cast<const unsigned char*>(m_Text + m_Pos);
+        const size_t left = m_Length - m_Pos;
+        if (c >= 0xC2 && c <= 0xDF && left >= 2 && (u[1] & 0xC0) == 0x80) {
+          out.append(m_Text + m_Pos, 2);
+          m_Pos += 2;
+          continue;
+        }
+        if (c >= 0xE1 && c <= 0xEF && c != 0xED && left >= 3 && (u[1] & 0xC0) == 0x80 && (u[2] & 0xC0) == 0x80) {
+          out.append(m_Text + m_Pos, 3);
+          m_Pos += 3;
+          continue;
+        }
+        size_t start = m_Pos;
+        char32_t cp = engine::DecodeCodePoint(std::string_view(m_Text, m_Length), m_Pos, true);
+        if (cp >= 0xD800 && cp <= 0xDFFF) engine::AppendCodeUnit(out, cp);
+        else if (cp == engine::kReplacementChar) engine::AppendCodePoint(out, cp);
+        else out.append(m_Text + start, m_Pos - start);
+        continue;
+      }
+      // A backslash.
+      ++m_Pos;
+      char32_t e = NextUnit();
+      switch (e) {
+        case kEnd:
+          ThrowSyntaxError("ParseString");
+          return false;
+        case '"': case '/': case '\\': out.push_back(static_cast<char>(e)); break;
+        case 'b': out.push_back('\b'); break;
+        case 'f': out.push_back('\f'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        case 'u': {
+          char32_t units[4];
+          for (char32_t& u : units) {
+            if (!m_Pending && m_Pos >= m_Length) {
+              ThrowSyntaxError("ParseString");
+              return false;
+            }
+            u = NextUnit();
+            if (!IsHexDigit(u)) ThrowSyntaxError("Expecting '0-9', 'a-z', 'A-Z'.");
+          }
+          char hex[4];
+          for (int k = 0; k < 4; ++k) {
+            if (units[k] >= 0x80) throw engine::FormatException("Could not find any recognizable digits.");
+            hex[k] = static_cast<char>(units[k]);
+          }
+          engine::AppendCodeUnit(out, static_cast<char32_t>(engine::ParseHex(std::string_view(hex, 4))));
+          break;
+        }
+        default:
+          ThrowSyntaxError("Expecting '\"', '\\', '/', 'b', 'f', 'n', 'r', 't'");
+          break;  // the escape is dropped
+      }
+    }
+  }
+
+  // A token in the strict JSON form, followed by a character that ends it, reads the same as
+  // through the unit-by-unit scan below; that common case is taken here in one pass.
+  bool FastNumber(size_t start, Value& out) {
+    const char* p = m_Text + start;
+    const char* end = m_Text + m_Length;
+    const char* q = p;
+    bool negative = false;
+    if (*q == '-') {
+      negative = true;
+      ++q;
+    }
+    const char* digits = q;
+    if (q < end && *q == '0') {
+      ++q;
+    } else {
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
+    }
+    const size_t intDigits = static_cast<size_t>(q - digits);
+    if (intDigits == 0) return false;
+    bool real = false;
+    if (q < end && *q == '.') {
+      ++q;
+      const char* f = q;
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
+      if (q == f) return false;
+      real = true;
+    }
+    if (q < end && (*q == 'e' || *q == 'E')) {
+      ++q;
+      if (q < end && (*q == '+' || *q == '-')) ++q;
+      const char* e = q;
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
+      if (q == e) return false;
+      real = true;
+    }
+    if (q < end && (static_cast<unsigned>(*q - '0') < 10 || *q == '.' || *q == 'e' || *q == 'E')) return false;
+    if (real) {
+      double x;
+      auto res = std::from_chars(p, q, x);
+      if (res.ec != std::errc() || res.ptr != q) return false;
+      constexpr double kFloatMax = 3.4028234663852886e38;
+      out = (x >= -kFloatMax && x <= kFloatMax) ? Value(static_cast<float>(x)) : Value(x);
+    } else {
+      if (intDigits > 18) return false;
+      uint64_t v = 0;
+      for (const char* d = digits; d < q; ++d) v = v * 10 + static_cast<uint64_t>(*d - '0');
+      if (negative) {
+        const int64_t n = -static_cast<int64_t>(v);
+        out = n >= INT32_MIN ? Value(static_cast<int32_t>(n)) : Value(n);
+      } else {
+        out = v <= static_cast<uint64_t>(INT32_MAX) ? Value(static_cast<int32_t>(v)) : Value(static_cast<int64_t>(v));
+      }
+    }
+    m_Pos = static_cast<size_t>(q - m_Text);
+    return true;
+  }
+
+  Value ParseNumber(char32_t ch) {
+    const size_t start = m_Last.pos;  // the token starts at the first character
+    if (!m_Pending) {
+      Value fast;
+      if (FastNumber(start, fast)) return fast;
+    }
+    bool fraction = false, exponent = false;
+    if (ch == '0') {
+      char32_t u = NextChar(false);
+      if (IsDigit(u)) ThrowSyntaxError("Expecting '.' or 'bound char'");
+      if (u == 'e' || u == 'E') {
+        // Valid JSON such as 0e5 is a number with an exponent, not 0 followed by stray text.
+        StepBack();
+      } else if (u != '.') {
+        StepBack();
+        return Value(int32_t{0});
+      } else {
+        FractionStart(fraction);
+      }
+    } else if (ch == '-') {
+      char32_t u = NextChar(false);
+      if (u == '.') {
+        FractionStart(fraction);
+      } else if (!IsDigit(u)) {
+        ThrowSyntaxError("Expecting '.' or 'digit'");
+      }
+    } else if (ch == '.') {
+      FractionStart(fraction);
+    }
+    for (;;) {
+      char32_t u = NextChar(false);
+      if (IsDigit(u)) continue;
+      if (u == 'e' || u == 'E') {
+        if (exponent) ThrowSyntaxError("ParseNumber");
+        char32_t s = NextChar(false);
+        if (s == '+' || s == '-') {
+          if (!IsDigit(NextChar(false))) ThrowSyntaxError("Expecting 'digit'");
+        } else if (!IsDigit(s)) {
+          ThrowSyntaxError("Expecting 'digit'");
+        }
+        exponent = true;
+        continue;
+      }
+      if (u == '.') {
+        if (fraction) ThrowSyntaxError("ParseNumber");
+        if (!IsDigit(NextChar(false))) ThrowSyntaxError("Expecting 'digit'");
+        fraction = true;
+        continue;
+      }
+      StepBack();
+      break;
+    }
+    // A token that ends inside a character outside the basic plane holds half of it; it is not a
+    // number either way.
+    std::string_view token(m_Text + start, m_Pos - start);
+    if (m_Pending) throw engine::FormatException("Input string was not in a correct format.");
+    if (fraction || exponent) {
+      double x = engine::ParseDouble(token);
+      constexpr double kFloatMax = 3.4028234663852886e38;
+      if (x >= -kFloatMax && x <= kFloatMax) return Value(static_cast<float>(x));
+      return Value(x);
+    }
+    if (token[0] == '-') {
+      int64_t v = ParseSigned(token);
+      if (v >= INT32_MIN) return Value(static_cast<int32_t>(v));
+      return Value(v);
+    }
+    uint64_t v = ParseUnsigned(token);
+    if (v <= static_cast<uint64_t>(INT32_MAX)) return Value(static_cast<int32_t>(v));
+    if (v <= static_cast<uint64_t>(INT64_MAX)) return Value(static_cast<int64_t>(v));
+    return Value(v);
+  }
+
+  // After a "." at the start of the fraction: one unit must be a digit.
+  void FractionStart(bool& fraction) {
+    if (!IsDigit(NextChar(false))) ThrowSyntaxError("Expecting 'digit'");
+    fraction = true;
+  }
+
+  // Plain digit runs are the common case; anything else goes through the checked parsers.
+  static uint64_t ParseUnsigned(std::string_view t) {
+    if (t.size() < 20) {
+      uint64_t v = 0;
+      for (char c : t) {
+        if (c < '0' || c > '9') return engine::ParseUInt64(t);
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+      }
+      return v;
+    }
+    return engine::ParseUInt64(t);
+  }
+
+  static int64_t ParseSigned(std::string_view t) {
+    if (t.size() >= 2 && t.size() < 20) {
+      uint64_t v = 0;
+      for (char c : t.substr(1)) {
+        if (c < '0' || c > '9') return engine::ParseInt64(t);
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+      }
+      return -static_cast<int64_t>(v);
+    }
+    return engine::ParseInt64(t);
+  }
+
+  const char* m_Text;
+  size_t m_Length;
+  size_t m_Pos = 0;
+  char16_t m_Pending = 0;
+  Mark m_Last{0, 0};
+  int m_Depth = 0;
+  const JSON::Reviver* m_Reviver;
+  std::string m_Scratch;
+  std::vector<Value> m_Elements;
+  std::vector<Dictionary::Entry> m_Members;
+};
+
+}  // namespace
+
+Value JSON::Parse(std::string_view text) { return Decoder(text, nullptr).Decode(); }
+Value JSON::Parse(std::string_view text, const Reviver& reviver) { return Decoder(text, &reviver).Decode(); }
+
+Value JSON::Parse(const char* text) {
+  if (!text) throw engine::ArgumentNullException("json", "Value cannot be null.");
+  return Parse(std::string_view(text));
+}
+
+Value JSON::Parse(const char* text, const Reviver& reviver) {
+  if (!text) throw engine::ArgumentNullException("json", "Value cannot be null.");
+  return Parse(std::string_view(text), reviver);
+}
+
+}  // namespace Orvex

@@ -1,0 +1,170 @@
+#include "orvex/data/ProtoReader.h"
+
+#include <bit>
+#include <cstring>
+
+#include "engine/base/Exception.h"
+#include "engine/base/Utf.h"
+
+namespace Orvex {
+
+void ProtoReader::ThrowPastEnd() { throw engine::IndexOutOfRangeException("Index was outside the bounds of the array."); }
+
+ProtoReader::ProtoReader(const std::vector<uint8_t>* data) {
+  if (!data) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
+  m_Data = data->data();
+  m_Length = static_cast<int32_t>(data->size());
+}
+
+ProtoReader::ProtoReader(std::span<const uint8_t> data)
+    : m_Length(static_cast<int32_t>(data.size())), m_Data(data.data()) {}
+
+uint8_t ProtoReader::NextByte() {
+  // The position moves past the failing byte, as an indexed read would.
+  if (m_Pos >= m_Length) {
+    ++m_Pos;
+    ThrowPastEnd();
+  }
+  return m_Data[m_Pos++];
+}
+
+bool ProtoReader::TryReadFieldHeader(uint32_t& header) {
+  if (m_Pos < m_Length) {
+    header = ReadUInt32();
+    return true;
+  }
+  header = 0;
+  return false;
+}
+
+uint32_t ProtoReader::ReadUInt32Slow() {
+  uint32_t b = NextByte();
+  if (b < 0x80) return b;
+  uint32_t v = b & 0x7F;
+  b = NextByte();
+  v |= (b & 0x7F) << 7;
+  if (b < 0x80) return v;
+  b = NextByte();
+  v |= (b & 0x7F) << 14;
+  if (b < 0x80) return v;
+  b = NextByte();
+  v |= (b & 0x7F) << 21;
+  if (b < 0x80) return v;
+  // The fifth byte gives bits 28..31 and is not examined further.
+  b = NextByte();
+  return v | (b << 28);
+}
+
+int32_t ProtoReader::ReadInt32() {
+  uint32_t b = NextByte();
+  if (b < 0x80) return static_cast<int32_t>(b);
+  uint32_t v = b & 0x7F;
+  for (int shift = 7; shift < 28; shift += 7) {
+    b = NextByte();
+    v |= (b & 0x7F) << shift;
+    if (b < 0x80) return static_cast<int32_t>(v);
+  }
+  b = NextByte();
+  v |= b << 28;
+  if ((b & 0xF0) == 0xF0) {
+    // A negative value written as 64 bits: up to four 0xFF bytes, then the last one.
+    int ones = 0;
+    while (ones < 4 && m_Pos < m_Length && m_Data[m_Pos] == 0xFF) {
+      ++m_Pos;
+      ++ones;
+    }
+    if (ones == 4) NextByte();
+  }
+  return static_cast<int32_t>(v);
+}
+
+uint64_t ProtoReader::ReadUInt64() {
+  // Fast path when the longest varint fits in what remains.
+  if (m_Length - m_Pos >= 10) {
+    const uint8_t* p = m_Data + m_Pos;
+    uint64_t v = 0;
+    for (int i = 0; i < 10; ++i) {
+      uint64_t b = p[i];
+      v |= (b & 0x7F) << (7 * i);
+      if (b < 0x80) {
+        m_Pos += i + 1;
+        return v;
+      }
+    }
+    m_Pos += 10;
+    return v;
+  }
+  uint64_t v = 0;
+  for (int i = 0; i < 10; ++i) {
+    uint64_t b = NextByte();
+    v |= (b & 0x7F) << (7 * i);
+    if (b < 0x80) break;
+  }
+  return v;
+}
+
+int64_t ProtoReader::ReadInt64() { return static_cast<int64_t>(ReadUInt64()); }
+
+int32_t ProtoReader::ReadSInt32() {
+  uint32_t n = ReadUInt32();
+  return static_cast<int32_t>((n >> 1) ^ (0u - (n & 1)));
+}
+
+int64_t ProtoReader::ReadSInt64() {
+  uint64_t n = ReadUInt64();
+  return static_cast<int64_t>((n >> 1) ^ (0ull - (n & 1)));
+}
+
+float ProtoReader::ReadFloat() { return std::bit_cast<float>(ReadFixed32()); }
+double ProtoReader::ReadDouble() { return std::bit_cast<double>(ReadFixed64()); }
+
+bool ProtoReader::ReadBoolean() {
+  uint32_t v = ReadUInt32();
+  if (v == 0) return false;
+  if (v == 1) return true;
+  throw engine::InvalidOperationException("Unexpected boolean value");
+}
+
+int32_t ProtoReader::ReadLength() {
+  uint32_t n = ReadUInt32();
+  Require(n);
+  return static_cast<int32_t>(n);
+}
+
+std::vector<uint8_t> ProtoReader::ReadBytes() {
+  int32_t n = ReadLength();
+  std::vector<uint8_t> out(m_Data + m_Pos, m_Data + m_Pos + n);
+  m_Pos += n;
+  return out;
+}
+
+std::string ProtoReader::ReadString() {
+  int32_t n = ReadLength();
+  if (n == 0) return {};
+  std::string out = engine::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(m_Data + m_Pos), static_cast<size_t>(n)));
+  m_Pos += n;
+  return out;
+}
+
+void ProtoReader::Skip(WireType type) {
+  switch (type) {
+    case WireType::Variant:
+      ReadUInt64();
+      return;
+    case WireType::Fixed64:
+      Require(8);
+      m_Pos += 8;
+      return;
+    case WireType::String:
+      m_Pos += ReadLength();
+      return;
+    case WireType::Fixed32:
+      Require(4);
+      m_Pos += 4;
+      return;
+    default:
+      throw engine::InvalidOperationException("");
+  }
+}
+
+}  // namespace Orvex

@@ -1,0 +1,415 @@
+#include "orvex/data/Value.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "engine/base/Exception.h"
+#include "engine/base/NumberParse.h"
+#include "engine/base/NumberText.h"
+#include "engine/base/Utf.h"
+
+namespace Orvex {
+
+namespace detail {
+
+// Characters stored right behind the header: one allocation per string.
+struct StringRep final : RefCounted {
+  uint32_t size;
+  char* data() { return reinterpret_cast<char*>(this + 1); }
+  static StringRep* Make(std::string_view s) {
+    void* mem = ::operator new(sizeof(StringRep) + s.size() + 1);
+    auto* rep = new (mem) StringRep();
+    rep->size = static_cast<uint32_t>(s.size());
+    std::memcpy(rep->data(), s.data(), s.size());
+    rep->data()[s.size()] = '\0';
+    return rep;
+  }
+  static void operator delete(void* p) { ::operator delete(p); }
+};
+
+struct ObjectRep final : RefCounted {
+  std::shared_ptr<void> ptr;
+  const std::type_info* type = nullptr;
+  const IMemberSource* members = nullptr;
+};
+
+}  // namespace detail
+
+namespace {
+
+[[noreturn]] void BadCast() { throw engine::InvalidOperationException("Specified cast is not valid."); }
+
+detail::StringRep* StringOf(detail::RefCounted* p) { return static_cast<detail::StringRep*>(p); }
+
+}  // namespace
+
+Value::Value(std::string_view s) : m_Kind(ValueKind::String) { m_P = detail::StringRep::Make(s); }
+
+Value Value::Decimal(std::string_view text) {
+  std::string_view t = text;
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  size_t digits = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0 || i != t.size()) throw engine::FormatException("Input string was not in a correct format.");
+  std::string canonical(t[0] == '+' ? t.substr(1) : t);
+  Value v = FromRep(ValueKind::Decimal, detail::StringRep::Make(canonical));
+  return v;
+}
+
+Value Value::NewDictionary() { return Value(Dictionary::Create()); }
+Value Value::NewList() { return Value(List::Create()); }
+
+Value Value::MakeObject(std::shared_ptr<void> ptr, const std::type_info* type, const IMemberSource* members) {
+  auto* rep = new detail::ObjectRep();
+  rep->ptr = std::move(ptr);
+  rep->type = type;
+  rep->members = members;
+  return FromRep(ValueKind::Object, rep);
+}
+
+bool Value::AsBoolean() const {
+  if (m_Kind != ValueKind::Boolean) BadCast();
+  return m_U != 0;
+}
+
+char16_t Value::AsChar() const {
+  if (m_Kind != ValueKind::Char) BadCast();
+  return static_cast<char16_t>(m_U);
+}
+
+int32_t Value::AsInt32() const {
+  if (m_Kind != ValueKind::Int32) BadCast();
+  return static_cast<int32_t>(m_I);
+}
+
+int64_t Value::AsInt64() const {
+  switch (m_Kind) {
+    case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
+      return m_I;
+    default:
+      BadCast();
+  }
+}
+
+uint64_t Value::AsUInt64() const {
+  switch (m_Kind) {
+    case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+      return m_U;
+    default:
+      BadCast();
+  }
+}
+
+float Value::AsSingle() const {
+  if (m_Kind != ValueKind::Single) BadCast();
+  return m_F;
+}
+
+double Value::AsDouble() const {
+  if (m_Kind != ValueKind::Double) BadCast();
+  return m_D;
+}
+
+std::string_view Value::AsString() const {
+  if (m_Kind != ValueKind::String && m_Kind != ValueKind::Decimal) BadCast();
+  auto* rep = StringOf(m_P);
+  return {rep->data(), rep->size};
+}
+
+Dictionary& Value::AsDictionary() const {
+  if (m_Kind != ValueKind::Dictionary) BadCast();
+  return *static_cast<Dictionary*>(m_P);
+}
+
+List& Value::AsList() const {
+  if (m_Kind != ValueKind::List) BadCast();
+  return *static_cast<List*>(m_P);
+}
+
+Ref<Dictionary> Value::DictionaryRef() const {
+  if (m_Kind != ValueKind::Dictionary) return nullptr;
+  detail::Retain(m_P);
+  return Ref<Dictionary>::Adopt(static_cast<Dictionary*>(m_P));
+}
+
+Ref<List> Value::ListRef() const {
+  if (m_Kind != ValueKind::List) return nullptr;
+  detail::Retain(m_P);
+  return Ref<List>::Adopt(static_cast<List*>(m_P));
+}
+
+const std::type_info* Value::ObjectType() const {
+  return m_Kind == ValueKind::Object ? static_cast<detail::ObjectRep*>(m_P)->type : nullptr;
+}
+
+std::shared_ptr<void> Value::ObjectPointer() const {
+  return m_Kind == ValueKind::Object ? static_cast<detail::ObjectRep*>(m_P)->ptr : nullptr;
+}
+
+const IMemberSource* Value::ObjectMembers() const {
+  return m_Kind == ValueKind::Object ? static_cast<detail::ObjectRep*>(m_P)->members : nullptr;
+}
+
+double Value::ToDouble() const {
+  switch (m_Kind) {
+    case ValueKind::Null: return 0;
+    case ValueKind::Boolean: return m_U ? 1 : 0;
+    case ValueKind::Char: return static_cast<double>(m_U);
+    case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
+      return static_cast<double>(m_I);
+    case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+      return static_cast<double>(m_U);
+    case ValueKind::Single: return m_F;
+    case ValueKind::Double: return m_D;
+    case ValueKind::Decimal: case ValueKind::String: return engine::ParseDouble(AsString());
+    default: BadCast();
+  }
+}
+
+int64_t Value::ToInt64() const {
+  switch (m_Kind) {
+    case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
+      return m_I;
+    case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+      if (m_U > static_cast<uint64_t>(INT64_MAX))
+        throw engine::OverflowException("Value was either too large or too small for an Int64.");
+      return static_cast<int64_t>(m_U);
+    case ValueKind::String:
+      if (auto v = engine::TryParseInt64(AsString())) return *v;
+      return engine::ToInt64(engine::ParseDouble(AsString()));
+    default:
+      return engine::ToInt64(ToDouble());
+  }
+}
+
+int32_t Value::ToInt32() const {
+  if (m_Kind == ValueKind::Single || m_Kind == ValueKind::Double || m_Kind == ValueKind::Decimal)
+    return engine::ToInt32(ToDouble());
+  if (m_Kind == ValueKind::String) {
+    if (auto v = engine::TryParseInt32(AsString())) return *v;
+    return engine::ToInt32(engine::ParseDouble(AsString()));
+  }
+  int64_t v = ToInt64();
+  if (v < INT32_MIN || v > INT32_MAX)
+    throw engine::OverflowException("Value was either too large or too small for an Int32.");
+  return static_cast<int32_t>(v);
+}
+
+bool Value::ToBoolean() const {
+  switch (m_Kind) {
+    case ValueKind::Null: case ValueKind::Undefined: return false;
+    case ValueKind::Boolean: return m_U != 0;
+    case ValueKind::String: return engine::ParseBoolean(AsString());
+    default:
+      if (IsNumber()) return ToDouble() != 0;
+      BadCast();
+  }
+}
+
+std::string Value::ToString() const {
+  switch (m_Kind) {
+    case ValueKind::Null: return {};
+    case ValueKind::Undefined: return "undefined";
+    case ValueKind::Boolean: return m_U ? "True" : "False";
+    case ValueKind::Char: {
+      std::string s;
+      engine::AppendCodeUnit(s, static_cast<char32_t>(m_U));
+      return s;
+    }
+    case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
+      return engine::ToText(m_I);
+    case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+      return engine::ToText(m_U);
+    case ValueKind::Single: return engine::ToText(m_F);
+    case ValueKind::Double: return engine::ToText(m_D);
+    case ValueKind::Decimal: case ValueKind::String: return std::string(AsString());
+    case ValueKind::Dictionary: return "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
+    case ValueKind::List: return "System.Collections.Generic.List`1[System.Object]";
+    case ValueKind::Object: return ObjectType() ? ObjectType()->name() : "System.Object";
+  }
+  return {};
+}
+
+bool Value::operator==(const Value& o) const {
+  if (m_Kind != o.m_Kind) return false;
+  switch (m_Kind) {
+    case ValueKind::Null: case ValueKind::Undefined: return true;
+    case ValueKind::Single: return m_F == o.m_F;
+    case ValueKind::Double: return m_D == o.m_D;
+    case ValueKind::Decimal: case ValueKind::String: return AsString() == o.AsString();
+    case ValueKind::Dictionary: {
+      if (m_P == o.m_P) return true;
+      const Dictionary& a = AsDictionary();
+      const Dictionary& b = o.AsDictionary();
+      if (a.size() != b.size()) return false;
+      for (const auto& [k, v] : a) {
+        const Value* other = b.Find(k);
+        if (!other || !(*other == v)) return false;
+      }
+      return true;
+    }
+    case ValueKind::List: {
+      if (m_P == o.m_P) return true;
+      return AsList().items() == o.AsList().items();
+    }
+    case ValueKind::Object: return ObjectPointer() == o.ObjectPointer();
+    default: return m_U == o.m_U;
+  }
+}
+
+const Value& Value::NullValue() {
+  static const Value null;
+  return null;
+}
+
+const Value& Value::operator[](std::string_view key) const {
+  if (m_Kind != ValueKind::Dictionary) return NullValue();
+  const Value* v = AsDictionary().Find(key);
+  return v ? *v : NullValue();
+}
+
+const Value& Value::operator[](size_t index) const {
+  if (m_Kind != ValueKind::List || index >= AsList().size()) return NullValue();
+  return AsList().items()[index];
+}
+
+// Dictionary
+
+namespace {
+
+constexpr size_t kIndexThreshold = 24;
+
+inline size_t HashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+}  // namespace
+
+ptrdiff_t Dictionary::IndexOf(std::string_view key) const {
+  if (!m_Index.empty()) {
+    const size_t mask = m_Index.size() - 1;
+    for (size_t slot = HashKey(key) & mask;; slot = (slot + 1) & mask) {
+      const uint32_t e = m_Index[slot];
+      if (e == 0) return -1;
+      const std::string& k = m_Entries[e - 1].first;
+      if (k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0) return e - 1;
+    }
+  }
+  for (size_t i = 0; i < m_Entries.size(); ++i) {
+    const std::string& k = m_Entries[i].first;
+    if (k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0)
+      return static_cast<ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+void Dictionary::Insert(uint32_t entry) {
+  const size_t mask = m_Index.size() - 1;
+  size_t slot = HashKey(m_Entries[entry].first) & mask;
+  while (m_Index[slot] != 0) slot = (slot + 1) & mask;
+  m_Index[slot] = entry + 1;
+}
+
+void Dictionary::Rebuild() {
+  m_Index.clear();
+  if (m_Entries.size() <= kIndexThreshold) return;
+  size_t slots = 64;
+  while (slots < m_Entries.size() * 2) slots *= 2;
+  m_Index.assign(slots, 0);
+  for (size_t i = 0; i < m_Entries.size(); ++i) Insert(static_cast<uint32_t>(i));
+}
+
+const Value* Dictionary::Find(std::string_view key) const {
+  ptrdiff_t i = IndexOf(key);
+  return i < 0 ? nullptr : &m_Entries[static_cast<size_t>(i)].second;
+}
+
+Value* Dictionary::Find(std::string_view key) {
+  ptrdiff_t i = IndexOf(key);
+  return i < 0 ? nullptr : &m_Entries[static_cast<size_t>(i)].second;
+}
+
+const Value& Dictionary::Get(std::string_view key) const {
+  const Value* v = Find(key);
+  if (!v)
+    throw engine::KeyNotFoundException("The given key '" + std::string(key) + "' was not present in the dictionary.");
+  return *v;
+}
+
+bool Dictionary::TryGet(std::string_view key, Value& out) const {
+  const Value* v = Find(key);
+  if (!v) {
+    out = Value();
+    return false;
+  }
+  out = *v;
+  return true;
+}
+
+void Dictionary::Set(std::string_view key, Value value) {
+  if (Value* v = Find(key)) {
+    *v = std::move(value);
+    return;
+  }
+  Set(std::string(key), std::move(value));
+}
+
+void Dictionary::Set(std::string&& key, Value value) {
+  if (Value* v = Find(key)) {
+    *v = std::move(value);
+    return;
+  }
+  m_Entries.emplace_back(std::move(key), std::move(value));
+  // Keep the table at most half full.
+  if (m_Entries.size() > kIndexThreshold && m_Index.size() < m_Entries.size() * 2) Rebuild();
+  else if (!m_Index.empty()) Insert(static_cast<uint32_t>(m_Entries.size() - 1));
+}
+
+void Dictionary::Add(std::string_view key, Value value) {
+  if (Contains(key)) throw engine::DuplicateKeyException(std::string(key));
+  Set(std::string(key), std::move(value));
+}
+
+bool Dictionary::Remove(std::string_view key) {
+  ptrdiff_t i = IndexOf(key);
+  if (i < 0) return false;
+  m_Entries.erase(m_Entries.begin() + i);
+  Rebuild();
+  return true;
+}
+
+void Dictionary::Clear() {
+  m_Entries.clear();
+  m_Index.clear();
+}
+
+// List
+
+const Value& List::at(size_t index) const {
+  if (index >= m_Items.size())
+    throw engine::ArgumentOutOfRangeException("index", "Index was out of range. Must be non-negative and less than the size of the collection.");
+  return m_Items[index];
+}
+
+Value& List::at(size_t index) {
+  if (index >= m_Items.size())
+    throw engine::ArgumentOutOfRangeException("index", "Index was out of range. Must be non-negative and less than the size of the collection.");
+  return m_Items[index];
+}
+
+void List::Insert(size_t index, Value v) {
+  if (index > m_Items.size())
+    throw engine::ArgumentOutOfRangeException("index", "Index must be within the bounds of the List.");
+  m_Items.insert(m_Items.begin() + static_cast<ptrdiff_t>(index), std::move(v));
+}
+
+void List::RemoveAt(size_t index) {
+  at(index);
+  m_Items.erase(m_Items.begin() + static_cast<ptrdiff_t>(index));
+}
+
+}  // namespace Orvex

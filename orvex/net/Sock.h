@@ -1,0 +1,101 @@
+#pragma once
+// Base of every connection. Socket completions run on the I/O worker thread and only append a
+// record to the connection's locked queue; the per-frame pump (OnTick) drains that queue on the
+// main thread and raises the events there, in the order the socket events happened.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "orvex/data/IDataInput.h"
+#include "orvex/net/SockTicker.h"
+
+namespace Orvex {
+
+class Sock {
+ public:
+  enum class ReadyState : std::int32_t { None = 0, Connecting = 1, Connected = 2, Closing = 3, Closed = 4 };
+
+  struct SockMsg {
+    enum class Type : std::int32_t { Open = 0, Close = 1, Error = 2, Message = 3 };
+    Type type = Type::Open;
+    Bytes data;        // set for Message
+    std::string text;  // set for Error
+    // The connection attempt the record belongs to; records of a replaced attempt are dropped.
+    std::uint64_t generation = 0;
+  };
+
+  // What message listeners get: one received block (or, for the HTTP clients, one body block).
+  struct Message {
+    Bytes data;
+    // `data` decoded as UTF-8 (invalid sequences become U+FFFD).
+    std::string text() const;
+  };
+
+  using OpenDelegate = std::function<void()>;
+  using CloseDelegate = std::function<void()>;
+  using ErrorDelegate = std::function<void(const std::string& txt)>;
+  using MessageDelegate = std::function<void(const Message& msg)>;
+
+  // Unset means nobody listens.
+  OpenDelegate onOpen;
+  CloseDelegate onClose;
+  ErrorDelegate onError;
+  MessageDelegate onMessage;
+
+  Sock(const Sock&) = delete;
+  Sock& operator=(const Sock&) = delete;
+  virtual ~Sock();
+
+  bool connected() const { return readyState() == ReadyState::Connected; }
+  ReadyState readyState() const { return m_Channel->readyState.load(); }
+
+  // Closes the connection; with fireEvent a close event follows on a later frame.
+  virtual void Close(bool fireEvent) = 0;
+
+ protected:
+  // What the main thread and the I/O thread share. Held by shared pointer so that completions
+  // that finish after this object is gone still find a valid (and deactivated) channel.
+  struct Channel {
+    std::mutex lock;                 // guards msgQueue and generation
+    std::deque<SockMsg> msgQueue;    // pending events, in arrival order
+    std::uint64_t generation = 0;    // the current connection attempt (written on the main thread)
+    std::atomic<ReadyState> readyState{ReadyState::None};
+    std::atomic<bool> destroyed{false};
+  };
+
+  Sock();
+
+  virtual void OnOpen();
+  virtual void OnClose();
+  virtual void OnError(const std::string& text);
+  virtual void OnDataReceived(Bytes data);
+
+  // Each invokes its delegate at once, on the calling thread, when it is set.
+  void NotifyOpenEvent();
+  void NotifyCloseEvent();
+  void NotifyErrorEvent(const std::string& text);
+  void NotifyMessageEvent(Bytes data);
+
+  // Queues an event of the current connection attempt.
+  void PushSocketMsg(SockMsg::Type type, Bytes data = {}, std::string text = {});
+
+  void set_readyState(ReadyState state) { m_Channel->readyState.store(state); }
+
+  // Starts a new connection attempt: records of earlier attempts are no longer delivered.
+  std::uint64_t BeginGeneration();
+
+  const std::shared_ptr<Channel> m_Channel;
+
+ private:
+  void OnTick();
+  void Deliver(SockMsg& msg);
+
+  SockTicker::Registration m_Tick;
+};
+
+}  // namespace Orvex

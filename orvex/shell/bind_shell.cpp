@@ -1,0 +1,65 @@
+#include "orvex/shell/bind_shell.h"
+
+#include "engine/assets/Material.h"
+#include "engine/ui/Graphic.h"
+#include "orvex/shell/Main.h"
+#include "orvex/shell/OrvexHelper.h"
+#include "script/Routine.h"
+#include "script/Script.h"
+
+namespace Orvex {
+
+namespace {
+
+// A script assigns an event field: its function replaces the handler the scripts assigned
+// before (nil removes it); what the framework subscribed stays.
+template <class... Args>
+auto ScriptEvent(engine::Event<Args...>& (*event)()) {
+    return [event](script::Function fn) {
+        const auto key = engine::CallbackKey::Of(reinterpret_cast<const void*>(event), 0x5C);
+        event().Remove(key);
+        if (fn) event().Add(key, [fn](Args... args) { fn.Call(args...); });
+    };
+}
+
+} // namespace
+
+void BindOrvexHelper(script::Binder& b) {
+    b.StaticClass("OrvexHelper")
+        .Function("Reload", [] { OrvexHelper::Reload(); })
+        .Function("SetLayer", [](engine::Node* node, int32_t layer) { OrvexHelper::SetLayer(node, layer); })
+        .Function("SetGray", [](engine::Node* root, bool gray) { OrvexHelper::SetGray(root, gray); })
+        .Function("SetGray", [](engine::Node* root, bool gray, std::shared_ptr<engine::Material> m) {
+            OrvexHelper::SetGray(root, gray, m);
+        })
+        .Function("SetGray", [](engine::Graphic* g, bool gray) { OrvexHelper::SetGray(g, gray); })
+        .Function("SetGray", [](engine::Graphic* g, bool gray, std::shared_ptr<engine::Material> m) {
+            OrvexHelper::SetGray(g, gray, m);
+        })
+        .Function("StartCoroutine", [](std::unique_ptr<engine::RoutineBody> routine) {
+            return OrvexHelper::StartCoroutine(std::move(routine));
+        })
+        .Function("StopCoroutine", [](std::shared_ptr<engine::Coroutine> routine) { OrvexHelper::StopCoroutine(routine); })
+        .Constant("version", std::string(OrvexHelper::version))
+        .Constant("OrvexAssetIndexName", std::string(OrvexHelper::OrvexAssetIndexName))
+        .Constant("OrvexUpdateIndexName", std::string(OrvexHelper::OrvexUpdateIndexName))
+        .StaticProperty("persistentDataPath", [] { return OrvexHelper::persistentDataPath(); })
+        .StaticProperty("dataPath", [] { return OrvexHelper::dataPath(); })
+        .StaticProperty("assetsPath", [] { return OrvexHelper::assetsPath(); })
+        .StaticProperty("staticAssetsPath", [] { return OrvexHelper::staticAssetsPath(); })
+        .StaticEvent("onScreenSizeChanged", ScriptEvent(&OrvexHelper::onScreenSizeChanged))
+        .StaticEvent("onReload", ScriptEvent(&OrvexHelper::onReload))
+        .StaticEvent("onAppQuit", ScriptEvent(&OrvexHelper::onAppQuit))
+        .StaticEvent("onAppPause", ScriptEvent(&OrvexHelper::onAppPause))
+        .StaticEvent("onAppFocus", ScriptEvent(&OrvexHelper::onAppFocus))
+        .StaticEvent("onBackButtonPressed", ScriptEvent(&OrvexHelper::onBackButtonPressed));
+}
+
+void BindLuaDataBridge(script::Binder& b) {
+    b.Class<LuaDataBridge>("LuaDataBridge")
+        .Property("ints", &LuaDataBridge::ints, &LuaDataBridge::ints)
+        .Property("floats", &LuaDataBridge::floats, &LuaDataBridge::floats)
+        .Property("strs", &LuaDataBridge::strs, &LuaDataBridge::strs);
+}
+
+} // namespace Orvex

@@ -1,0 +1,798 @@
+#pragma once
+// Registration of host classes for scripts. One registration function per class family:
+//
+//   void BindScheduler(script::Binder& b) {
+//     b.Class<Scheduler>("Orvex.Scheduler")
+//         .Function("Timeout", &Scheduler::Timeout)
+//         .Function("Remove", [](int& id) { return Scheduler::Remove(id); });  // returns ok, id
+//   }
+//
+// Members with the same name are overloads; the call picks the one that fits the arguments best.
+#include <array>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "script/Convert.h"
+#include "script/Registry.h"
+
+namespace script {
+
+namespace detail {
+
+// --- Call signatures: result and parameter types of functions, members and lambdas ---
+template <class F>
+struct Sig;
+template <class R, class... A>
+struct Sig<R (*)(A...)> {
+  using Ret = R;
+  using Args = std::tuple<A...>;
+};
+template <class R, class... A>
+struct Sig<R (*)(A...) noexcept> : Sig<R (*)(A...)> {};
+template <class R, class... A>
+struct Sig<R(A...)> : Sig<R (*)(A...)> {};
+#define ORVEX_SCRIPT_MEMBER_SIG(QUAL)                   \
+  template <class R, class C, class... A>               \
+  struct Sig<R (C::*)(A...) QUAL> {                     \
+    using Ret = R;                                      \
+    using Args = std::tuple<A...>;                      \
+  };
+ORVEX_SCRIPT_MEMBER_SIG()
+ORVEX_SCRIPT_MEMBER_SIG(const)
+ORVEX_SCRIPT_MEMBER_SIG(noexcept)
+ORVEX_SCRIPT_MEMBER_SIG(const noexcept)
+#undef ORVEX_SCRIPT_MEMBER_SIG
+template <class F>
+struct CallableSig;
+template <class F>
+  requires std::is_member_function_pointer_v<F>
+struct CallableSig<F> : Sig<F> {};
+template <class F>
+  requires std::is_function_v<std::remove_pointer_t<F>>
+struct CallableSig<F> : Sig<std::remove_pointer_t<F>*> {};
+// Lambdas: the call operator's parameters (the lambda itself is not a script-visible self).
+template <class F>
+  requires requires { &F::operator(); }
+struct CallableSig<F> : Sig<decltype(&F::operator())> {};
+
+// --- Parameters ---
+// A parameter passed by reference: the script passes a value and gets the updated one back
+// as an extra result.
+template <class P>
+constexpr bool kByRef = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
+                        !HostClass<Bare<P>>;
+
+template <class P>
+constexpr bool kIsState = std::is_same_v<Bare<P>, lua_State*>;
+
+template <class P>
+struct IsOut : std::false_type {};
+template <class T>
+struct IsOut<Out<T>> : std::true_type {
+  using type = T;
+};
+template <class P>
+constexpr bool kIsOut = IsOut<Bare<P>>::value;
+
+template <class P>
+struct IsParams : std::false_type {};
+template <class T>
+struct IsParams<Params<T>> : std::true_type {};
+
+template <class P>
+constexpr int Consumes() {
+  return kIsState<P> || kIsOut<P> ? 0 : 1;
+}
+
+template <class P>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class P>
+constexpr bool kOptional = IsOptional<Bare<P>>::value;
+
+template <class P, class A>
+void PushOut(lua_State* L, A& arg, int& n) {
+  if constexpr (kIsOut<P>) {
+    Traits<typename IsOut<Bare<P>>::type>::Push(L, arg.value.value);
+    ++n;
+  } else if constexpr (kByRef<P>) {
+    Traits<Bare<P>>::Push(L, arg.value);
+    ++n;
+  }
+}
+
+template <class P>
+struct Arg {
+  using U = Bare<P>;
+  static constexpr bool host = HostClass<U>;
+  using Stored = std::conditional_t<host, U*, U>;
+  Stored value;
+  Arg(lua_State* L, int idx) : value(Read(L, idx)) {}
+  static Stored Read(lua_State* L, int idx) {
+    if constexpr (host)
+      return &Traits<U>::Check(L, idx);
+    else
+      return Traits<U>::Check(L, idx);
+  }
+  decltype(auto) get() {
+    if constexpr (host)
+      return static_cast<P>(*value);
+    else if constexpr (!std::is_lvalue_reference_v<P>)
+      return std::move(value);  // by value or rvalue: each argument is read once
+    else
+      return static_cast<std::conditional_t<std::is_reference_v<P>, P, U&>>(value);
+  }
+  static int Match(lua_State* L, int idx) { return Traits<U>::Match(L, idx); }
+};
+template <>
+struct Arg<lua_State*> {
+  lua_State* value;
+  Arg(lua_State* L, int) : value(L) {}
+  lua_State* get() { return value; }
+  static int Match(lua_State*, int) { return 2; }
+};
+template <class T>
+struct Arg<Out<T>&> {
+  Out<T> value;
+  Arg(lua_State*, int) {}
+  Out<T>& get() { return value; }
+  static int Match(lua_State*, int) { return 2; }
+};
+template <class T>
+struct Arg<Params<T>> {
+  Params<T> value;
+  Arg(lua_State* L, int idx) {
+    const int top = lua_gettop(L);
+    for (int i = idx; i <= top; ++i) value.push_back(Traits<Bare<T>>::Check(L, i));
+  }
+  Params<T>& get() { return value; }
+  static int Match(lua_State* L, int idx) {
+    int score = 2;
+    for (int i = idx, top = lua_gettop(L); i <= top; ++i) score = std::min(score, Traits<Bare<T>>::Match(L, i));
+    return score;
+  }
+};
+template <class T>
+struct Arg<const Params<T>&> : Arg<Params<T>> {
+  using Arg<Params<T>>::Arg;
+};
+
+template <class Tuple>
+struct ArgList;
+template <class... P>
+struct ArgList<std::tuple<P...>> {
+  static constexpr int kCount = (0 + ... + Consumes<P>());
+  static constexpr bool kVariadic = (false || ... || IsParams<Bare<P>>::value);
+  // Lua index offset of each parameter, counting only those that read an argument.
+  static constexpr std::array<int, sizeof...(P) + 1> Offsets() {
+    std::array<int, sizeof...(P) + 1> o{};
+    int i = 0, at = 0;
+    ((o[i++] = at, at += Consumes<P>()), ...);
+    o[i] = at;
+    return o;
+  }
+  static constexpr int MinCount() {
+    // Trailing optional (and params) parameters may be left out.
+    constexpr bool opt[] = {false, (kOptional<P> || IsParams<Bare<P>>::value || kIsState<P>)...};
+    constexpr int consumes[] = {0, Consumes<P>()...};
+    int n = kCount;
+    for (int i = static_cast<int>(sizeof...(P)); i >= 1 && opt[i]; --i) n -= consumes[i];
+    return n;
+  }
+  static int Match(lua_State* L, int first) {
+    constexpr auto off = Offsets();
+    int total = 0;
+    bool ok = true;
+    size_t i = 0;
+    ((ok = ok && [&] {
+       int s = Arg<P>::Match(L, first + off[i++]);
+       total += s;
+       return s > 0;
+     }()),
+     ...);
+    return ok ? total : -1;
+  }
+  template <class X>
+  static TypeNameFn OutType() {
+    if constexpr (kIsOut<X>)
+      return &TypeName<typename IsOut<Bare<X>>::type>;
+    else
+      return &TypeName<Bare<X>>;
+  }
+  static void Signature(SignatureMeta& m) {
+    ((kIsState<P> || kIsOut<P> ? void() : m.params.push_back(&TypeName<Bare<P>>)), ...);
+    ((kByRef<P> || kIsOut<P> ? m.results.push_back(OutType<P>()) : void()), ...);
+    m.variadic = kVariadic;
+  }
+};
+
+template <class Tuple>
+struct DropFirst {
+  using type = std::tuple<>;
+};
+template <class A, class... P>
+struct DropFirst<std::tuple<A, P...>> {
+  using type = std::tuple<P...>;
+};
+
+// Calls f with the converted arguments (and self first when given), pushes the result and then
+// every by-reference parameter's new value. Returns the number of results.
+template <class Ret, class Params, bool IsMember, class Self, class F>
+struct Invoke;
+template <class Ret, class... P, bool IsMember, class Self, class F>
+struct Invoke<Ret, std::tuple<P...>, IsMember, Self, F> {
+  static int Run(lua_State* L, const F& f, Self* self, int first) {
+    constexpr auto off = ArgList<std::tuple<P...>>::Offsets();
+    return Call(L, f, self, first, off, std::index_sequence_for<P...>());
+  }
+  template <size_t... I>
+  static int Call(lua_State* L, const F& f, Self* self, int first, const std::array<int, sizeof...(P) + 1>& off,
+                  std::index_sequence<I...>) {
+    std::tuple<Arg<P>...> args{Arg<P>(L, first + off[I])...};
+    int n = 0;
+    if constexpr (std::is_void_v<Ret>) {
+      Do(f, self, std::get<I>(args).get()...);
+    } else {
+      PushResult<Ret>(L, Do(f, self, std::get<I>(args).get()...));
+      n = ResultCount<Bare<Ret>>();
+    }
+    (PushOut<P>(L, std::get<I>(args), n), ...);
+    return n;
+  }
+  template <class... A>
+  static decltype(auto) Do(const F& f, Self* self, A&&... a) {
+    if constexpr (IsMember)
+      return (self->*f)(std::forward<A>(a)...);
+    else if constexpr (!std::is_void_v<Self>)
+      return f(*self, std::forward<A>(a)...);
+    else
+      return f(std::forward<A>(a)...);
+  }
+};
+
+// The exception boundary of every bound function: a failure's message is pushed inside the catch
+// block and raised after it, so the longjmp never crosses a live C++ frame.
+template <int (*Run)(lua_State*)>
+int Entry(lua_State* L) {
+  int arg = 0;
+  try {
+    return Run(L);
+  } catch (const ArgError& e) {
+    lua_pushstring(L, e.what());
+    arg = e.arg();
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+  } catch (...) {
+    lua_pushliteral(L, "unknown host failure");
+  }
+  if (arg > 0) return luaL_argerror(L, arg, lua_tostring(L, -1));
+  return lua_error(L);
+}
+
+template <class T>
+T* Self(lua_State* L, const ClassInfo* cls) {
+  Box* b = ToBox(L, 1);
+  void* p = b ? (b->cls == cls ? b->ptr : CastTo(b, cls)) : nullptr;
+  if (!p) {
+    if (lua_isnoneornil(L, 1)) throw ArgError(1, cls->name + " expected, got no object (use ':' to call methods)");
+    TypeError(L, 1, cls->name);
+  }
+  if (b->cls->alive && !b->cls->alive(b->ptr)) DestroyedError(b->cls);
+  return static_cast<T*>(p);
+}
+
+struct Overload {
+  int minArgs = 0;
+  int maxArgs = 0;
+  int (*match)(lua_State*, const Overload*) = nullptr;
+  int (*run)(lua_State*, const Overload*) = nullptr;
+  lua_CFunction single = nullptr;  // the closure function when this is the only form
+  const ClassInfo* cls = nullptr;
+  virtual ~Overload() = default;
+};
+
+struct FunctionDesc {
+  std::string name;
+  bool constructor = false;
+  bool method = false;
+  std::vector<Overload*> overloads;
+};
+
+template <class T, class F, bool Method>
+struct OverloadImpl : Overload {
+  using S = CallableSig<F>;
+  static constexpr bool kMemberPtr = std::is_member_function_pointer_v<F>;
+  using Params = std::conditional_t<Method && !kMemberPtr, typename DropFirst<typename S::Args>::type,
+                                    typename S::Args>;
+  using Self = std::conditional_t<Method, T, void>;
+  using List = ArgList<Params>;
+  F fn;
+  explicit OverloadImpl(F f) : fn(std::move(f)) {
+    const int self = Method ? 1 : 0;
+    minArgs = List::MinCount() + self;
+    maxArgs = List::kVariadic ? INT_MAX : List::kCount + self;
+    match = &MatchThis;
+    run = &RunThis;
+    single = &Entry<&Single>;
+  }
+  static int MatchThis(lua_State* L, const Overload* o) { return List::Match(L, Method ? 2 : 1); }
+  static int RunThis(lua_State* L, const Overload* o) {
+    auto* self = static_cast<const OverloadImpl*>(o);
+    Self* obj = nullptr;
+    if constexpr (Method) obj = detail::Self<T>(L, o->cls);
+    return Invoke<typename S::Ret, Params, kMemberPtr, Self, F>::Run(L, self->fn, obj, Method ? 2 : 1);
+  }
+  // The closure of a name with a single form.
+  static int Single(lua_State* L) {
+    return RunThis(L, static_cast<const Overload*>(lua_touserdata(L, lua_upvalueindex(1))));
+  }
+  SignatureMeta Meta() const {
+    SignatureMeta m;
+    if constexpr (!std::is_void_v<typename S::Ret>) m.results.push_back(&TypeName<Bare<typename S::Ret>>);
+    List::Signature(m);
+    return m;
+  }
+};
+
+int Dispatch(lua_State* L);
+
+template <class M, class C>
+M MemberType(M C::*);
+
+template <class T, class G, class S>
+struct PropertyImpl : Property {
+  G getter;
+  S setter;
+  std::string storedName;
+  static constexpr bool kStatic = std::is_void_v<T>;
+  PropertyImpl(std::string n, G g, S s) : getter(std::move(g)), setter(std::move(s)), storedName(std::move(n)) {
+    name = storedName.c_str();
+    if constexpr (!std::is_same_v<G, std::nullptr_t>) get = &Get;
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
+  }
+  static int Get(lua_State* L, const Property* base) {
+    auto* p = static_cast<const PropertyImpl*>(base);
+    if constexpr (!std::is_same_v<G, std::nullptr_t>) {
+      if constexpr (kStatic) {
+        PushResult<decltype(p->getter())>(L, p->getter());
+      } else {
+        T* self = detail::Self<T>(L, p->owner);
+        PushResult<decltype(std::invoke(p->getter, *self))>(L, std::invoke(p->getter, *self));
+      }
+    }
+    return 1;
+  }
+  template <class V>
+  static void Assign(const PropertyImpl* p, T* self, V&& v) {
+    if constexpr (std::is_member_object_pointer_v<S>)
+      (*self).*(p->setter) = std::forward<V>(v);
+    else
+      std::invoke(p->setter, *self, std::forward<V>(v));
+  }
+  static int Set(lua_State* L, const Property* base) {
+    auto* p = static_cast<const PropertyImpl*>(base);
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      using V = typename SetterValue<S>::type;
+      if constexpr (kStatic) {
+        Arg<V> v(L, 3);
+        p->setter(v.get());
+      } else {
+        T* self = detail::Self<T>(L, p->owner);
+        Arg<V> v(L, 3);
+        Assign(p, self, v.get());
+      }
+    }
+    return 0;
+  }
+  template <class X, class = void>
+  struct SetterValue {
+    using type = std::tuple_element_t<kStatic ? 0 : 1, typename CallableSig<X>::Args>;
+  };
+  template <class X>
+  struct SetterValue<X, std::enable_if_t<std::is_member_object_pointer_v<X>>> {
+    using type = const decltype(MemberType(std::declval<X>()))&;
+  };
+  template <class X>
+  struct SetterValue<X, std::enable_if_t<std::is_member_function_pointer_v<X>>> {
+    using type = std::tuple_element_t<0, typename CallableSig<X>::Args>;
+  };
+};
+
+template <class T, class G, class S>
+struct IndexerImpl : Property {
+  G getter;
+  S setter;
+  IndexerImpl(G g, S s) : getter(std::move(g)), setter(std::move(s)) {
+    name = "[]";
+    get = &Get;
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
+  }
+  using K = std::tuple_element_t<1, typename CallableSig<G>::Args>;
+  static int Get(lua_State* L, const Property* base) {
+    auto* p = static_cast<const IndexerImpl*>(base);
+    T* self = detail::Self<T>(L, p->owner);
+    Arg<K> key(L, 2);
+    PushResult<decltype(p->getter(*self, key.get()))>(L, p->getter(*self, key.get()));
+    return 1;
+  }
+  static int Set(lua_State* L, const Property* base) {
+    auto* p = static_cast<const IndexerImpl*>(base);
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      using V = std::tuple_element_t<2, typename CallableSig<S>::Args>;
+      T* self = detail::Self<T>(L, p->owner);
+      Arg<K> key(L, 2);
+      Arg<V> value(L, 3);
+      p->setter(*self, key.get(), value.get());
+    }
+    return 0;
+  }
+};
+
+template <class G>
+TypeNameFn GetterType() {
+  if constexpr (std::is_member_object_pointer_v<G>) {
+    return &TypeName<Bare<decltype(MemberType(std::declval<G>()))>>;
+  } else {
+    return &TypeName<Bare<typename CallableSig<G>::Ret>>;
+  }
+}
+
+}  // namespace detail
+
+class Binder;
+
+// Builds one class's script surface. T is the C++ class; use StaticClass for a script table
+// of static members only.
+template <class T>
+class ClassBuilder {
+ public:
+  ClassBuilder(Binder& binder, ClassInfo& cls) : m_Binder(binder), m_Cls(cls) {}
+
+  // The registered base class whose members objects of this class also have.
+  template <class B>
+  ClassBuilder& Base();
+
+  // Instance method: a member function pointer, or a callable whose first parameter is T& / T*.
+  template <class F>
+  ClassBuilder& Method(const std::string& name, F f);
+  // Function on the class table (static member): Orvex.Scheduler.Timeout(...).
+  template <class F>
+  ClassBuilder& Function(const std::string& name, F f);
+  // A plain lua_CFunction on the class table (several results, varying kinds of arguments).
+  ClassBuilder& Raw(const std::string& name, lua_CFunction f);
+
+  // new T(A...) as ClassName(...) and ClassName.New(...).
+  template <class... A>
+  ClassBuilder& Constructor();
+  // A factory returning std::shared_ptr<T> (or T), as another constructor form.
+  template <class F>
+  ClassBuilder& Constructor(F factory);
+
+  // Read-only property (getter: member function, data member or callable taking const T&).
+  template <class G>
+  ClassBuilder& Property(const std::string& name, G getter);
+  // Read-write property (setter: member function, data member or callable taking T& and a value).
+  template <class G, class S>
+  ClassBuilder& Property(const std::string& name, G getter, S setter);
+  template <class G>
+  ClassBuilder& StaticProperty(const std::string& name, G getter);
+  template <class G, class S>
+  ClassBuilder& StaticProperty(const std::string& name, G getter, S setter);
+  // obj[key] for keys that are not member names: getter(const T&, K) and setter(T&, K, V).
+  template <class G>
+  ClassBuilder& Indexer(G getter);
+  template <class G, class S>
+  ClassBuilder& Indexer(G getter, S setter);
+  // A metamethod of the objects (__add, __eq, __tostring...); f takes the operands as they come.
+  template <class F>
+  ClassBuilder& Operator(const std::string& metamethod, F f);
+  // A constant on the class table.
+  template <class V>
+  ClassBuilder& Constant(const std::string& name, const V& value);
+
+  // Event fields are written by scripts, never read: `obj.onClick = fn` calls
+  // setter(T&, script::Function) (or setter(script::Function) for StaticEvent); nil clears.
+  template <class S>
+  ClassBuilder& Event(const std::string& name, S setter);
+  template <class S>
+  ClassBuilder& StaticEvent(const std::string& name, S setter);
+
+  // Runs when a script drops the last reference to an object (before the userdata lets go).
+  ClassBuilder& OnCollect(void (*hook)(T&));
+  // Objects are copied on push and have no identity (vectors, colours, rects).
+  ClassBuilder& ValueType();
+
+  ClassInfo& info() { return m_Cls; }
+
+ private:
+  template <bool Method, class F>
+  void AddOverload(const std::string& name, F f, bool constructor);
+  void AddProperty(const std::string& name, script::Property* p, TypeNameFn type, bool readable, bool writable,
+                   bool isStatic, bool event);
+
+  Binder& m_Binder;
+  ClassInfo& m_Cls;
+};
+
+template <class E>
+class EnumBuilder {
+ public:
+  EnumBuilder(Binder& binder, ClassInfo& cls) : m_Binder(binder), m_Cls(cls) {}
+  EnumBuilder& Value(const std::string& name, E value);
+
+ private:
+  Binder& m_Binder;
+  ClassInfo& m_Cls;
+};
+
+struct StaticClassTag {};
+
+// What a registration step receives: the state and its registry.
+class Binder {
+ public:
+  explicit Binder(lua_State* L) : m_L(L), m_Registry(Registry::Of(L)) {}
+  lua_State* L() const { return m_L; }
+  Registry& registry() const { return m_Registry; }
+
+  template <class T>
+  ClassBuilder<T> Class(const std::string& fullName) {
+    ClassInfo& c = m_Registry.Declare(fullName, typeid(T), TypeId<T>());
+    if constexpr (detail::kHasLiveness<T>) c.alive = &detail::Alive<T>;
+    if constexpr (requires { T::StaticType(); }) c.hostType = &T::StaticType();
+    return ClassBuilder<T>(*this, c);
+  }
+  // A script table of static members only (OrvexHelper, Orvex.Assets).
+  ClassBuilder<StaticClassTag> StaticClass(const std::string& fullName) {
+    ClassInfo& c = m_Registry.Declare(fullName, typeid(void), -1);
+    c.isStatic = true;
+    return ClassBuilder<StaticClassTag>(*this, c);
+  }
+  template <class E>
+  EnumBuilder<E> Enum(const std::string& fullName) {
+    ClassInfo& c = m_Registry.Declare(fullName, typeid(E), TypeId<E>());
+    c.isEnum = true;
+    return EnumBuilder<E>(*this, c);
+  }
+
+  // Sets name = fn on the class table of a registered class (found by its full script name).
+  // Throws when there is no such class.
+  void AddFunction(const std::string& classFullName, const std::string& name, lua_CFunction fn);
+  // The same with one integer upvalue (which property a shared body serves).
+  void AddClosure(const std::string& classFullName, const std::string& name, lua_CFunction fn, lua_Integer upvalue);
+
+  // Installs the closure for a name that has one or several forms.
+  void Install(ClassInfo& cls, detail::FunctionDesc& d, bool onClassTable);
+  detail::FunctionDesc& Desc(ClassInfo& cls, const std::string& name, bool onClassTable);
+
+ private:
+  lua_State* m_L;
+  Registry& m_Registry;
+};
+
+// --- ClassBuilder members ----------------------------------------------------------------
+
+template <class T>
+template <class B>
+ClassBuilder<T>& ClassBuilder<T>::Base() {
+  static_assert(std::is_base_of_v<B, T>);
+  m_Cls.baseType = typeid(B);
+  m_Cls.castToBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+  m_Binder.registry().LinkBases();
+  return *this;
+}
+
+template <class T>
+template <bool IsMethod, class F>
+void ClassBuilder<T>::AddOverload(const std::string& name, F f, bool constructor) {
+  auto o = std::make_unique<detail::OverloadImpl<T, F, IsMethod>>(std::move(f));
+  o->cls = &m_Cls;
+  auto kind = constructor ? MemberMeta::Kind::Constructor
+                          : IsMethod ? MemberMeta::Kind::Method : MemberMeta::Kind::Function;
+  m_Cls.Meta(kind, constructor ? "New" : name).overloads.push_back(o->Meta());
+  auto* raw = m_Binder.registry().Keep(std::move(o));
+  detail::FunctionDesc& d = m_Binder.Desc(m_Cls, name, !IsMethod);
+  d.constructor = constructor;
+  d.method = IsMethod;
+  d.overloads.push_back(raw);
+  m_Binder.Install(m_Cls, d, !IsMethod);
+}
+
+template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Method(const std::string& name, F f) {
+  AddOverload<true>(name, std::move(f), false);
+  return *this;
+}
+
+template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Function(const std::string& name, F f) {
+  AddOverload<false>(name, std::move(f), false);
+  return *this;
+}
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::Raw(const std::string& name, lua_CFunction f) {
+  m_Binder.AddFunction(m_Cls.name, name, f);
+  return *this;
+}
+
+template <class T>
+template <class... A>
+ClassBuilder<T>& ClassBuilder<T>::Constructor() {
+  return Constructor([](A... a) { return std::make_shared<T>(std::forward<A>(a)...); });
+}
+
+template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Constructor(F factory) {
+  AddOverload<false>("New", std::move(factory), true);
+  return *this;
+}
+
+template <class T>
+void ClassBuilder<T>::AddProperty(const std::string& name, script::Property* p, TypeNameFn type, bool readable,
+                                  bool writable, bool isStatic, bool event) {
+  lua_State* L = m_Binder.L();
+  p->owner = &m_Cls;
+  auto kind = event ? (isStatic ? MemberMeta::Kind::StaticEvent : MemberMeta::Kind::Event)
+                    : (isStatic ? MemberMeta::Kind::StaticProperty : MemberMeta::Kind::Property);
+  MemberMeta& m = m_Cls.Meta(kind, name);
+  m.readable = readable;
+  m.writable = writable;
+  m.type = type;
+  if (readable) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, isStatic ? m_Cls.statics : m_Cls.members);
+    lua_pushlightuserdata(L, p);
+    lua_setfield(L, -2, name.c_str());
+    lua_pop(L, 1);
+    if (!isStatic && !m_Cls.hasInstanceProps) m_Binder.registry().UsePropertyIndex(m_Cls);
+  }
+  if (writable) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, isStatic ? m_Cls.staticSetters : m_Cls.setters);
+    lua_pushlightuserdata(L, p);
+    lua_setfield(L, -2, name.c_str());
+    lua_pop(L, 1);
+  }
+}
+
+template <class T>
+template <class G>
+ClassBuilder<T>& ClassBuilder<T>::Property(const std::string& name, G getter) {
+  auto* p = m_Binder.registry().Keep(
+      std::make_unique<detail::PropertyImpl<T, G, std::nullptr_t>>(name, std::move(getter), nullptr));
+  AddProperty(name, p, detail::GetterType<G>(), true, false, false, false);
+  return *this;
+}
+
+template <class T>
+template <class G, class S>
+ClassBuilder<T>& ClassBuilder<T>::Property(const std::string& name, G getter, S setter) {
+  auto* p = m_Binder.registry().Keep(
+      std::make_unique<detail::PropertyImpl<T, G, S>>(name, std::move(getter), std::move(setter)));
+  AddProperty(name, p, detail::GetterType<G>(), true, true, false, false);
+  return *this;
+}
+
+template <class T>
+template <class G>
+ClassBuilder<T>& ClassBuilder<T>::StaticProperty(const std::string& name, G getter) {
+  auto* p = m_Binder.registry().Keep(
+      std::make_unique<detail::PropertyImpl<void, G, std::nullptr_t>>(name, std::move(getter), nullptr));
+  AddProperty(name, p, detail::GetterType<G>(), true, false, true, false);
+  return *this;
+}
+
+template <class T>
+template <class G, class S>
+ClassBuilder<T>& ClassBuilder<T>::StaticProperty(const std::string& name, G getter, S setter) {
+  auto* p = m_Binder.registry().Keep(
+      std::make_unique<detail::PropertyImpl<void, G, S>>(name, std::move(getter), std::move(setter)));
+  AddProperty(name, p, detail::GetterType<G>(), true, true, true, false);
+  return *this;
+}
+
+template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Operator(const std::string& metamethod, F f) {
+  auto o = std::make_unique<detail::OverloadImpl<T, F, false>>(std::move(f));
+  o->cls = &m_Cls;
+  auto* raw = m_Binder.registry().Keep(std::move(o));
+  lua_State* L = m_Binder.L();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_Cls.metatable);
+  lua_pushlightuserdata(L, raw);
+  lua_pushcclosure(L, raw->single, 1);
+  lua_setfield(L, -2, metamethod.c_str());
+  lua_pop(L, 1);
+  return *this;
+}
+
+template <class T>
+template <class G>
+ClassBuilder<T>& ClassBuilder<T>::Indexer(G getter) {
+  return Indexer(std::move(getter), nullptr);
+}
+
+template <class T>
+template <class G, class S>
+ClassBuilder<T>& ClassBuilder<T>::Indexer(G getter, S setter) {
+  auto* p = m_Binder.registry().Keep(std::make_unique<detail::IndexerImpl<T, G, S>>(std::move(getter), std::move(setter)));
+  p->owner = &m_Cls;
+  m_Cls.indexer = p;
+  MemberMeta& m = m_Cls.Meta(MemberMeta::Kind::Property, "[]");
+  m.writable = !std::is_same_v<S, std::nullptr_t>;
+  m.type = &TypeName<Bare<typename detail::CallableSig<G>::Ret>>;
+  m_Binder.registry().UsePropertyIndex(m_Cls);
+  return *this;
+}
+
+template <class T>
+template <class V>
+ClassBuilder<T>& ClassBuilder<T>::Constant(const std::string& name, const V& value) {
+  lua_State* L = m_Binder.L();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_Cls.classTable);
+  script::Push(L, value);
+  lua_setfield(L, -2, name.c_str());
+  lua_pop(L, 1);
+  MemberMeta& m = m_Cls.Meta(MemberMeta::Kind::Constant, name);
+  m.type = &TypeName<Bare<V>>;
+  return *this;
+}
+
+template <class T>
+template <class S>
+ClassBuilder<T>& ClassBuilder<T>::Event(const std::string& name, S setter) {
+  auto* p = m_Binder.registry().Keep(
+      std::make_unique<detail::PropertyImpl<T, std::nullptr_t, S>>(name, nullptr, std::move(setter)));
+  AddProperty(name, p, &TypeName<script::Function>, false, true, false, true);
+  return *this;
+}
+
+template <class T>
+template <class S>
+ClassBuilder<T>& ClassBuilder<T>::StaticEvent(const std::string& name, S setter) {
+  auto* p = m_Binder.registry().Keep(
+      std::make_unique<detail::PropertyImpl<void, std::nullptr_t, S>>(name, nullptr, std::move(setter)));
+  AddProperty(name, p, &TypeName<script::Function>, false, true, true, true);
+  return *this;
+}
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::OnCollect(void (*hook)(T&)) {
+  // The hook is stored per class; a captureless adapter would need the pointer, so keep it static.
+  static void (*s_Hook)(T&) = nullptr;
+  s_Hook = hook;
+  m_Cls.collect = [](void* p) {
+    if (s_Hook) s_Hook(*static_cast<T*>(p));
+  };
+  return *this;
+}
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::ValueType() {
+  m_Cls.valueType = true;
+  return *this;
+}
+
+template <class E>
+EnumBuilder<E>& EnumBuilder<E>::Value(const std::string& name, E value) {
+  lua_State* L = m_Binder.L();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_Cls.classTable);
+  lua_pushinteger(L, static_cast<lua_Integer>(value));
+  lua_setfield(L, -2, name.c_str());
+  lua_pop(L, 1);
+  m_Cls.enumValues.emplace_back(name, static_cast<lua_Integer>(value));
+  return *this;
+}
+
+}  // namespace script

@@ -1,0 +1,45 @@
+#pragma once
+// The engine classes scripts see, as the "engine core classes" registration list, and the
+// extension steps that add the transform (and UI-rectangle) helpers to their class tables.
+//
+// Script names: Engine.Object, Engine.Node, Engine.Component, Engine.Transform,
+// Engine.Behaviour, Engine.Time, Engine.Application, Engine.Vector2, Engine.Vector3,
+// Engine.Quaternion, Engine.Color and the routine waits (see Routine.h); the engine UI classes
+// are listed below.
+#include "script/LuaServer.h"
+
+namespace script {
+
+LuaServer::List EngineCoreClasses();
+
+// BindExtension: functions that read and write transform values as plain numbers, so scripts
+// make no vector objects for them: transform:GetPosition() returns x, y, z;
+// transform:SetPosition(x, y, z) returns nothing.
+struct BindExtension {
+  struct TransformExtension {
+    enum class Property { Position = 0, LocalPosition = 1, EulerAngles = 2, LocalEulerAngles = 3, LocalScale = 4 };
+    // The registration step: adds GetPosition ... SetLocalScale to the class table of
+    // Engine.Transform (found by full name in the registry).
+    static void Register(Binder& b);
+    static int Get(lua_State* L, Property property);
+    static int Set(lua_State* L, Property property);
+  };
+  // transform:GetAnchoredPosition() returns x, y; GetAnchoredPosition3D() x, y, z; GetSizeDelta()
+  // x, y; the setters take the same numbers. Added to Engine.RectTransform.
+  struct RectTransformExtension {
+    enum class Property { AnchoredPosition = 0, AnchoredPosition3D = 1, SizeDelta = 2 };
+    static void Register(Binder& b);
+    static int Get(lua_State* L, Property property);
+    static int Set(lua_State* L, Property property);
+  };
+};
+
+// The engine UI classes (built with the engine UI): Engine.RectTransform, Engine.Rect and the
+// controls Engine.Graphic, Engine.Image, Engine.Text, Engine.Selectable, Engine.Button,
+// Engine.Toggle and Engine.Slider.
+LuaServer::List EngineUIClasses();
+
+// Both extension steps, in order; the UI-rectangle one is present when the engine UI is.
+LuaServer::List ExtensionSteps();
+
+}  // namespace script

@@ -1,0 +1,348 @@
+#include "script/Registry.h"
+
+#include <cstdio>
+#include <string>
+
+#include "script/Error.h"
+#include "script/Log.h"
+
+namespace script {
+namespace {
+
+std::atomic<int> g_NextTypeId{0};
+
+const char* kRegistryField = "orvex.registry";
+
+void PushWeakTable(lua_State* L, const char* mode) {
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushstring(L, mode);
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+}
+
+// Raises a failure from a metamethod that runs host code: the message is pushed inside the catch
+// block and raised after it, so no C++ frame is skipped by the longjmp.
+template <class Fn>
+int Guard(lua_State* L, Fn&& fn, const Property* p = nullptr) {
+  try {
+    return fn();
+  } catch (const ArgError& e) {
+    if (p && p->owner)
+      lua_pushfstring(L, "bad value for %s.%s (%s)", p->owner->name.c_str(), p->name, e.what());
+    else
+      lua_pushstring(L, e.what());
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+  } catch (...) {
+    lua_pushliteral(L, "unknown host failure");
+  }
+  return lua_error(L);
+}
+
+const ClassInfo* UpvalueClass(lua_State* L, int n) {
+  return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(n)));
+}
+
+// __index of instances: upvalue 1 is the members table (bases chained through its metatable),
+// upvalue 2 the class.
+int InstanceIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  lua_gettable(L, lua_upvalueindex(1));
+  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
+    auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return Guard(L, [&] { return p->get(L, p); });
+  }
+  if (lua_isnil(L, -1) && lua_type(L, 2) != LUA_TSTRING) {
+    const ClassInfo* cls = UpvalueClass(L, 2);
+    if (const Property* ix = cls->indexer; ix && ix->get) {
+      lua_pop(L, 1);
+      return Guard(L, [&] { return ix->get(L, ix); }, ix);
+    }
+  }
+  return 1;
+}
+
+// __newindex of instances: upvalue 1 is the setters table, upvalue 2 the class.
+int InstanceNewIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  lua_gettable(L, lua_upvalueindex(1));
+  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
+    auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return Guard(L, [&] { return p->set(L, p); }, p);
+  }
+  const ClassInfo* cls = UpvalueClass(L, 2);
+  if (lua_type(L, 2) != LUA_TSTRING) {
+    if (const Property* ix = cls->indexer; ix && ix->set) {
+      lua_pop(L, 1);
+      return Guard(L, [&] { return ix->set(L, ix); }, ix);
+    }
+  }
+  lua_pushvalue(L, 2);
+  lua_gettable(L, lua_upvalueindex(3));  // members: tells a read-only property from an unknown name
+  bool known = !lua_isnil(L, -1);
+  const char* key = luaL_tolstring(L, 2, nullptr);
+  if (known) return luaL_error(L, "member '%s' of %s is read-only", key, cls->name.c_str());
+  return luaL_error(L, "%s has no member '%s' to set", cls->name.c_str(), key);
+}
+
+// __index of class tables: static properties (upvalue 1), then the base class's table.
+int StaticIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  lua_gettable(L, lua_upvalueindex(1));
+  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
+    auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return Guard(L, [&] { return p->get(L, p); });
+  }
+  const ClassInfo* cls = UpvalueClass(L, 2);
+  if (lua_isnil(L, -1) && cls->base) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->base->classTable);
+    lua_pushvalue(L, 2);
+    lua_gettable(L, -2);
+  }
+  return 1;
+}
+
+int StaticNewIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  lua_gettable(L, lua_upvalueindex(1));
+  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
+    auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return Guard(L, [&] { return p->set(L, p); }, p);
+  }
+  lua_pop(L, 1);
+  lua_rawset(L, 1);  // scripts may add their own fields to class tables
+  return 0;
+}
+
+int BoxGc(lua_State* L) {
+  Box* b = ToBox(L, 1);
+  if (!b) return 0;
+  if (b->cls && b->cls->collect && b->ptr) {
+    try {
+      b->cls->collect(b->ptr);
+    } catch (const std::exception& e) {
+      Log(LogLevel::Error, std::string("finaliser of ") + b->cls->name + " failed: " + e.what());
+    } catch (...) {
+      Log(LogLevel::Error, "finaliser of " + b->cls->name + " failed");
+    }
+  }
+  b->~Box();
+  b->magic = 0;
+  return 0;
+}
+
+int BoxToString(lua_State* L) {
+  Box* b = ToBox(L, 1);
+  if (!b) return luaL_error(L, "not a host object");
+  bool dead = b->cls->alive && !b->cls->alive(b->ptr);
+  lua_pushfstring(L, dead ? "%s (destroyed)" : "%s: %p", b->cls->name.c_str(), b->ptr);
+  return 1;
+}
+
+void SetRef(lua_State* L, int& ref) {
+  ref = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+int NextTypeId() { return g_NextTypeId++; }
+
+MemberMeta& ClassInfo::Meta(MemberMeta::Kind kind, const std::string& member) {
+  for (auto& m : meta)
+    if (m.name == member && m.kind == kind) return m;
+  meta.push_back(MemberMeta{kind, member});
+  return meta.back();
+}
+
+Registry::Registry(lua_State* L) : m_Life(std::make_shared<StateLife>()) {
+  m_Life->L = L;
+  Attach(L, this);
+  PushWeakTable(L, "v");
+  SetRef(L, m_Objects);
+  PushWeakTable(L, "k");
+  SetRef(L, m_Callbacks);
+  lua_pushlightuserdata(L, this);
+  lua_setfield(L, LUA_REGISTRYINDEX, kRegistryField);
+}
+
+Registry::~Registry() { Close(); }
+
+void Registry::Close() { m_Life->L = nullptr; }
+
+ClassInfo* Registry::Find(std::type_index type) const {
+  auto it = m_ByType.find(type);
+  return it == m_ByType.end() ? nullptr : it->second;
+}
+
+ClassInfo* Registry::FindByName(const std::string& fullName) const {
+  auto it = m_ByName.find(fullName);
+  return it == m_ByName.end() ? nullptr : it->second;
+}
+
+void Registry::PushPath(const std::string& path) {
+  lua_State* L = m_Life->L;
+  lua_pushglobaltable(L);
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t dot = path.find('.', start);
+    std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    lua_pushlstring(L, part.data(), part.size());
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      lua_newtable(L);
+      lua_pushlstring(L, part.data(), part.size());
+      lua_pushvalue(L, -2);
+      lua_rawset(L, -4);
+    }
+    lua_remove(L, -2);
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+}
+
+ClassInfo& Registry::Declare(const std::string& fullName, std::type_index type, int typeId) {
+  if (ClassInfo* existing = FindByName(fullName)) return *existing;
+  lua_State* L = m_Life->L;
+  auto owned = std::make_unique<ClassInfo>();
+  ClassInfo& c = *owned;
+  c.name = fullName;
+  c.type = type;
+  c.typeId = typeId;
+  m_Classes.push_back(std::move(owned));
+  m_Order.push_back(&c);
+  m_ByName[fullName] = &c;
+  if (type != typeid(void)) m_ByType[type] = &c;
+  if (typeId >= 0) {
+    if (typeId >= static_cast<int>(m_ById.size())) m_ById.resize(typeId + 1, nullptr);
+    m_ById[typeId] = &c;
+  }
+
+  lua_newtable(L);
+  SetRef(L, c.members);
+  lua_newtable(L);
+  SetRef(L, c.setters);
+  lua_newtable(L);
+  SetRef(L, c.statics);
+  lua_newtable(L);
+  SetRef(L, c.staticSetters);
+
+  // Instance metatable. Until the class has properties, __index is the members table itself,
+  // which the VM searches without calling into C.
+  lua_newtable(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, c.members);
+  lua_setfield(L, -2, "__index");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, c.setters);
+  lua_pushlightuserdata(L, &c);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, c.members);
+  lua_pushcclosure(L, InstanceNewIndex, 3);
+  lua_setfield(L, -2, "__newindex");
+  lua_pushcfunction(L, BoxGc);
+  lua_setfield(L, -2, "__gc");
+  lua_pushcfunction(L, BoxToString);
+  lua_setfield(L, -2, "__tostring");
+  lua_pushstring(L, fullName.c_str());
+  lua_setfield(L, -2, "__name");
+  SetRef(L, c.metatable);
+
+  // Class table at its path; a table already there (a namespace made for a nested class) is kept.
+  PushPath(fullName);
+  lua_newtable(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, c.statics);
+  lua_pushlightuserdata(L, &c);
+  lua_pushcclosure(L, StaticIndex, 2);
+  lua_setfield(L, -2, "__index");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, c.staticSetters);
+  lua_pushcclosure(L, StaticNewIndex, 1);
+  lua_setfield(L, -2, "__newindex");
+  lua_pushlightuserdata(L, &c);
+  lua_setfield(L, -2, "__classinfo");
+  lua_pushstring(L, fullName.c_str());
+  lua_setfield(L, -2, "__name");
+  lua_setmetatable(L, -2);
+  SetRef(L, c.classTable);
+  LinkBases();  // classes registered before their base
+  return c;
+}
+
+void Registry::UsePropertyIndex(ClassInfo& c) {
+  lua_State* L = m_Life->L;
+  for (ClassInfo* d : m_Order) {
+    bool below = false;
+    for (const ClassInfo* x = d; x; x = x->base) below = below || x == &c;
+    if (!below) continue;
+    d->hasInstanceProps = true;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, d->metatable);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, d->members);
+    lua_pushlightuserdata(L, d);
+    lua_pushcclosure(L, InstanceIndex, 2);
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+  }
+}
+
+void Registry::LinkBases() {
+  lua_State* L = m_Life->L;
+  for (ClassInfo* c : m_Order) {
+    if (c->base || c->baseType == typeid(void)) continue;
+    ClassInfo* b = Find(c->baseType);
+    if (!b) continue;
+    c->base = b;
+    c->toBase = c->castToBase;
+    const int pairs[][2] = {{c->members, b->members}, {c->setters, b->setters}, {c->statics, b->statics},
+                            {c->staticSetters, b->staticSetters}};
+    for (auto& pr : pairs) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, pr[0]);
+      lua_newtable(L);
+      lua_rawgeti(L, LUA_REGISTRYINDEX, pr[1]);
+      lua_setfield(L, -2, "__index");
+      lua_setmetatable(L, -2);
+      lua_pop(L, 1);
+    }
+    if (b->hasInstanceProps) UsePropertyIndex(*c);
+  }
+}
+
+void PushObject(lua_State* L, const ClassInfo* cls, void* ptr, const void* identity, std::shared_ptr<void> owner) {
+  Registry& r = Registry::Of(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, r.objectsRef());
+  if (lua_rawgetp(L, -1, identity) == LUA_TUSERDATA) {
+    Box* b = ToBox(L, -1);
+    // An address can be reused by a new object once a borrowed one is gone: check it is the same.
+    bool same = b && b->ptr &&
+                (b->owner ? !b->owner.owner_before(owner) && !owner.owner_before(b->owner) : !owner) &&
+                CastTo(b, cls);
+    if (same) {
+      lua_remove(L, -2);
+      return;
+    }
+  }
+  lua_pop(L, 1);
+  void* mem = lua_newuserdata(L, sizeof(Box));
+  Box* b = new (mem) Box();
+  b->cls = cls;
+  b->ptr = ptr;
+  b->owner = std::move(owner);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, -1);
+  lua_rawsetp(L, -3, identity);
+  lua_remove(L, -2);
+}
+
+void PushValue(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<void> owner) {
+  void* mem = lua_newuserdata(L, sizeof(Box));
+  Box* b = new (mem) Box();
+  b->cls = cls;
+  b->ptr = ptr;
+  b->owner = std::move(owner);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
+  lua_setmetatable(L, -2);
+}
+
+}  // namespace script

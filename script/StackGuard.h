@@ -1,0 +1,27 @@
+#pragma once
+// Debug-build check that a binding leaves the Lua stack as it found it (plus an expected delta).
+#include <cassert>
+
+#include <lua.hpp>
+
+namespace script {
+
+class StackGuard {
+ public:
+#ifndef NDEBUG
+  explicit StackGuard(lua_State* L, int delta = 0) : m_L(L), m_Top(lua_gettop(L) + delta) {}
+  ~StackGuard() { assert(lua_gettop(m_L) == m_Top && "Lua stack unbalanced"); }
+#else
+  explicit StackGuard(lua_State*, int = 0) {}
+#endif
+  StackGuard(const StackGuard&) = delete;
+  StackGuard& operator=(const StackGuard&) = delete;
+
+#ifndef NDEBUG
+ private:
+  lua_State* m_L;
+  int m_Top;
+#endif
+};
+
+}  // namespace script

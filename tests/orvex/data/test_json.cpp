@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/Exception.h"
+#include "orvex/data/JSON.h"
+
+using namespace Orvex;
+
+namespace {
+
+Value MakeList(std::initializer_list<Value> items) {
+  Value v = Value::NewList();
+  for (auto& i : items) v.AsList().Add(i);
+  return v;
+}
+
+Value MakeDict(std::initializer_list<std::pair<const char*, Value>> members) {
+  Value v = Value::NewDictionary();
+  for (auto& [k, m] : members) v.AsDictionary().Set(k, m);
+  return v;
+}
+
+}  // namespace
+
+TEST(JSONParse, NumberTyping) {
+  struct Case { const char* text; Value value; } cases[] = {
+      {"0.5", Value(0.5f)},
+      {"1e39", Value(1e39)},
+      {"-1e39", Value(-1e39)},
+      {"3.4028234663852886e38", Value(3.4028234663852886e38f)},
+      {"1.5e-50", Value(0.0f)},  // fits the float range, rounds to 0
+      {"2147483647", Value(int32_t{2147483647})},
+      {"2147483648", Value(int64_t{2147483648})},
+      {"-2147483648", Value(int32_t{-2147483647 - 1})},
+      {"-2147483649", Value(int64_t{-2147483649})},
+      {"9223372036854775807", Value(int64_t{INT64_MAX})},
+      {"9223372036854775808", Value(uint64_t{9223372036854775808ull})},
+      {"18446744073709551615", Value(uint64_t{UINT64_MAX})},
+      {"-9223372036854775808", Value(int64_t{INT64_MIN})},
+      {"-0", Value(int32_t{0})},
+      {".5", Value(0.5f)},
+      {"-.5", Value(-0.5f)},
+      {"012", Value(int32_t{0})},
+      {"0e5", Value(0.0f)},  // an exponent after a lone 0 belongs to the number
+      {"[0E+1,0x]", MakeList({0.0f, 0, Value()})},
+      {"1E2", Value(100.0f)},
+      {"1e+2", Value(100.0f)},
+      {"0.1", Value(0.1f)},
+      {"123456789.123", Value(123456789.123f)},
+      {" 7 ", Value(int32_t{7})},
+  };
+  for (auto& c : cases) {
+    Value v = JSON::Parse(c.text);
+    EXPECT_EQ(v.kind(), c.value.kind()) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+  }
+  EXPECT_TRUE(std::signbit(JSON::Parse("-0.0").AsSingle()));
+
+  struct Abort { const char* text; bool overflow; } aborts[] = {
+      {"-", false}, {"-x", false}, {"1.x", false}, {"1e5e5", false}, {"1.5.5", false}, {"1e5.5", false},
+      {"[1e]", false}, {"\"\\u00zz\"", false}, {"\"\\u 4 1\"", false},
+      {"18446744073709551616", true}, {"-9223372036854775809", true}, {"[99999999999999999999999]", true},
+  };
+  for (auto& a : aborts) {
+    if (a.overflow) EXPECT_THROW(JSON::Parse(a.text), engine::OverflowException) << a.text;
+    else EXPECT_THROW(JSON::Parse(a.text), engine::FormatException) << a.text;
+  }
+}
+
+TEST(JSONParse, Recovery) {
+  Value null;
+  struct Case { const char* text; Value value; } cases[] = {
+      {"", null},
+      {"   \t\n ", null},
+      {"nul", null},
+      {"true false", Value(true)},
+      {"[1,,2,]", MakeList({1, 2})},
+      {"[,]", MakeList({})},
+      {"{\"a\":1 \"b\":2}", MakeDict({{"a", 1}, {"b", 2}})},
+      {"{\"a\":1,\"a\":2}", MakeDict({{"a", 2}})},
+      {"{,\"a\":1,,}", MakeDict({{"a", 1}})},
+      {"[1,2", null},
+      {"{\"a\":1", null},
+      {"{\"a\" 1}", null},
+      {"{1:2}", null},
+      {"[0", null},
+      {"[x]", MakeList({null})},
+      {"[tru]", MakeList({null, null, null})},
+      {"[\"a\\qb\"]", MakeList({"ab"})},
+      {"\"\\u0041\"", Value("A")},
+      {"\"\\u 041\"", Value("A")},  // blanks at the ends of the four digits are tolerated
+      {"\"abc", null},
+      {"\"a\\", null},
+      {"\"\\u12\"", null},
+      {"[1 2]", MakeList({1, 2})},
+      {"[\"\xF0\x9F\x98\x80\"]", MakeList({"\xF0\x9F\x98\x80"})},
+      {"[\xF0\x9F\x98\x80]", MakeList({null, null})},  // one character, two code units, two bad elements
+      {"\xC2\xA0\xE3\x80\x80[\xEF\xBB\xBF" "1]", MakeList({1})},  // the wider white-space set
+      {"[\"a\xFF" "b\"]", MakeList({"a\xEF\xBF\xBD" "b"})},
+      {"[\"\\ud83d\\ude00\"]", MakeList({"\xF0\x9F\x98\x80"})},
+      {"[\"\\ud83d\"]", MakeList({"\xED\xA0\xBD"})},  // a lone surrogate is kept
+      {"[true,false,null]", MakeList({true, false, null})},
+      {"{\"a\":[{}]} trailing", MakeDict({{"a", MakeList({MakeDict({})})}})},
+      {"\"tab\there\"", Value("tab\there")},  // control characters pass through
+  };
+  for (auto& c : cases) EXPECT_EQ(JSON::Parse(c.text), c.value) << c.text;
+  EXPECT_EQ(JSON::Parse(std::string_view("[1,\0 2]", 7)), null);  // U+0000 reads like the end of the text
+  EXPECT_THROW(JSON::Parse(static_cast<const char*>(nullptr)), engine::ArgumentNullException);
+}
+
+TEST(JSONParse, DepthLimit) {
+  std::string ok(JSON::kMaxDepth, '[');
+  ok += std::string(JSON::kMaxDepth, ']');
+  EXPECT_TRUE(JSON::Parse(ok).IsList());
+  std::string deep(100000, '[');
+  EXPECT_THROW(JSON::Parse(deep), engine::FormatException);
+  std::string objects;
+  for (int i = 0; i < 600; ++i) objects += "{\"a\":";
+  EXPECT_THROW(JSON::Parse(objects), engine::FormatException);
+}
+
+TEST(JSONParse, ReviverOrder) {
+  std::vector<std::string> keys;
+  Value v = JSON::Parse("{\"a\":[10,20],\"b\":{\"c\":true}}", [&](const std::string& key, const Value& value) {
+    keys.push_back(key);
+    if (value.kind() == ValueKind::Int32) return Value(value.AsInt32() + 1);
+    return value;
+  });
+  EXPECT_EQ(keys, (std::vector<std::string>{"0", "1", "a", "c", "b", ""}));
+  EXPECT_EQ(v, MakeDict({{"a", MakeList({11, 21})}, {"b", MakeDict({{"c", true}})}}));
+}
+
+TEST(JSONStringify, ValuesAndEscapes) {
+  struct Case { Value value; const char* text; } cases[] = {
+      {Value(), "null"},
+      {JSON::undefined, "null"},
+      {Value(true), "true"},
+      {Value(int32_t{-5}), "-5"},
+      {Value(uint64_t{UINT64_MAX}), "18446744073709551615"},
+      {Value(0.1f), "0.1"},
+      {Value(0.1), "0.1"},
+      {Value(1e15), "1E+15"},
+      {Value(1e-5), "1E-05"},
+      {Value(123456.7), "123456.7"},
+      {Value(static_cast<double>(0.1f)), "0.100000001490116"},
+      {Value(12345678.0f), "1.234568E+07"},
+      {Value(NAN), "null"},
+      {Value(-INFINITY), "null"},
+      {Value::Decimal("1.50"), "1.50"},
+      {Value::Char(u'\t'), "\"\\t\""},
+      {Value::Char(u'\u00e9'), "\"\\u00e9\""},
+      {Value("\xC3\xA9\t"), "\"\\u00e9\\t\""},
+      {Value("q\"b\\s/\b\f\n\r"), "\"q\\\"b\\\\s/\\b\\f\\n\\r\""},
+      {Value("\x01\x1f\x7f"), "\"\\u0001\\u001f\x7f\""},
+      {Value("\xF0\x9F\x98\x80"), "\"\\ud83d\\ude00\""},
+      {Value("\xED\xA0\xBD"), "\"\\ud83d\""},
+      {Value(std::string_view("a\0b", 3)), "\"a\\u0000b\""},
+      {MakeDict({}), "{}"},
+      {MakeList({}), "[]"},
+      {MakeDict({{"a", 1}, {"b", MakeList({true})}}), "{\"a\":1,\"b\":[true]}"},
+  };
+  for (auto& c : cases) EXPECT_EQ(JSON::Stringify(c.value), c.text);
+}
+
+TEST(JSONStringify, SpaceRules) {
+  Value v = MakeDict({{"a", 1}, {"b", MakeList({true})}});
+  EXPECT_EQ(JSON::Stringify(v, 2), "{\n  \"a\": 1,\n  \"b\": [\n    true\n  ]\n}");
+  struct Case { std::string text; std::string indent; } cases[] = {
+      {JSON::Stringify(MakeList({1}), 20), std::string(10, ' ')},
+      {JSON::Stringify(MakeList({1}), -3), ""},
+      {JSON::Stringify(MakeList({1}), "abcdefghijklmnop"), "abcdefghij"},
+      {JSON::Stringify(MakeList({1}), ""), ""},
+      {JSON::Stringify(MakeList({1}), "\t"), "\t"},
+  };
+  for (auto& c : cases) {
+    if (c.indent.empty()) EXPECT_EQ(c.text, "[1]");
+    else EXPECT_EQ(c.text, "[\n" + c.indent + "1\n]");
+  }
+  EXPECT_EQ(JSON::Stringify(MakeDict({}), 4), "{}");
+  EXPECT_EQ(JSON::Stringify(MakeList({}), 4), "[]");
+  EXPECT_EQ(JSON::Stringify(MakeDict({{"e", MakeList({})}}), 1), "{\n \"e\": []\n}");
+}
+
+TEST(JSONStringify, ReplacerAndFilter) {
+  Value v = MakeDict({{"keep", 1}, {"drop", 2}, {"list", MakeList({1, 2, 3})}});
+  std::vector<std::string> seen;
+  std::string text = JSON::Stringify(v, [&](const std::string& key, const Value& value) {
+    seen.push_back(key);
+    if (key == "drop" || key == "1") return JSON::undefined;
+    return value;
+  });
+  EXPECT_EQ(text, "{\"keep\":1,\"list\":[1,null,3]}");
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "keep", "drop", "list", "0", "1", "2"}));
+  EXPECT_EQ(JSON::Stringify(v, [](const std::string&, const Value&) { return JSON::undefined; }), "null");
+
+  Value nested = MakeDict({{"b", MakeDict({{"a", 1}, {"b", 2}})}, {"a", 3}, {"c", 4}});
+  EXPECT_EQ(JSON::Stringify(nested, JSON::Filter{"a", "b", "x"}), "{\"a\":3,\"b\":{\"a\":1,\"b\":2}}");
+  EXPECT_EQ(JSON::Stringify(nested, JSON::Filter{"c"}, 1), "{\n \"c\": 4\n}");
+  EXPECT_EQ(JSON::Stringify(nested, JSON::Filter{}), "{}");
+  EXPECT_EQ(JSON::Stringify(nested, [](const std::string& k, const Value& x) { return k == "a" ? Value("A") : x; }, 0),
+            "{\"b\":{\"a\":\"A\",\"b\":2},\"a\":\"A\",\"c\":4}");
+}
+
+struct Member : IMemberSource {
+  void GetMembers(Dictionary& out) const override {
+    out.Set("id", 7);
+    out.Set("name", "n");
+  }
+};
+
+TEST(JSONStringify, ObjectsAndCycles) {
+  EXPECT_EQ(JSON::Stringify(MakeList({Value::Object(std::make_shared<Member>())})), "[{\"id\":7,\"name\":\"n\"}]");
+  EXPECT_EQ(JSON::Stringify(Value::Object(std::make_shared<int>(1))), "{}");
+
+  Value loop = Value::NewList();
+  loop.AsList().Add(loop);
+  EXPECT_THROW(JSON::Stringify(loop), engine::InvalidOperationException);
+  loop.AsList().Clear();  // break the cycle so the list is freed
+
+  Value shared = MakeList({1});
+  EXPECT_EQ(JSON::Stringify(MakeList({shared, shared})), "[[1],[1]]");  // shared, not a cycle
+}
+
+TEST(JSON, RoundTripsThroughText) {
+  Value v = MakeDict({{"s", "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \"q\""}, {"n", MakeList({1, -2.5f, 1e300, uint64_t{UINT64_MAX}})},
+                  {"o", MakeDict({{"", Value()}})}});
+  EXPECT_EQ(JSON::Parse(JSON::Stringify(v)), v);
+  EXPECT_EQ(JSON::Parse(JSON::Stringify(v, 3)), v);
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Exception.h"
+#include "orvex/data/ProtoReader.h"
+#include "orvex/data/ProtoWriter.h"
+
+using namespace Orvex;
+using Bytes = std::vector<uint8_t>;
+
+TEST(ProtoWriter, EncodingTable) {
+  struct Case { std::function<void(ProtoWriter&)> write; Bytes bytes; } cases[] = {
+      {[](ProtoWriter& w) { w.WriteUInt32(300); }, {0xAC, 0x02}},
+      {[](ProtoWriter& w) { w.WriteUInt32(0); }, {0x00}},
+      {[](ProtoWriter& w) { w.WriteUInt32(UINT32_MAX); }, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
+      {[](ProtoWriter& w) { w.WriteInt32(-1); }, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
+      {[](ProtoWriter& w) { w.WriteInt32(1); }, {0x01}},
+      {[](ProtoWriter& w) { w.WriteSInt32(-1); }, {0x01}},
+      {[](ProtoWriter& w) { w.WriteSInt32(1); }, {0x02}},
+      {[](ProtoWriter& w) { w.WriteSInt32(INT32_MIN); }, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
+      {[](ProtoWriter& w) { w.WriteSInt64(-2); }, {0x03}},
+      {[](ProtoWriter& w) { w.WriteInt64(-1); }, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
+      {[](ProtoWriter& w) { w.WriteFixed32(0x01020304); }, {4, 3, 2, 1}},
+      {[](ProtoWriter& w) { w.WriteFixed64(0x0102030405060708); }, {8, 7, 6, 5, 4, 3, 2, 1}},
+      {[](ProtoWriter& w) { w.WriteFloat(1.0f); }, {0, 0, 0x80, 0x3F}},
+      {[](ProtoWriter& w) { w.WriteBoolean(true); }, {0x01}},
+      {[](ProtoWriter& w) { w.WriteString(""); }, {0x00}},
+      {[](ProtoWriter& w) { w.WriteString("\xC3\xA9"); }, {0x02, 0xC3, 0xA9}},
+      {[](ProtoWriter& w) { w.WriteString("\xED\xA0\x80"); }, {0x03, 0xEF, 0xBF, 0xBD}},
+      {[](ProtoWriter& w) { Bytes b{9, 8}; w.WriteBytes(&b); }, {0x02, 9, 8}},
+      {[](ProtoWriter& w) { w.WriteUInt32((1 << 3) | 2); }, {0x0A}},
+  };
+  for (auto& c : cases) {
+    ProtoWriter w;
+    c.write(w);
+    EXPECT_EQ(w.GetBytes(), c.bytes);
+  }
+  EXPECT_TRUE(ProtoWriter().GetBytes().empty());
+  EXPECT_THROW(ProtoWriter().WriteBytes(static_cast<const Bytes*>(nullptr)), engine::NullReferenceException);
+}
+
+TEST(ProtoReader, RoundTripsAndDepartures) {
+  ProtoWriter w;
+  w.WriteInt32(-1);
+  w.WriteInt32(-123456);
+  w.WriteUInt32(300);
+  w.WriteSInt32(-1);
+  w.WriteSInt32(1);
+  w.WriteUInt64(1ull << 40);
+  w.WriteInt64(INT64_MIN);
+  w.WriteSInt64(INT64_MIN);
+  w.WriteFixed32(-5);
+  w.WriteFixed64(-6);
+  w.WriteDouble(2.5);
+  w.WriteFloat(-0.5f);
+  w.WriteBoolean(false);
+  w.WriteString("h\xC3\xA9");
+  w.WriteString("");
+  Bytes blob{1, 2, 3};
+  w.WriteBytes(&blob);
+  Bytes data = w.GetBytes();
+  ProtoReader r(&data);
+  EXPECT_EQ(r.ReadInt32(), -1);
+  EXPECT_EQ(r.position(), 10);  // all ten bytes consumed
+  EXPECT_EQ(r.ReadInt32(), -123456);
+  EXPECT_EQ(r.ReadUInt32(), 300u);
+  EXPECT_EQ(r.ReadSInt32(), -1);
+  EXPECT_EQ(r.ReadSInt32(), 1);
+  EXPECT_EQ(r.ReadUInt64(), 1ull << 40);
+  EXPECT_EQ(r.ReadInt64(), INT64_MIN);
+  EXPECT_EQ(r.ReadSInt64(), INT64_MIN);
+  EXPECT_EQ(r.ReadFixed32(), -5);
+  EXPECT_EQ(r.ReadFixed64(), -6);
+  EXPECT_EQ(r.ReadDouble(), 2.5);
+  EXPECT_EQ(r.ReadFloat(), -0.5f);
+  EXPECT_FALSE(r.ReadBoolean());
+  EXPECT_EQ(r.ReadString(), "h\xC3\xA9");
+  EXPECT_EQ(r.ReadString(), "");
+  EXPECT_EQ(r.ReadBytes(), blob);
+  uint32_t header = 7;
+  EXPECT_FALSE(r.TryReadFieldHeader(header));
+  EXPECT_EQ(header, 0u);
+
+  // ReadUInt32 stops after five bytes; the rest of a 10-byte negative stays unread.
+  ProtoReader five(&data);
+  EXPECT_EQ(five.ReadUInt32(), UINT32_MAX);
+  EXPECT_EQ(five.position(), 5);
+  // A five-byte negative without its 0xFF tail is still read as 32 bits.
+  Bytes shortNegative{0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x05};
+  ProtoReader s(&shortNegative);
+  EXPECT_EQ(s.ReadInt32(), -1);
+  EXPECT_EQ(s.ReadUInt32(), 5u);
+
+  Bytes two{0x02};
+  ProtoReader b(&two);
+  try {
+    b.ReadBoolean();
+    FAIL();
+  } catch (const engine::InvalidOperationException& e) {
+    EXPECT_EQ(e.message(), "Unexpected boolean value");
+  }
+}
+
+TEST(ProtoReader, SkipAndBounds) {
+  ProtoWriter w;
+  w.WriteUInt32((1 << 3) | 2);
+  w.WriteBytes(std::span<const uint8_t>(Bytes(200, 0x55)));
+  w.WriteUInt32((2 << 3) | 0);
+  w.WriteUInt64(UINT64_MAX);
+  w.WriteUInt32((3 << 3) | 5);
+  w.WriteFixed32(1);
+  w.WriteUInt32((4 << 3) | 1);
+  w.WriteFixed64(1);
+  w.WriteUInt32((5 << 3) | 0);
+  Bytes data = w.GetBytes();
+  ProtoReader r(&data);
+  uint32_t header;
+  std::vector<uint32_t> fields;
+  while (r.TryReadFieldHeader(header)) {
+    fields.push_back(header >> 3);
+    if (header >> 3 == 5) break;
+    r.Skip(static_cast<WireType>(header & 7));
+  }
+  EXPECT_EQ(fields, (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+  for (WireType t : {WireType::StartGroup, WireType::EndGroup, static_cast<WireType>(7)}) {
+    try {
+      r.Skip(t);
+      FAIL();
+    } catch (const engine::InvalidOperationException& e) {
+      EXPECT_EQ(e.message(), "");
+    }
+  }
+
+  struct Case { Bytes data; std::function<void(ProtoReader&)> read; } past[] = {
+      {{}, [](ProtoReader& p) { p.ReadUInt32(); }},
+      {{0x80}, [](ProtoReader& p) { p.ReadUInt32(); }},
+      {{0x80, 0x80}, [](ProtoReader& p) { p.ReadUInt64(); }},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](ProtoReader& p) { p.ReadInt32(); }},
+      {{1, 2, 3}, [](ProtoReader& p) { p.ReadFixed32(); }},
+      {{1, 2, 3, 4, 5, 6, 7}, [](ProtoReader& p) { p.ReadFixed64(); }},
+      {{0x05, 'a'}, [](ProtoReader& p) { p.ReadString(); }},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, [](ProtoReader& p) { p.ReadBytes(); }},  // 4 GiB claimed, nothing allocated
+      {{0x03, 1}, [](ProtoReader& p) { p.Skip(WireType::String); }},
+      {{1}, [](ProtoReader& p) { p.Skip(WireType::Fixed32); }},
+      {{1}, [](ProtoReader& p) { p.Skip(WireType::Fixed64); }},
+  };
+  for (auto& c : past) {
+    ProtoReader p(&c.data);
+    EXPECT_THROW(c.read(p), engine::IndexOutOfRangeException);
+  }
+  EXPECT_THROW(ProtoReader(static_cast<const Bytes*>(nullptr)), engine::NullReferenceException);
+}
+
+TEST(ProtoWriter, GrowthDoublesFromTheFirstDemand) {
+  ProtoWriter w;
+  w.WriteUInt32(1);
+  // The storage is private; what shows is that many writes keep every byte.
+  for (int i = 0; i < 1000; ++i) w.WriteUInt64(static_cast<uint64_t>(i) * 1000003);
+  Bytes data = w.GetBytes();
+  ProtoReader r(&data);
+  EXPECT_EQ(r.ReadUInt32(), 1u);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(r.ReadUInt64(), static_cast<uint64_t>(i) * 1000003);
+}

@@ -1,0 +1,3 @@
+-- Fails on line 3 so the traceback can be checked.
+local t = nil
+return t.field

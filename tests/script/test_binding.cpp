@@ -1,0 +1,128 @@
+// Binding conventions driven by real Lua chunks (lua/*.lua) against small host classes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "script/Script.h"
+#include "tests/script/TestClasses.h"
+
+namespace {
+
+std::string ReadFixture(const std::string& module) {
+  std::string rel = module;
+  for (char& c : rel)
+    if (c == '.') c = '/';
+  std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + rel + ".lua", std::ios::binary);
+  if (!in) throw std::runtime_error("Can't find " + rel + ".lua");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Binding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.SetLoader([](const std::string& name) {
+      std::string rel = name;
+      for (char& c : rel)
+        if (c == '.') c = '/';
+      return script::ScriptSource{ReadFixture(name), rel + ".lua"};
+    });
+    script::Binder b(server.G());
+    test::BindTestClasses(b);
+  }
+  script::LuaServer server;
+};
+
+TEST_F(Binding, ScriptCasesPass) {
+  lua_State* L = server.G();
+  const int top = lua_gettop(L);
+  EXPECT_NO_THROW(server.doFile("binding"));
+  EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(Binding, HostFailureDoesNotStopTheState) {
+  lua_State* L = server.G();
+  EXPECT_FALSE(server.doString("Test.Counter():Fail('boom')", "chunk"));
+  EXPECT_TRUE(server.doString("assert(Test.Counter(2).value == 2)", "chunk"));
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(Binding, TracebackNamesFileAndLine) {
+  std::string logged;
+  script::SetLogHandler([&](script::LogLevel, std::string_view t) { logged = t; });
+  try {
+    server.doFile("failing");
+    FAIL() << "expected a script error";
+  } catch (const script::ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("failing.lua:3:"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("stack traceback"), std::string::npos) << e.what();
+  }
+  script::SetLogHandler(nullptr);
+  EXPECT_NE(logged.find("failing.lua:3:"), std::string::npos);
+}
+
+// Tables and functions passed to the host and dropped again leave no registry reference behind.
+TEST_F(Binding, RegistryReferencesDoNotGrow) {
+  lua_State* L = server.G();
+  const long before = server.registry().liveReferences();
+  ASSERT_TRUE(server.doString(R"(
+    local H = Test.Holder
+    for i = 1, 10000 do
+      H.KeepTable({ i })
+      H.KeepFunction(function() return i end)
+      H.Pass({}, print)
+      if i % 100 == 0 then H.Drop() end
+    end
+    H.Drop()
+    collectgarbage()
+  )", "refs"));
+  EXPECT_EQ(server.registry().liveReferences(), before);
+  lua_pushnil(L);
+  const size_t registrySize = lua_rawlen(L, LUA_REGISTRYINDEX);
+  lua_pop(L, 1);
+  ASSERT_TRUE(server.doString("for i = 1, 10000 do Test.Holder.KeepTable({}) Test.Holder.Drop() end", "refs"));
+  EXPECT_LE(lua_rawlen(L, LUA_REGISTRYINDEX), registrySize + 2);
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(Binding, HandlesOutliveTheirState) {
+  script::Table t;
+  script::Function f;
+  {
+    script::LuaServer other;
+    luaL_dostring(other.G(), "return {}, print");
+    t = script::Table::FromStack(other.G(), -2);
+    f = script::Function::FromStack(other.G(), -1);
+    EXPECT_TRUE(t && f);
+  }
+  EXPECT_FALSE(t);
+  EXPECT_FALSE(f);
+}
+
+TEST_F(Binding, CollectedObjectsRunTheirHook) {
+  static int collected = 0;
+  struct Owned {};
+  script::Binder b(server.G());
+  b.Class<Owned>("Test.Owned").Constructor<>().OnCollect([](Owned&) { ++collected; });
+  collected = 0;
+  ASSERT_TRUE(server.doString("for i = 1, 5 do local o = Test.Owned() end collectgarbage()", "gc"));
+  EXPECT_EQ(collected, 5);
+}
+
+TEST_F(Binding, BaseRegisteredAfterDerived) {
+  struct Shape {
+    int sides = 3;
+    int Sides() const { return sides; }
+  };
+  struct Square : Shape {
+    Square() { sides = 4; }
+  };
+  script::Binder b(server.G());
+  b.Class<Square>("Late.Square").Base<Shape>().Constructor<>();
+  b.Class<Shape>("Late.Shape").Method("Sides", &Shape::Sides).Property("sides", &Shape::sides);
+  EXPECT_TRUE(server.doString("local s = Late.Square() assert(s:Sides() == 4 and s.sides == 4)", "late"));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Engine objects as checked script handles, and the transform extension functions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Node.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Transform.h"
+#include "script/EngineClasses.h"
+#include "script/Platform.h"
+#include "script/Script.h"
+
+namespace {
+
+class Engine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.SetLoader([](const std::string& name) {
+      std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua", std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      return script::ScriptSource{ss.str(), name + ".lua"};
+    });
+    for (const auto& list : script::PlatformLists()) server.Register(list);
+  }
+  script::LuaServer server;
+};
+
+TEST_F(Engine, ScriptCasesPass) {
+  EXPECT_NO_THROW(server.doFile("engine"));
+  EXPECT_EQ(lua_gettop(server.G()), 0);
+}
+
+// A property value outside the enumeration: the getter gives zeros, the setter changes nothing.
+TEST_F(Engine, PropertyOutsideTheEnumeration) {
+  using Ext = script::BindExtension::TransformExtension;
+  lua_State* L = server.G();
+  auto node = engine::Node::Create("n");
+  node->transform()->set_localPosition(engine::Vector3(1, 2, 3));
+  script::Push(L, node->transform());
+  EXPECT_EQ(Ext::Get(L, static_cast<Ext::Property>(9)), 3);
+  for (int i = -3; i <= -1; ++i) EXPECT_EQ(lua_tonumber(L, i), 0);
+  lua_settop(L, 1);
+  lua_pushnumber(L, 7);
+  lua_pushnumber(L, 8);
+  lua_pushnumber(L, 9);
+  EXPECT_EQ(Ext::Set(L, static_cast<Ext::Property>(9)), 0);
+  EXPECT_EQ(node->transform()->localPosition().x, 1);
+  lua_settop(L, 0);
+  engine::Object::DestroyImmediate(node);
+}
+
+TEST_F(Engine, HostDestroyedNodeIsAbsentInScripts) {
+  lua_State* L = server.G();
+  auto node = engine::Node::Create("held");
+  script::Push(L, node);
+  lua_setglobal(L, "held");
+  EXPECT_TRUE(server.doString("assert(IsAlive(held) and held.name == 'held')", "alive"));
+  engine::Object::DestroyImmediate(node);
+  EXPECT_TRUE(server.doString(R"(
+    assert(not IsAlive(held))
+    local ok, err = pcall(function() return held.activeSelf end)
+    assert(not ok and err:find("destroyed Engine.Node", 1, true))
+  )", "dead"));
+}
+
+}  // namespace
+
+namespace {
+
+struct Host : engine::Behaviour {
+  ENGINE_OBJECT(Host, engine::Behaviour, "Test.Host")
+};
+
+// Script routines step with the frame loop and wait for what they yield.
+TEST_F(Engine, ScriptRoutinesWaitForWhatTheyYield) {
+  lua_State* L = server.G();
+  auto node = engine::Node::Create("host");
+  Host* host = node->AddComponent<Host>();
+  auto op = std::make_shared<engine::AsyncOperation>();
+  script::Push(L, static_cast<engine::Behaviour*>(host));
+  lua_setglobal(L, "host");
+  script::Push(L, op);
+  lua_setglobal(L, "op");
+  ASSERT_TRUE(server.doString(R"(
+    steps = {}
+    local function mark(s) steps[#steps + 1] = s end
+    routine = host:StartCoroutine(function()
+      mark("start")
+      coroutine.yield()
+      mark("next frame")
+      coroutine.yield(0.25)
+      mark("seconds")
+      coroutine.yield(op)
+      mark("operation")
+      local ready = false
+      coroutine.yield(function() ready = not ready return ready end)
+      mark("predicate")
+    end)
+    failing = host:StartCoroutine(coroutine.create(function() coroutine.yield() error("routine failed") end))
+  )", "routine"));
+  auto steps = [&] {
+    lua_getglobal(L, "steps");
+    std::string out;
+    for (lua_Integer i = 1, n = static_cast<lua_Integer>(lua_rawlen(L, -1)); i <= n; ++i) {
+      lua_rawgeti(L, -1, i);
+      out += std::string(lua_tostring(L, -1)) + ";";
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return out;
+  };
+  EXPECT_EQ(steps(), "start;");
+  engine::LogCapture log;
+  engine::Player::Step(0.1f);
+  EXPECT_EQ(steps(), "start;next frame;");
+  EXPECT_TRUE(log.Contains("routine failed"));
+  engine::Player::Step(0.1f);
+  engine::Player::Step(0.1f);
+  EXPECT_EQ(steps(), "start;next frame;");
+  engine::Player::Step(0.1f);
+  EXPECT_EQ(steps(), "start;next frame;seconds;");
+  engine::Player::Step(0.1f);
+  EXPECT_EQ(steps(), "start;next frame;seconds;");
+  op->Complete();
+  engine::Player::Step(0.1f);
+  EXPECT_EQ(steps(), "start;next frame;seconds;operation;");
+  engine::Player::StepFrames(3, 0.1f);
+  EXPECT_EQ(steps(), "start;next frame;seconds;operation;predicate;");
+  EXPECT_TRUE(server.doString("assert(routine.done and failing.done)", "done"));
+  engine::Object::DestroyImmediate(node);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// UI rectangles and their extension functions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Node.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "script/EngineClasses.h"
+#include "script/Platform.h"
+#include "script/Script.h"
+
+namespace {
+
+TEST(EngineUI, RectangleExtensions) {
+  script::LuaServer server;
+  server.SetLoader([](const std::string& name) {
+    std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return script::ScriptSource{ss.str(), name + ".lua"};
+  });
+  server.Register(script::EngineCoreClasses());
+  server.Register(script::EngineUIClasses());
+  server.Register(script::ExtensionSteps());
+  auto node = engine::Node::Create("ui");
+  node->AddComponent<engine::RectTransform>();
+  script::Push(server.G(), node);
+  lua_setglobal(server.G(), "uiNode");
+  EXPECT_NO_THROW(server.doFile("engine_ui"));
+  EXPECT_EQ(lua_gettop(server.G()), 0);
+  engine::Object::DestroyImmediate(node);
+}
+
+// A property value outside the enumeration: the getter gives nothing, the setter changes nothing.
+TEST(EngineUI, PropertyOutsideTheEnumeration) {
+  using Ext = script::BindExtension::RectTransformExtension;
+  script::LuaServer server;
+  server.Register(script::EngineCoreClasses());
+  server.Register(script::EngineUIClasses());
+  lua_State* L = server.G();
+  auto node = engine::Node::Create("ui");
+  auto* rt = node->AddComponent<engine::RectTransform>();
+  rt->set_sizeDelta(engine::Vector2(3, 4));
+  script::Push(L, rt);
+  EXPECT_EQ(Ext::Get(L, static_cast<Ext::Property>(7)), 0);
+  lua_pushnumber(L, 9);
+  lua_pushnumber(L, 9);
+  lua_pushnumber(L, 9);
+  EXPECT_EQ(Ext::Set(L, static_cast<Ext::Property>(7)), 0);
+  EXPECT_EQ(rt->sizeDelta().x, 3);
+  lua_settop(L, 0);
+  engine::Object::DestroyImmediate(node);
+}
+
+// Control events: assignment replaces the script's handler, nil removes it, host handlers stay,
+// and a failing script handler does not reach the code that raised the event.
+TEST(EngineUI, ControlEvents) {
+  script::LuaServer server;
+  for (const auto& list : script::PlatformLists()) server.Register(list);
+  lua_State* L = server.G();
+  auto node = engine::Node::Create("button");
+  node->AddComponent<engine::RectTransform>();
+  auto* button = node->AddComponent<engine::Button>();
+  int hostClicks = 0;
+  button->onClick().Add([&] { ++hostClicks; });
+  script::Push(L, button);
+  lua_setglobal(L, "button");
+  ASSERT_TRUE(server.doString(R"(
+    clicks = 0
+    button.onClick = function() clicks = clicks + 1 end
+    button.onClick = function() clicks = clicks + 10 end
+    assert(button.onClick == nil)
+    assert(button.interactable == true)
+    button.interactable = false
+  )", "events"));
+  button->onClick().Invoke();
+  EXPECT_FALSE(button->interactable());
+  EXPECT_TRUE(server.doString("assert(clicks == 10, clicks) button.onClick = nil", "check"));
+  button->onClick().Invoke();
+  EXPECT_TRUE(server.doString("assert(clicks == 10) button.onClick = function() error('handler failed') end", "f"));
+  engine::LogCapture log;
+  EXPECT_NO_THROW(button->onClick().Invoke());
+  EXPECT_TRUE(log.Contains("handler failed"));
+  EXPECT_EQ(hostClicks, 3);
+  engine::Object::DestroyImmediate(node);
+}
+
+}  // namespace
