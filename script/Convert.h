@@ -231,9 +231,10 @@ struct Traits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bo
     return ok ? 1 : 0;
   }
   static T Check(lua_State* L, int idx) {
+    // As Lua's own functions do, a numeric string is read as its number.
     int ok = 0;
     lua_Integer v = lua_tointegerx(L, idx, &ok);
-    if (!ok || lua_type(L, idx) != LUA_TNUMBER) {
+    if (!ok) {
       if (lua_type(L, idx) == LUA_TNUMBER) throw ArgError(idx, "number has no integer representation");
       detail::TypeError(L, idx, "number");
     }
@@ -260,7 +261,7 @@ struct Traits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static T Check(lua_State* L, int idx) {
     int ok = 0;
     lua_Number v = lua_tonumberx(L, idx, &ok);
-    if (!ok || lua_type(L, idx) != LUA_TNUMBER) detail::TypeError(L, idx, "number");
+    if (!ok) detail::TypeError(L, idx, "number");
     return static_cast<T>(v);
   }
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }

@@ -206,16 +206,20 @@ void LuaServer::SetLoader(std::function<std::string(const std::string& name)> by
   SetLoader(Loader([bytes = std::move(bytes)](const std::string& name) { return ScriptSource{bytes(name), name}; }));
 }
 
-void LuaServer::Register(const List& list) {
+void LuaServer::RunStep(const List& list, const Step& step) {
   Binder b(m_L);
-  for (const Step& step : list.steps) {
+  const int top = lua_gettop(m_L);
+  try {
     StackGuard guard(m_L);
-    try {
-      step(b);
-    } catch (const std::exception& e) {
-      Log(LogLevel::Error, "registration of " + list.name + " failed: " + e.what());
-    }
+    step(b);
+  } catch (const std::exception& e) {
+    lua_settop(m_L, top);
+    Log(LogLevel::Error, "registration of " + list.name + " failed: " + e.what());
   }
+}
+
+void LuaServer::Register(const List& list) {
+  for (const Step& step : list.steps) RunStep(list, step);
 }
 
 void LuaServer::init(std::function<void(int)> onProgress, std::function<void()> onComplete) {
@@ -229,7 +233,6 @@ void LuaServer::init(std::function<void(int)> onProgress, std::function<void()> 
 
 bool LuaServer::Tick() {
   if (!m_Initializing) return false;
-  Binder b(m_L);
   for (int n = 0; n < m_StepsPerFrame && m_List < m_Lists.size();) {
     const List& list = m_Lists[m_List];
     if (m_Step >= list.steps.size()) {
@@ -237,14 +240,7 @@ bool LuaServer::Tick() {
       m_Step = 0;
       continue;
     }
-    {
-      StackGuard guard(m_L);
-      try {
-        list.steps[m_Step](b);
-      } catch (const std::exception& e) {
-        Log(LogLevel::Error, "registration of " + list.name + " failed: " + e.what());
-      }
-    }
+    RunStep(list, list.steps[m_Step]);
     ++m_Step;
     ++m_Done;
     ++n;

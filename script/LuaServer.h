@@ -80,6 +80,8 @@ class LuaServer {
   R CallMethod(const Table& t, std::string_view name, const A&... args);
 
  private:
+  void RunStep(const List& list, const Step& step);
+
   lua_State* m_L = nullptr;
   std::unique_ptr<Registry> m_Registry;
   Loader m_Loader;

@@ -1,6 +1,7 @@
 #pragma once
 // Debug-build check that a binding leaves the Lua stack as it found it (plus an expected delta).
 #include <cassert>
+#include <exception>
 
 #include <lua.hpp>
 
@@ -9,8 +10,12 @@ namespace script {
 class StackGuard {
  public:
 #ifndef NDEBUG
-  explicit StackGuard(lua_State* L, int delta = 0) : m_L(L), m_Top(lua_gettop(L) + delta) {}
-  ~StackGuard() { assert(lua_gettop(m_L) == m_Top && "Lua stack unbalanced"); }
+  explicit StackGuard(lua_State* L, int delta = 0)
+      : m_L(L), m_Top(lua_gettop(L) + delta), m_Exceptions(std::uncaught_exceptions()) {}
+  // A failure on its way out is the caller's to clean up; only normal exits are checked.
+  ~StackGuard() {
+    if (std::uncaught_exceptions() == m_Exceptions) assert(lua_gettop(m_L) == m_Top && "Lua stack unbalanced");
+  }
 #else
   explicit StackGuard(lua_State*, int = 0) {}
 #endif
@@ -21,6 +26,7 @@ class StackGuard {
  private:
   lua_State* m_L;
   int m_Top;
+  int m_Exceptions;
 #endif
 };
 

@@ -5,6 +5,9 @@
 #include "script/Collections.h"
 #include "script/EngineClasses.h"
 
+#ifdef ORVEX_RUNNER_ASSETS
+#include "orvex/assets/bind_assets.h"
+#endif
 #ifdef ORVEX_RUNNER_SDK
 #include "orvex/sdk/bind_sdk.h"
 #endif
@@ -15,7 +18,14 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
     // The custom classes in their fixed order; each module adds its rows where they belong.
     script::LuaServer::List custom{"custom classes",
                                    {
+#ifdef ORVEX_RUNNER_ASSETS
+                                       &Orvex::BindAssets,           // Orvex.Assets
+#endif
                                        &Orvex::BindDisposable,       // Orvex.Disposable
+#ifdef ORVEX_RUNNER_ASSETS
+                                       &Orvex::BindGameObjectPool,   // Orvex.GameObjectPool
+                                       &Orvex::BindSceneHelper,      // Orvex.SceneHelper
+#endif
                                        &Orvex::BindScheduler,        // Orvex.Scheduler
                                        &Orvex::BindSchedulerProxy,   // Orvex.Scheduler.Proxy
                                        &Orvex::BindOrvexHelper,      // OrvexHelper

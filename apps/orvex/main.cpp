@@ -15,6 +15,7 @@
 #include "apps/orvex/ScriptClasses.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/render/CanvasPainter.h"
 #include "engine/base/Files.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -27,6 +28,10 @@
 #include "orvex/shell/OrvexLua.h"
 #include "script/Log.h"
 
+#ifdef ORVEX_RUNNER_ASSETS
+#include "engine/assets/TextAsset.h"
+#include "orvex/assets/Assets.h"
+#endif
 #ifdef ORVEX_RUNNER_SDK
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
@@ -91,10 +96,6 @@ int Run(const Options& o) {
         std::fprintf(stderr, "orvex: no game folder at %s\n", o.gameDir.c_str());
         return 2;
     }
-    if (o.screenshotEvery > 0) {
-        std::fprintf(stderr, "orvex: screenshots need the canvas renderer, which this build does not have\n");
-        return 2;
-    }
 #ifndef ORVEX_RUNNER_SDK
     if (!o.sdkFile.empty()) {
         std::fprintf(stderr, "orvex: --sdk needs the SDK bridge, which this build does not have\n");
@@ -155,6 +156,14 @@ int Run(const Options& o) {
         engine::Log::Write(type, text);
     });
 
+#ifdef ORVEX_RUNNER_ASSETS
+    // Script files: the asset manager's file bytes, then its text assets.
+    Orvex::OrvexLua::SetSources([](const std::string& path) { return Orvex::Assets::LoadBytes(path); },
+                                [](const std::string& path) -> std::optional<Orvex::OrvexLua::Bytes> {
+                                    if (auto text = Orvex::Assets::Load<engine::TextAsset>(path)) return text->bytes();
+                                    return std::nullopt;
+                                });
+#endif
 #ifdef ORVEX_RUNNER_SDK
     // The start-up events go through the SDK bridge; --sdk answers its native calls.
     Orvex::Main::SetEventReporter(
@@ -192,6 +201,11 @@ int Run(const Options& o) {
         mainNode->AddComponent<Orvex::Main>();
     }
 
+    if (o.screenshotEvery > 0) {
+        engine::Files::CreateDirectories(fs::absolute(o.outDir, ec).string());
+        engine::ScreenCapture::Install(fs::absolute(o.outDir, ec).string(), o.screenshotEvery, {});
+    }
+
     using clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::duration<double>(o.dt);
     auto next = clock::now();
@@ -209,6 +223,7 @@ int Run(const Options& o) {
     const int code = failed ? 1 : engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
     // Close the scenes while the engine is whole, rather than in the static destructors at exit.
     mainNode.reset();
+    if (o.screenshotEvery > 0) engine::ScreenCapture::Uninstall();
     engine::Player::Reset();
     return code;
 }

@@ -3,7 +3,9 @@
 // stream on the calling thread (the limit). Both count the messages and payload bytes delivered
 // on the main thread; after the table, HttpPush's rate is printed as a ratio to the plain
 // reader's. A third case only drains the stream with a large buffer: the server's own ceiling,
-// to show that the server is not what limits the other two. Run a Release build.
+// to show that the server is not what limits the other two. Run a Release build; on a busy
+// machine add --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and read
+// the median.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -410,9 +412,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       peerName.replace(at, kLibrary.size(), "PlainReader");
       const auto peer = m_Rates.find(peerName);
       if (peer == m_Rates.end() || peer->second.items <= 0) continue;
-      std::printf("\n%s: HttpPush %.0f messages/s, %.1f MB/s; plain blocking reader %.0f messages/s, %.1f MB/s\n",
+      std::printf("\n%s\n  HttpPush %.0f messages/s, %.1f MB/s; plain blocking reader %.0f messages/s, %.1f MB/s\n",
                   name.c_str(), push.items, push.bytes / 1e6, peer->second.items, peer->second.bytes / 1e6);
-      std::printf("HttpPush / plain blocking reader: %.2fx (goal >= 0.80x)\n", push.items / peer->second.items);
+      std::printf("  HttpPush / plain blocking reader: %.2fx (goal >= 0.80x)\n", push.items / peer->second.items);
     }
     std::fflush(stdout);
   }

@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class AssetResolver;
 class BundleStore;
 class ZipArchive;
 
@@ -51,10 +52,10 @@ class AssetBundle : public Object {
 
   void Unload(bool unloadAllLoadedObjects);
 
-  // For the scene manager: the bytes of a packed file (null when closed or absent).
+  // The open archive (null once unloaded), for the scene manager to read scene files from.
   std::shared_ptr<ZipArchive> archive() const;
-  // The bundle's resolver, for scenes read from it.
-  class AssetResolver* resolver() const;
+  // How files read from this bundle (its scenes) find the assets they refer to.
+  AssetResolver* resolver() const;
 
  protected:
   bool DestroyNow() override;

@@ -1,7 +1,6 @@
 #include "engine/assets/AssetStore.h"
 
 #include <algorithm>
-#include <cfloat>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Font.h"
@@ -14,6 +13,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/assets/ZipArchive.h"
 #include "engine/base/Files.h"
+#include "engine/base/Utf.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -22,12 +22,7 @@ namespace {
 
 using namespace json_support;
 
-std::string LowerExtension(const std::string& file) {
-  std::string ext = Path::GetExtension(file);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext;
-}
+std::string LowerExtension(const std::string& file) { return ToLower(Path::GetExtension(file)); }
 
 bool IsImage(const std::string& ext) {
   return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".tga" || ext == ".bmp";
@@ -61,20 +56,6 @@ BlendFactor ReadBlend(const Json& v, const Where& at) {
        {"OneMinusSrcAlpha", BlendFactor::OneMinusSrcAlpha}, {"DstAlpha", BlendFactor::DstAlpha},
        {"OneMinusDstAlpha", BlendFactor::OneMinusDstAlpha}, {"DstColor", BlendFactor::DstColor},
        {"OneMinusDstColor", BlendFactor::OneMinusDstColor}});
-}
-
-void CheckKeys(const Json& obj, std::initializer_list<const char*> keys, const Where& at, const char* what) {
-  for (auto& [key, item] : obj.items()) {
-    bool known = false;
-    for (const char* k : keys) known = known || key == k;
-    if (!known) at.Fail(std::string("unknown member \"") + key + "\" in " + what);
-  }
-}
-
-float ReadFloat(const Json& v, const Where& at) {
-  double d = ReadNumber(v, at);
-  if (std::isfinite(d) && std::isinf(static_cast<float>(d))) at.Fail(v.dump() + " is out of the range of a 32-bit float");
-  return static_cast<float>(d);
 }
 
 }  // namespace

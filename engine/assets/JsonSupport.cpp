@@ -115,6 +115,20 @@ double ReadNumber(const Json& v, const Where& at) {
   at.Fail("expected a number, got " + KindName(v));
 }
 
+float ReadFloat(const Json& v, const Where& at) {
+  double d = ReadNumber(v, at);
+  if (std::isfinite(d) && std::isinf(static_cast<float>(d))) at.Fail(v.dump() + " is out of the range of a 32-bit float");
+  return static_cast<float>(d);
+}
+
+void CheckKeys(const Json& obj, std::initializer_list<const char*> keys, const Where& at, const char* what) {
+  for (auto& [key, item] : obj.items()) {
+    bool known = false;
+    for (const char* k : keys) known = known || key == k;
+    if (!known) at.Fail(std::string("unknown member \"") + key + "\" in " + what);
+  }
+}
+
 const std::string& ReadString(const Json& v, const Where& at) {
   if (!v.is_string()) at.Fail("expected a string, got " + KindName(v));
   return v.get_ref<const std::string&>();

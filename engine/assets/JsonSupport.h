@@ -45,6 +45,10 @@ const Json* Member(const Json& obj, const char* key);  // null when absent
 bool ReadBool(const Json& v, const Where& at);
 std::int64_t ReadInteger(const Json& v, const Where& at, std::int64_t min, std::int64_t max);
 double ReadNumber(const Json& v, const Where& at);  // also "NaN", "Infinity", "-Infinity"
+// A number that fits a 32-bit float (one that rounds to infinity is refused).
+float ReadFloat(const Json& v, const Where& at);
+// Fails on a member that is not one of `keys`; `what` names the object ("a node").
+void CheckKeys(const Json& obj, std::initializer_list<const char*> keys, const Where& at, const char* what);
 const std::string& ReadString(const Json& v, const Where& at);
 const Json& ReadObject(const Json& v, const Where& at);
 const Json& ReadArray(const Json& v, const Where& at);

@@ -1,6 +1,5 @@
 #include "engine/assets/TemplateReader.h"
 
-#include <cfloat>
 #include <cmath>
 #include <map>
 #include <set>
@@ -31,14 +30,6 @@ const TypeInfo* FindType(const std::string& name, const Where& at) {
   if (found && !others.empty()) at.Fail("type name '" + name + "' is ambiguous: " + found->fullName() + ", " + others);
   if (!found) at.Fail("unknown type '" + name + "'");
   return found;
-}
-
-void CheckKeys(const Json& obj, std::initializer_list<const char*> keys, const Where& at, const char* what) {
-  for (auto& [key, item] : obj.items()) {
-    bool known = false;
-    for (const char* k : keys) known = known || key == k;
-    if (!known) at.Fail(std::string("unknown member \"") + key + "\" in " + what);
-  }
 }
 
 struct Pending {
@@ -190,11 +181,7 @@ FieldValue Reader::ReadValue(const Json& v, FieldType type, FieldType elementTyp
     case FieldType::Int: return FieldValue(static_cast<std::int32_t>(ReadInteger(v, at, INT32_MIN, INT32_MAX)));
     case FieldType::Long: return FieldValue(ReadInteger(v, at, INT64_MIN, INT64_MAX));
     case FieldType::Enum: return FieldValue::Enum(ReadInteger(v, at, INT32_MIN, INT32_MAX));
-    case FieldType::Float: {
-      double d = ReadNumber(v, at);
-      if (std::isfinite(d) && std::isinf(static_cast<float>(d))) at.Fail(v.dump() + " is out of the range of a 32-bit float");
-      return FieldValue(static_cast<float>(d));
-    }
+    case FieldType::Float: return FieldValue(ReadFloat(v, at));
     case FieldType::Double: return FieldValue(ReadNumber(v, at));
     case FieldType::String: return FieldValue(ReadString(v, at));
     case FieldType::Vector2:

@@ -85,7 +85,7 @@ std::string Format(std::string_view fmt, std::span<const FormatArg> args) {
       while (i < n && fmt[i] == ' ') ++i;
     }
     // Format part, up to the closing brace; doubled braces inside stand for themselves.
-    std::string spec;
+    std::string itemFormat;
     if (i < n && fmt[i] == ':') {
       ++i;
       for (;;) {
@@ -93,7 +93,7 @@ std::string Format(std::string_view fmt, std::span<const FormatArg> args) {
         char f = fmt[i];
         if (f == '}') {
           if (i + 1 < n && fmt[i + 1] == '}') {
-            spec.push_back('}');
+            itemFormat.push_back('}');
             i += 2;
             continue;
           }
@@ -101,19 +101,19 @@ std::string Format(std::string_view fmt, std::span<const FormatArg> args) {
         }
         if (f == '{') {
           if (i + 1 < n && fmt[i + 1] == '{') {
-            spec.push_back('{');
+            itemFormat.push_back('{');
             i += 2;
             continue;
           }
           BadFormat();
         }
-        spec.push_back(f);
+        itemFormat.push_back(f);
         ++i;
       }
     }
     if (i >= n || fmt[i] != '}') BadFormat();
     ++i;
-    std::string text = args[index].ToText(spec);
+    std::string text = args[index].ToText(itemFormat);
     size_t len = Utf16Length(text);
     size_t pad = static_cast<size_t>(width) > len ? static_cast<size_t>(width) - len : 0;
     if (!left) out.append(pad, ' ');

@@ -34,6 +34,20 @@ Digits ToDigits(double value, int precision) {
   return r;
 }
 
+// Shortest round-trip digits of a value of type T.
+template <class T>
+Digits ShortestDigits(T value) {
+  Digits r;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value < 0 ? -value : value, std::chars_format::scientific);
+  char* e = static_cast<char*>(std::memchr(buf, 'e', res.ptr - buf));
+  for (char* p = buf; p < e; ++p)
+    if (*p != '.') r.d[r.count++] = *p;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, r.exponent);
+  while (r.count > 1 && r.d[r.count - 1] == '0') --r.count;
+  return r;
+}
+
 void AppendExponent(std::string& out, int exponent, int minDigits) {
   out.push_back(exponent < 0 ? '-' : '+');
   char buf[8];
@@ -183,24 +197,6 @@ void AppendGeneral(std::string& out, double value, int precision) {
   AppendLayout(out, value < 0, g, precision);
 }
 
-namespace {
-
-// Shortest round-trip digits of a value of type T.
-template <class T>
-Digits ShortestDigits(T value) {
-  Digits r;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value < 0 ? -value : value, std::chars_format::scientific);
-  char* e = static_cast<char*>(std::memchr(buf, 'e', res.ptr - buf));
-  for (char* p = buf; p < e; ++p)
-    if (*p != '.') r.d[r.count++] = *p;
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, r.exponent);
-  while (r.count > 1 && r.d[r.count - 1] == '0') --r.count;
-  return r;
-}
-
-}  // namespace
-
 void AppendText(std::string& out, double value) {
   if (AppendNonFinite(out, value)) return;
   if (value == 0) {
@@ -297,7 +293,7 @@ std::string ToRoundTripText(double value) {
   std::string out;
   if (AppendNonFinite(out, value)) return out;
   if (value == 0) return std::signbit(value) ? "-0" : "0";
-  Digits g = ToDigits(value, 0);
+  Digits g = ShortestDigits(value);
   AppendLayout(out, value < 0, g, std::max(15, g.count));
   return out;
 }
@@ -307,14 +303,7 @@ std::string ToRoundTripText(float value) {
   if (AppendNonFinite(out, value)) return out;
   if (value == 0) return std::signbit(value) ? "-0" : "0";
   // Shortest digits of the float itself, not of its double widening.
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-  Digits g;
-  char* e = static_cast<char*>(std::memchr(buf, 'e', res.ptr - buf));
-  for (char* p = buf; p < e; ++p)
-    if (*p != '.') g.d[g.count++] = *p;
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, g.exponent);
-  while (g.count > 1 && g.d[g.count - 1] == '0') --g.count;
+  Digits g = ShortestDigits(value);
   AppendLayout(out, value < 0, g, std::max(7, g.count));
   return out;
 }

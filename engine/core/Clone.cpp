@@ -31,11 +31,6 @@ class MapRemap : public ObjectRemap {
   }
 };
 
-class IdentityRemap : public ObjectRemap {
- public:
-  std::shared_ptr<Object> Map(const std::shared_ptr<Object>& original) const override { return original; }
-};
-
 struct Pair {
   const Component* src;
   Component* dst;
@@ -73,6 +68,43 @@ std::shared_ptr<Node> CopyTree(const Node& src, MapRemap& remap, std::vector<Pai
   return copy;
 }
 
+bool IsRecord(const Object& o) {
+  return o.GetType().isRecord() && !o.IsA<Node>() && !o.IsA<Component>();
+}
+
+// Makes an empty copy of every record `src` holds (directly, in lists, or through other
+// records) and enters it in the remap, so that every reference to a record, strong or weak,
+// maps to the same copy whichever field is copied first. Fields are filled in afterwards.
+void CollectRecords(const Object& src, MapRemap& remap, std::vector<std::pair<const Object*, Object*>>& records) {
+  auto visit = [&](auto& self, const FieldValue& v) -> void {
+    if (v.type() == FieldType::List) {
+      for (const auto& e : v.AsList()) self(self, e);
+      return;
+    }
+    if (v.type() != FieldType::ObjectRef) return;
+    const std::shared_ptr<Object>& r = v.AsObject();
+    if (!r || !r->alive() || !IsRecord(*r) || remap.map.count(r.get())) return;
+    std::shared_ptr<Object> copy = r->GetType().Create();
+    if (!copy) {
+      Log::Warning("Cannot copy record " + r->GetType().fullName() + "; the copy shares it");
+      return;
+    }
+    copy->set_name(r->name());
+    copy->set_hideFlags(r->hideFlags());
+    remap.map[r.get()] = copy;
+    records.emplace_back(r.get(), copy.get());
+    CollectRecords(*r, remap, records);
+  };
+  for (const FieldInfo& f : src.GetType().fields()) {
+    if (!f.strongReference) continue;
+    try {
+      visit(visit, f.get(src));
+    } catch (const std::exception& e) {
+      Log::Error("Field " + f.name + " of " + src.GetType().fullName() + " could not be read: " + e.what());
+    }
+  }
+}
+
 void CopyFields(const Object& src, Object& dst, const ObjectRemap& remap) {
   for (const FieldInfo& f : dst.GetType().fields()) {
     try {
@@ -87,10 +119,29 @@ void AfterLoad(Object& o) {
   LifeCycle::SafeCall([&o] { o.OnAfterDeserialize(); });
 }
 
+// Copies the records that `sources` hold, then their fields; returns the copies in the order
+// their after-load hooks run.
+std::vector<Object*> CopyRecords(const std::vector<const Object*>& sources, MapRemap& remap) {
+  std::vector<std::pair<const Object*, Object*>> records;
+  for (const Object* src : sources) CollectRecords(*src, remap, records);
+  std::vector<Object*> copies;
+  // The map holds the copies until the holders' fields are copied.
+  for (auto& [src, dst] : records) {
+    CopyFields(*src, *dst, remap);
+    copies.push_back(dst);
+  }
+  return copies;
+}
+
 std::shared_ptr<Node> CopyDetached(const Node& original, MapRemap& remap) {
   std::vector<Pair> pairs;
   auto copy = CopyTree(original, remap, pairs);
+  std::vector<const Object*> holders;
+  for (auto& p : pairs) holders.push_back(p.src);
+  std::vector<Object*> records = CopyRecords(holders, remap);
   for (auto& p : pairs) CopyFields(*p.src, *p.dst, remap);
+  // Records first: a component's after-load hook may read the state its records built.
+  for (Object* r : records) AfterLoad(*r);
   for (auto& p : pairs) AfterLoad(*p.dst);
   return copy;
 }
@@ -164,7 +215,12 @@ std::shared_ptr<Object> InstantiateObject(const Object& original) {
   }
   copy->set_name(original.name());
   copy->set_hideFlags(original.hideFlags());
-  CopyFields(original, *copy, IdentityRemap());
+  // The object's own records are copied with it; a reference back to the object maps to the copy.
+  MapRemap remap;
+  remap.map[&original] = copy;
+  std::vector<Object*> records = CopyRecords({&original}, remap);
+  CopyFields(original, *copy, remap);
+  for (Object* r : records) AfterLoad(*r);
   AfterLoad(*copy);
   return copy;
 }

@@ -18,6 +18,24 @@
 // Property(name, getter, setter) describes a field kept behind accessors. Require<U>() names a
 // component AddComponent adds first; Message(op, &T::Method) makes Method(const std::string&)
 // reachable by Node::SendMessage and Application::SendMessage.
+//
+// Private() marks the field described just before it as private: it is still loaded, cloned and
+// reachable through the descriptors, but the object-to-JSON writer leaves it out. Fields are
+// public unless marked.
+//
+// Record() marks T as a record: plain data (an engine object that is neither a node nor a
+// component) that belongs to whoever holds it. Cloning a node tree gives each copy its own copy
+// of every record its components hold by std::shared_ptr (also inside lists and inside other
+// records), with the references inside the records remapped like the components' own; a record
+// reached only through WeakRef is not copied, and maps to the copy when the clone made one.
+// Derived types of a record are records. Objects not marked (assets) stay shared by the copies:
+//
+//   class CityInfo : public engine::Object {
+//     ENGINE_OBJECT(CityInfo, engine::Object, "MapInfo.CityInfo")
+//    public:
+//     int id = 0;
+//     static void Describe(engine::Descriptor<CityInfo>& d) { d.Record().Field("id", &CityInfo::id); }
+//   };
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +60,7 @@ struct FieldTraits;  // unsupported field kind
 template <class V>
 struct FieldTraitsBase {
   static constexpr FieldType elementType = FieldType::None;
+  static constexpr bool strong = false;
   static const TypeInfo* objectType() { return nullptr; }
   static V Remap(const V& v, const ObjectRemap&) { return v; }
 };
@@ -114,6 +133,7 @@ template <class U>
 struct FieldTraits<std::shared_ptr<U>, std::enable_if_t<std::is_base_of_v<Object, U>>> {
   static constexpr FieldType type = FieldType::ObjectRef;
   static constexpr FieldType elementType = FieldType::None;
+  static constexpr bool strong = true;
   static const TypeInfo* objectType() { return &U::StaticType(); }
   static FieldValue ToValue(const std::shared_ptr<U>& v) { return FieldValue(std::static_pointer_cast<Object>(v)); }
   static std::shared_ptr<U> FromValue(const FieldValue& f) {
@@ -131,6 +151,7 @@ template <class U>
 struct FieldTraits<WeakRef<U>, std::enable_if_t<std::is_base_of_v<Object, U>>> {
   static constexpr FieldType type = FieldType::ObjectRef;
   static constexpr FieldType elementType = FieldType::None;
+  static constexpr bool strong = false;
   static const TypeInfo* objectType() { return &U::StaticType(); }
   static FieldValue ToValue(const WeakRef<U>& v) { return FieldValue(std::static_pointer_cast<Object>(v.lock())); }
   static WeakRef<U> FromValue(const FieldValue& f) {
@@ -150,6 +171,7 @@ struct FieldTraits<std::vector<E>, std::void_t<decltype(FieldTraits<E>::type)>> 
   using Elem = FieldTraits<E>;
   static constexpr FieldType type = FieldType::List;
   static constexpr FieldType elementType = Elem::type;
+  static constexpr bool strong = Elem::strong;
   static const TypeInfo* objectType() { return Elem::objectType(); }
   static FieldValue ToValue(const std::vector<E>& v) {
     FieldValue::List out;
@@ -230,6 +252,18 @@ class Descriptor {
     return *this;
   }
 
+  // Marks the field described just before as private (see the top of this header).
+  Descriptor& Private() {
+    if (!m_Sink.fields.empty()) m_Sink.fields.back().isPublic = false;
+    return *this;
+  }
+
+  // Marks T as a record, copied with whatever holds it (see the top of this header).
+  Descriptor& Record() {
+    m_Sink.record = true;
+    return *this;
+  }
+
  private:
   template <class Tr>
   static FieldInfo Make(std::string name) {
@@ -238,6 +272,7 @@ class Descriptor {
     f.type = Tr::type;
     f.elementType = Tr::elementType;
     f.objectType = Tr::objectType();
+    f.strongReference = Tr::strong;
     return f;
   }
 

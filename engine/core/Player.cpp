@@ -31,6 +31,7 @@ struct Hook {
 struct PlayerState {
   std::vector<Hook> hooks[kPhaseCount];
   std::vector<std::pair<int, Hook>> added;  // phase, hook: registered while hooks ran
+  std::vector<Hook> resetHooks;
   int running = 0;
   bool stepping = false;
   bool render = true;
@@ -86,8 +87,21 @@ Player::HookId Player::AddHook(FramePhase phase, std::function<void()> fn, int o
   return id;
 }
 
+Player::HookId Player::AddResetHook(std::function<void()> fn) {
+  if (!fn) return 0;
+  PlayerState& p = P();
+  Hook h{p.nextId++, 0, std::make_shared<const std::function<void()>>(std::move(fn)), true};
+  p.resetHooks.push_back(h);
+  return h.id;
+}
+
 bool Player::RemoveHook(HookId id) {
   PlayerState& p = P();
+  auto reset = std::find_if(p.resetHooks.begin(), p.resetHooks.end(), [id](const Hook& h) { return h.id == id; });
+  if (reset != p.resetHooks.end()) {
+    p.resetHooks.erase(reset);
+    return true;
+  }
   for (auto& v : p.hooks)
     for (auto& h : v)
       if (h.id == id && h.live) {
@@ -182,6 +196,12 @@ void Player::Reset() {
   PlayerState& p = P();
   p.haveLastWall = false;
   p.phase = FramePhase::Input;
+  // A snapshot: a hook may add or remove reset hooks.
+  std::vector<Hook> hooks = p.resetHooks;
+  for (const Hook& h : hooks) {
+    bool stillRegistered = std::any_of(p.resetHooks.begin(), p.resetHooks.end(), [&h](const Hook& r) { return r.id == h.id; });
+    if (stillRegistered) LifeCycle::SafeCall(*h.fn);
+  }
 }
 
 }  // namespace engine

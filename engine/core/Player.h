@@ -28,6 +28,10 @@ class Player {
   using HookId = std::uint64_t;
 
   static HookId AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+  // Work for Reset(): later layers clear their own per-frame queues and caches here. Reset hooks
+  // run at the end of Reset, in registration order, and stay registered like frame hooks.
+  static HookId AddResetHook(std::function<void()> fn);
+  // Removes a frame hook or a reset hook.
   static bool RemoveHook(HookId id);
 
   static void Step(float dt);
@@ -41,7 +45,8 @@ class Player {
   static void set_renderEnabled(bool on);
 
   // Back to a fresh world: every scene closed (their nodes destroyed with their callbacks),
-  // routines stopped, pending destroys and input dropped, clocks at zero. Hooks stay registered.
+  // routines stopped, pending destroys and input dropped, clocks at zero, then the reset hooks
+  // run. Hooks stay registered.
   static void Reset();
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -10,6 +11,8 @@ namespace {
 
 struct Scenes {
   std::vector<std::unique_ptr<Scene>> loaded;
+  // Closed scenes are kept (empty) so that a held Scene* reads as unloaded instead of dangling.
+  std::vector<std::unique_ptr<Scene>> closed;
   std::unique_ptr<Scene> persistent;
   Scene* active = nullptr;
   int nextHandle = 1;
@@ -79,9 +82,10 @@ void Scene::Close(Scene* scene) {
   if (scene->m_Persistent) return;
   Scenes& s = S();
   scene->m_Loaded = false;
+  scene->m_Roots.shrink_to_fit();
   auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [scene](auto& p) { return p.get() == scene; });
   if (it == s.loaded.end()) return;
-  std::unique_ptr<Scene> gone = std::move(*it);
+  s.closed.push_back(std::move(*it));
   s.loaded.erase(it);
   if (s.active == scene) s.active = s.loaded.empty() ? nullptr : s.loaded.front().get();
 }
@@ -95,6 +99,10 @@ void Scene::CloseAll() {
 
 void Scene::MoveRoot(Node* root) {
   if (!root || root->destroyed() || root->parent() || root->m_Scene == this) return;
+  if (!m_Loaded) {
+    Log::Error("Cannot move node '" + root->name() + "' into the closed scene '" + m_Name + "'");
+    return;
+  }
   auto keep = root->SharedFromThis<Node>();
   const bool wasLive = root->isLive();
   root->Detach();

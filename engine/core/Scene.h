@@ -4,6 +4,8 @@
 // holds the nodes marked to survive scene loads; it is never the active scene and is not in
 // Loaded(). Scene management (loading from files, single and additive modes) builds on this:
 // Create a scene, fill it, SetActive it, Close the old one (which destroys its nodes).
+// A Scene* stays valid for the rest of the program: a closed scene is kept as an empty, unloaded
+// scene (isLoaded() false) that can be read but no longer holds nodes or becomes active.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +25,10 @@ class Scene {
   // Loaded scenes in load order (the persistent scene excluded).
   static std::vector<Scene*> Loaded();
   static Scene* FindByName(const std::string& name);
-  // Destroys every node of the scene at once and forgets it. The persistent scene is emptied
-  // but kept. If the active scene closes, the first loaded scene left becomes active.
+  // Destroys every node of the scene at once and takes it out of Loaded(); the scene object
+  // itself stays, unloaded, so pointers held to it never dangle. Closing it again does nothing.
+  // The persistent scene is emptied but kept loaded. If the active scene closes, the first
+  // loaded scene left becomes active.
   static void Close(Scene* scene);
   // Closes every scene and empties the persistent one (world reset for tests and reloads).
   static void CloseAll();
@@ -41,6 +45,7 @@ class Scene {
   const std::vector<std::shared_ptr<Node>>& roots() const { return m_Roots; }
   std::vector<Node*> GetRootNodes() const;
   // Moves a root node (from another scene or a detached tree) into this scene, as the last root.
+  // An unloaded scene takes no nodes: the node stays where it was and an error is logged.
   void MoveRoot(Node* root);
 
   Scene(std::string name, std::string path, int handle, bool persistent);

@@ -44,6 +44,7 @@ void TypeInfo::Build() const {
       m_Fields = m_Base->fields();
       m_Required = m_Base->requiredComponents();
       m_DisallowMultiple = m_Base->disallowMultiple();
+      m_IsRecord = m_Base->isRecord();
     }
     if (m_Describe) {
       DescriptorSink sink;
@@ -62,6 +63,7 @@ void TypeInfo::Build() const {
       for (auto* t : sink.required) m_Required.push_back(t);
       m_Messages = std::move(sink.messages);
       m_DisallowMultiple = m_DisallowMultiple || sink.disallowMultiple;
+      m_IsRecord = m_IsRecord || sink.record;
     }
     // Defaults come from a fresh object of this very type, so a derived constructor's values win.
     if (m_Factory && !m_Fields.empty()) {
@@ -90,6 +92,11 @@ const std::vector<const TypeInfo*>& TypeInfo::requiredComponents() const {
 bool TypeInfo::disallowMultiple() const {
   Build();
   return m_DisallowMultiple;
+}
+
+bool TypeInfo::isRecord() const {
+  Build();
+  return m_IsRecord;
 }
 
 const MessageHandler* TypeInfo::FindMessage(std::string_view op) const {

@@ -6,7 +6,8 @@
 //   full name         T::StaticType().fullName()          ("Orvex.UIViewRoot")
 //   by name           TypeInfo::Find("Orvex.UIViewRoot")   (types register when first used)
 // A TypeInfo also carries the serialisable field list (FieldInfo: name, kind, default, get, set,
-// copy-with-remap), the components a component requires, and the message table used by
+// copy-with-remap, public or private), whether the type is a record (plain data copied with its
+// holder when cloning), the components a component requires, and the message table used by
 // "send a text message to a named node". A class fills these in an optional
 //   static void Describe(engine::Descriptor<Class>& d);
 // (see Descriptor.h). Run-time-only fields are simply not described: cloning and loading leave
@@ -38,6 +39,11 @@ struct FieldInfo {
   FieldType type = FieldType::None;
   FieldType elementType = FieldType::None;  // for lists
   const TypeInfo* objectType = nullptr;     // for references (or lists of them): the declared kind
+  // References (or lists of them) held by std::shared_ptr, which keep their targets; false for
+  // WeakRef and for every other kind. Cloning copies the records found through these.
+  bool strongReference = false;
+  // False for fields described as Private(): the object-to-JSON writer leaves them out.
+  bool isPublic = true;
   FieldValue defaultValue;                  // the value on a freshly constructed object
   std::function<FieldValue(const Object&)> get;
   // Numbers convert; other mismatches raise ArgumentException.
@@ -55,6 +61,7 @@ struct DescriptorSink {
   std::vector<const TypeInfo*> required;
   std::vector<std::pair<std::string, MessageHandler>> messages;
   bool disallowMultiple = false;
+  bool record = false;
 };
 
 class TypeInfo {
@@ -84,6 +91,9 @@ class TypeInfo {
   const MessageHandler* FindMessage(std::string_view op) const;
   // Whether a component of this type may sit on one node only once.
   bool disallowMultiple() const;
+  // Whether objects of this type are records: plain data copied with whatever holds them when a
+  // node tree is cloned, never shared by the copies (Descriptor::Record). Inherited.
+  bool isRecord() const;
 
   static const TypeInfo* Find(std::string_view fullName);
   static std::vector<const TypeInfo*> All();
@@ -105,6 +115,7 @@ class TypeInfo {
   mutable std::vector<const TypeInfo*> m_Required;
   mutable std::vector<std::pair<std::string, MessageHandler>> m_Messages;
   mutable bool m_DisallowMultiple = false;
+  mutable bool m_IsRecord = false;
 };
 
 namespace detail {

@@ -7,15 +7,22 @@
 
 namespace engine {
 
-ICanvasElement::~ICanvasElement() { CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this); }
+namespace {
+// Made on first use and kept for the whole process, so elements dying at exit can still leave it.
+CanvasUpdateRegistry* g_Registry = nullptr;
+} // namespace
+
+ICanvasElement::~ICanvasElement() {
+    if (g_Registry)
+        CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+}
 
 CanvasUpdateRegistry& CanvasUpdateRegistry::instance() {
-    static CanvasUpdateRegistry& registry = *[] {
-        auto* r = new CanvasUpdateRegistry();
-        Player::AddHook(FramePhase::CanvasUpdate, [r] { r->PerformUpdate(); });
-        return r;
-    }();
-    return registry;
+    if (!g_Registry) {
+        g_Registry = new CanvasUpdateRegistry();
+        Player::AddHook(FramePhase::CanvasUpdate, [] { g_Registry->PerformUpdate(); });
+    }
+    return *g_Registry;
 }
 
 bool CanvasUpdateRegistry::Queue::Add(ICanvasElement* e) {

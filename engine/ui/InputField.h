@@ -1,8 +1,8 @@
 #pragma once
 // engine::InputField: an editable line (or block) of text. Every edit, whether typed, deleted or
 // set through text, raises onValueChanged with the whole current text; ending the edit raises
-// onEndEdit. The text is shown in textComponent, the placeholder while it is empty. Headless,
-// typing goes through ProcessEvent-style calls: AppendText, Backspace, DeleteForward.
+// onEndEdit. The text is shown in textComponent, the placeholder while it is empty. Typing comes
+// through AppendText and Backspace.
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -90,6 +91,8 @@ InputScript InputScript::Parse(std::string_view text) {
         if (words.empty())
             continue;
         LineReader r{lineNo, words};
+        if (script.m_Count > kMaxEvents)
+            r.Fail("more than " + std::to_string(kMaxEvents) + " events");
         const int frame = r.Int(0, 0, false);
         if (frame < 0)
             r.Fail("negative frame");
@@ -128,6 +131,8 @@ InputScript InputScript::Parse(std::string_view text) {
             r.MaxArgs(8);
             if (frames < 1 || frames > 100000)
                 r.Fail("drag needs 1 to 100000 frames");
+            if (frame > std::numeric_limits<int>::max() - frames)
+                r.Fail("drag runs past the last frame");
             in.kind = K::PointerDown;
             in.position = from;
             script.Add(frame, in);

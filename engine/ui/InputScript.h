@@ -36,13 +36,20 @@ struct ScriptedInput {
 //   <frame> nav left|right|up|down     navigation move
 //
 // Frames count from 0, the first stepped frame. Events of one frame keep their line order.
+// A drag must end by frame 2^31 - 1.
 class InputScript {
 public:
     // Throws FormatException("input line N: ...") on a malformed line; nothing is kept then.
     static InputScript Parse(std::string_view text);
     static InputScript Load(const std::string& path);
 
-    void Add(int frame, const ScriptedInput& input) { m_Frames[frame].push_back(input); }
+    // A file may expand to at most this many events (drags expand to one per frame).
+    static constexpr std::size_t kMaxEvents = 1000000;
+
+    void Add(int frame, const ScriptedInput& input) {
+        m_Frames[frame].push_back(input);
+        ++m_Count;
+    }
     // Hands the events of a frame to engine::Input, to be seen by the next Player::Step: pointer
     // events (a non-primary button goes as the mouse, id -2 or -3; wheel as the mouse, id -1),
     // the back key as an Escape press, submit and cancel as button presses, navigation as the
@@ -54,6 +61,7 @@ public:
 
 private:
     std::map<int, std::vector<ScriptedInput>> m_Frames;
+    std::size_t m_Count = 0;
 };
 
 } // namespace engine

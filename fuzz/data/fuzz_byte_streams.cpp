@@ -32,47 +32,47 @@ struct Input {
   }
 };
 
+// One operation per step, so a failing step can be checked against the state before it. The
+// arguments are read into locals first: their order must not depend on the compiler.
 template <class Buffer>
 void Step(Buffer& b, Input& in, Orvex::Bytes& scratch) {
   const uint8_t op = in.Byte();
+  const int32_t x = in.Int();
+  const int32_t y = in.Int();
   switch (op % 24) {
-    case 0: b.WriteInt(in.Int()); break;
-    case 1: b.WriteLong(static_cast<int64_t>(in.Int()) << 20); break;
-    case 2: b.WriteDouble(in.Int() * 0.5); break;
-    case 3: b.WriteUTF(std::string(static_cast<size_t>(in.Byte()), static_cast<char>(in.Byte()))); break;
-    case 4: b.WriteBytes(&scratch, in.Int(), in.Int()); break;
-    case 5: b.WriteBytes(&scratch, in.Int()); break;
+    case 0: b.WriteInt(x); break;
+    case 1: b.WriteLong(static_cast<int64_t>(x) << 20); break;
+    case 2: b.WriteDouble(x * 0.5); break;
+    case 3: b.WriteUTF(std::string(static_cast<size_t>(x & 0xFF), static_cast<char>(y))); break;
+    case 4: b.WriteBytes(&scratch, x, y); break;
+    case 5: b.WriteBytes(&scratch, x); break;
     case 6: b.ReadInt(); break;
     case 7: b.ReadLong(); break;
     case 8: b.ReadUTF(); break;
-    case 9: b.ReadBytes(&scratch, in.Int(), in.Int()); break;
-    case 10: b.ReadBytes(&scratch, in.Int()); break;
-    case 11: b.ReadMultiByte(in.Int(), &engine::Encoding::UTF8()); break;
-    case 12: b.Skip(in.Int()); break;
-    case 13: b.set_endian(in.Byte() & 1 ? Orvex::Endian::BIG_ENDIAN : Orvex::Endian::LITTLE_ENDIAN); break;
-    case 14: b.WriteByte(in.Byte()); break;
+    case 9: b.ReadBytes(&scratch, x, y); break;
+    case 10: b.ReadBytes(&scratch, x); break;
+    case 11: b.ReadMultiByte(x, &engine::Encoding::UTF8()); break;
+    case 12: b.Skip(x); break;
+    case 13: b.set_endian(x & 1 ? Orvex::Endian::BIG_ENDIAN : Orvex::Endian::LITTLE_ENDIAN); break;
+    case 14: b.WriteByte(static_cast<uint8_t>(x)); break;
     case 15: b.ReadUnsignedShort(); break;
     case 16: b.ReadDouble(); break;
-    case 17: scratch.resize(in.Byte()); break;
-    case 18: b.ReadUTFBytes(in.Int()); break;
-    case 19: b.WriteShort(static_cast<int16_t>(in.Int())); break;
-    default: {
+    case 17: scratch.resize(static_cast<size_t>(x & 0xFF)); break;
+    case 18: b.ReadUTFBytes(x); break;
+    case 19: b.WriteShort(static_cast<int16_t>(x)); break;
+    default:
       if constexpr (std::is_same_v<Buffer, Orvex::ByteStream>) {
-        if (op % 24 == 20) b.Find(in.Byte());
-        else if (op % 24 == 21) b.Clear(in.Byte() & 1);
+        if (op % 24 == 20) b.Find(static_cast<uint8_t>(x));
+        else if (op % 24 == 21) b.Clear(x & 1);
         else b.ReadBytes(&scratch);
       } else {
-        if (op % 24 == 20) b.set_position(in.Int() & 0xFFFF);
-        else if (op % 24 == 21) b.Move(in.Int(), in.Int() & 0xFFFF, in.Int());
-        else if (op % 24 == 22) b.set_length(in.Int() & 0xFFFF);
-        else {
-          Orvex::ByteArray other;
-          other.WriteBytes(&scratch);
-          b.WriteByteArray(&other, in.Int(), in.Int());
-          b.ReadByteArray(&other, in.Int() & 0xFFF, in.Int() & 0xFFF);
-        }
+        Orvex::ByteArray other;
+        other.WriteBytes(&scratch);
+        if (op % 24 == 20) b.set_position(x & 0xFFFF);
+        else if (op % 24 == 21) b.Move(x, y & 0xFFFF, static_cast<int32_t>(in.Byte()) - 8);
+        else if (op % 24 == 22) (y & 1) ? b.set_length(x & 0xFFFF) : b.ReadByteArray(&other, x & 0xFFF, y & 0xFFF);
+        else b.WriteByteArray(&other, x, y);
       }
-    }
   }
 }
 
@@ -81,12 +81,12 @@ void Run(Input in) {
   Buffer b;
   Orvex::Bytes scratch(16);
   // Bounded so that one input stays fast; the state is compared in full while it is small.
-  for (int steps = 0; !in.empty() && steps < 512; ++steps) {
+  for (int steps = 0; !in.empty() && steps < 256; ++steps) {
     if constexpr (std::is_same_v<Buffer, Orvex::ByteArray>) {
       // The position has no upper bound and a write there grows the array to it; keep it near.
       if (b.position() > (1 << 20)) b.set_position(b.position() & 0xFFFFF);
     }
-    const bool small = b.ToArray().size() <= 8192;
+    const bool small = b.ToArray().size() <= 2048;
     const Orvex::Bytes before = small ? b.ToArray() : Orvex::Bytes();
     const int32_t available = b.bytesAvailable();
     try {

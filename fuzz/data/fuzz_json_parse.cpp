@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const engine::OverflowException&) {
     return 0;
   }
+  // What is written reads back. The text settles from the second round on: the first may still
+  // change kinds (a float -0 is written "-0", which reads as the integer 0).
   std::string written = Orvex::JSON::Stringify(v);
-  Orvex::Value again = Orvex::JSON::Parse(written);
-  // Floats and doubles written with 7 and 15 digits may not come back bit for bit, so compare the
-  // text of the second round instead.
-  if (Orvex::JSON::Stringify(again) != written) std::abort();
+  std::string second = Orvex::JSON::Stringify(Orvex::JSON::Parse(written));
+  if (Orvex::JSON::Stringify(Orvex::JSON::Parse(second)) != second) std::abort();
   Orvex::JSON::Stringify(v, 2);
   return 0;
 }

@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const engine::InvalidDataException&) {
     return 0;
   }
-  if (out.size() <= 4096) {
+  // Coding back is cheap for deflate; an LZMA encoder sets up a 4 MiB dictionary, so only a
+  // sample of its inputs is coded back.
+  const bool check = algorithm != Compression::Algorithm::LZMA || size % 16 == 0;
+  if (check && out.size() <= 4096) {
     Compression::Bytes again = Compression::Compress(std::span<const uint8_t>(out), algorithm);
     if (Compression::Uncompress(std::span<const uint8_t>(again), algorithm) != out) std::abort();
   }

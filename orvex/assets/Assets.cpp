@@ -33,6 +33,13 @@ struct TypeReference {
   Assets::ObjRef reference;
 };
 
+// The live target of a reference, locked once (a cache hit makes no other copy).
+std::shared_ptr<engine::Object> Target(const Assets::ObjRef& reference) {
+  std::shared_ptr<engine::Object> target = reference->weak().lock();
+  if (target && !target->alive()) target.reset();
+  return target;
+}
+
 [[noreturn]] void KeyNotFound(const std::string& key) {
   throw engine::KeyNotFoundException("The given key '" + key + "' was not present in the dictionary.");
 }
@@ -82,6 +89,8 @@ Assets::State& Assets::S() {
   }();
   return *state;
 }
+
+void Assets::SetUp() { S(); }
 
 bool Assets::IsAlive(const ObjRef& reference) { return reference && reference->alive(); }
 
@@ -134,26 +143,35 @@ std::shared_ptr<engine::Object> Assets::Load(const std::string& path, const engi
   auto& s = S();
   std::string withExtension;
   const std::string* requested = &path;
-  if (!engine::Path::HasExtension(path)) {
+  if (!detail::HasExtension(path)) {
     withExtension = path + kDefaultExtension;
     requested = &withExtension;
   }
   const HashedPath requestedKey(*requested);
-  auto alias = s.m_ManifestAliases.find(requestedKey);
-  const std::string& key = alias != s.m_ManifestAliases.end() ? alias->second : *requested;
-  const HashedPath hashedKey = alias != s.m_ManifestAliases.end() ? HashedPath(key) : requestedKey;
-
-  auto cached = s.m_AssetTypeReferences.find(hashedKey);
+  // The cache is keyed by resolved paths and emptied whenever the aliases change, so an entry
+  // under the requested path means that path is no alias: a hit needs no alias lookup.
+  auto cached = s.m_AssetTypeReferences.find(requestedKey);
   if (cached != s.m_AssetTypeReferences.end() && cached->second.type == &type) {
-    if (auto target = cached->second.reference->lock()) return target;
+    if (auto target = Target(cached->second.reference)) return target;
+  }
+
+  auto alias = s.m_ManifestAliases.find(requestedKey);
+  // An alias listed without an extension ("Login") is found as it was asked for.
+  if (alias == s.m_ManifestAliases.end() && requested != &path) alias = s.m_ManifestAliases.find(HashedPath(path));
+  const bool aliased = alias != s.m_ManifestAliases.end() && alias->second != *requested;
+  const std::string& key = aliased ? alias->second : *requested;
+  const HashedPath hashedKey = aliased ? HashedPath(key) : requestedKey;
+  if (aliased) {
+    cached = s.m_AssetTypeReferences.find(hashedKey);
+    if (cached != s.m_AssetTypeReferences.end() && cached->second.type == &type) {
+      if (auto target = Target(cached->second.reference)) return target;
+    }
   }
 
   std::shared_ptr<engine::Object> result;
   auto holder = s.m_ManifestAssets.find(hashedKey);
   if (holder != s.m_ManifestAssets.end()) {
-    // Keep the record alive through the load: a script may run Initialize from inside it.
-    std::shared_ptr<Bundle> bundle = holder->second;
-    result = bundle->LoadAsset(key, type);
+    result = holder->second->LoadAsset(key, type);
   } else {
     std::string resource = *requested;
     const size_t at = resource.rfind(kResourcesFolder);
@@ -177,9 +195,7 @@ void Assets::LoadScene(const std::string& path) {
   auto alias = s.m_ManifestAliases.find(HashedPath(path));
   const std::string& key = alias != s.m_ManifestAliases.end() ? alias->second : path;
   auto holder = s.m_ManifestAssets.find(HashedPath(key));
-  if (holder == s.m_ManifestAssets.end()) return;
-  std::shared_ptr<Bundle> bundle = holder->second;
-  bundle->Load(true);
+  if (holder != s.m_ManifestAssets.end()) holder->second->Load(true);
 }
 
 std::optional<std::vector<std::uint8_t>> Assets::LoadBytes(const std::string& path) {
@@ -199,12 +215,14 @@ std::shared_ptr<engine::Node> Assets::InstantiatePrefab(const std::string& prefa
 
 std::shared_ptr<engine::Node> Assets::InstantiatePrefab(const engine::Node& prefab) {
   auto& s = S();
-  std::shared_ptr<engine::Node> node = engine::Instantiate(prefab);
+  Bundle* holder = nullptr;
   if (auto* marker = prefab.GetComponent<PrefabObject>()) {
-    auto holder = s.m_ManifestAssets.find(HashedPath(marker->path));
-    if (holder == s.m_ManifestAssets.end()) KeyNotFound(marker->path);
-    holder->second->loadedAssets.push_back(s.Track(node));
+    auto it = s.m_ManifestAssets.find(HashedPath(marker->path));
+    if (it == s.m_ManifestAssets.end()) KeyNotFound(marker->path);
+    holder = it->second.get();
   }
+  std::shared_ptr<engine::Node> node = engine::Instantiate(prefab);
+  if (holder) holder->loadedAssets.push_back(s.Track(node));
   return node;
 }
 
@@ -218,9 +236,7 @@ void Assets::UnloadUnusedAssetBundles() {
     s.m_ObjRefPool.Release(it->second.reference);
     it = s.m_AssetTypeReferences.erase(it);
   }
-  // A copy: an unref may run engine code that reaches back into the manager.
-  const std::vector<std::shared_ptr<Bundle>> bundles = s.m_BundleOrder;
-  for (const auto& bundle : bundles)
+  for (const auto& bundle : s.m_BundleOrder)
     if (bundle->used) bundle->Unref(true);
 }
 
@@ -228,8 +244,7 @@ void Assets::UnloadAllAssetBundles() {
   auto& s = S();
   for (auto& [key, entry] : s.m_AssetTypeReferences) s.m_ObjRefPool.Release(entry.reference);
   s.m_AssetTypeReferences.clear();
-  const std::vector<std::shared_ptr<Bundle>> bundles = s.m_BundleOrder;
-  for (const auto& bundle : bundles) bundle->Unload();
+  for (const auto& bundle : s.m_BundleOrder) bundle->Unload();
 }
 
 // --- Bundle records ---------------------------------------------------------------------------
@@ -332,12 +347,13 @@ std::shared_ptr<engine::AssetBundle> Assets::Manifest::Bundle::Load(bool openFor
 void Assets::Manifest::Bundle::Unref(bool openForUse) {
   auto& s = S();
   if (openForUse) {
-    for (size_t n = loadedAssets.size(); n > 0; --n) {
-      ObjRef ref = std::move(loadedAssets.front());
-      loadedAssets.pop_front();
-      if (IsAlive(ref)) loadedAssets.push_back(std::move(ref));
-      else s.m_ObjRefPool.Release(ref);
+    // One pass that keeps the live references in their order and gives the dead ones back.
+    size_t kept = 0;
+    for (size_t i = 0; i < loadedAssets.size(); ++i) {
+      if (!IsAlive(loadedAssets[i])) s.m_ObjRefPool.Release(loadedAssets[i]);
+      else if (kept++ != i) loadedAssets[kept - 1] = std::move(loadedAssets[i]);
     }
+    loadedAssets.resize(kept);
     if (!loadedAssets.empty()) return;
     if (!scenes.empty()) {
       for (int i = 0, n = engine::SceneManager::sceneCount(); i < n; ++i) {

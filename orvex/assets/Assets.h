@@ -35,6 +35,11 @@ class Assets {
 
   Assets() = delete;
 
+  // Makes the static state now rather than on first use: subscribes the release passes to the
+  // reload and scene-unloaded events and points the script host's file reads at LoadBytes and
+  // text assets. Registering the class for scripts does this.
+  static void SetUp();
+
   // Rebuilds the stored-file table and the index: every bundle is closed first. A duplicate name
   // in the stored-file list or a duplicate bundle name in the index raises DuplicateKeyException
   // at that point; a malformed index raises InvalidDataException naming the place and leaves the

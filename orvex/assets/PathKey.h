@@ -33,6 +33,17 @@ struct PathEqual {
   }
 };
 
+// Whether the last name of `path` has an extension (a '.' that is not its last character), as
+// engine::Path::HasExtension says, without making a string: it runs on every load.
+inline bool HasExtension(std::string_view path) {
+  for (size_t i = path.size(); i-- > 0;) {
+    const char c = path[i];
+    if (c == '.') return i + 1 < path.size();
+    if (c == '/' || c == '\\') return false;
+  }
+  return false;
+}
+
 template <class V>
 using PathMap = std::unordered_map<std::string, V, PathHash, PathEqual>;
 

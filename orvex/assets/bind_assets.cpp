@@ -1,6 +1,7 @@
 #include "orvex/assets/bind_assets.h"
 
 #include "engine/assets/SceneManager.h"
+#include "engine/assets/TextAsset.h"
 #include "orvex/assets/Assets.h"
 #include "orvex/assets/GameObjectPool.h"
 #include "orvex/assets/SceneHelper.h"
@@ -29,6 +30,14 @@ SceneRef RefOf(engine::Scene* scene) { return SceneRef{scene ? scene->handle() :
 } // namespace
 
 void BindAssets(script::Binder& b) {
+  Assets::SetUp();
+  // Text assets are what scripts load most (locale files, data); the engine list may not have them.
+  if (!b.registry().FindByName("Engine.TextAsset")) {
+    b.Class<engine::TextAsset>("Engine.TextAsset")
+        .Base<engine::Object>()
+        .Property("text", [](const engine::TextAsset& t) { return t.text(); })
+        .Property("bytes", [](const engine::TextAsset& t) { return t.bytes(); });
+  }
   b.StaticClass("Orvex.Assets")
       .Function("Initialize", [] { Assets::Initialize(); })
       .Function("Load", [](const std::string& path, script::TypeArg type) { return Assets::Load(path, AssetType(type)); })

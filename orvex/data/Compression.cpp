@@ -60,7 +60,15 @@ Bytes Inflate(std::span<const uint8_t> data, int windowBits, size_t maxOutput) {
   if (data.empty()) return out;
   z_stream zs{};
   if (inflateInit2(&zs, windowBits) != Z_OK) throw engine::OutOfMemoryException("zlib: inflateInit2 failed");
-  out.resize(std::min<size_t>(std::max<size_t>(4096, data.size() * 3), maxOutput + 1));
+  // A gzip member ends with its length modulo 2^32: a good first size when it is plausible
+  // (deflate expands at most about 1032 times).
+  size_t guess = std::max<size_t>(4096, data.size() * 4);
+  if (windowBits > 15 && data.size() >= 18) {
+    const uint8_t* t = data.data() + data.size() - 4;
+    const size_t isize = t[0] | (t[1] << 8) | (t[2] << 16) | (static_cast<size_t>(t[3]) << 24);
+    if (isize <= data.size() * 1032 + 1024) guess = isize + 64;
+  }
+  out.resize(std::min<size_t>(guess, maxOutput + 1));
   size_t produced = 0;
   zs.next_in = const_cast<Bytef*>(data.data());
   zs.avail_in = static_cast<uInt>(data.size());
@@ -75,7 +83,9 @@ Bytes Inflate(std::span<const uint8_t> data, int windowBits, size_t maxOutput) {
     zs.next_out = out.data() + produced;
     zs.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, 1u << 30));
     const uInt before = zs.avail_out;
-    int rc = inflate(&zs, Z_NO_FLUSH);
+    // Z_FINISH lets zlib decode straight into our buffer without keeping its own window copy;
+    // when the buffer is full it reports Z_BUF_ERROR and we grow it.
+    int rc = inflate(&zs, Z_FINISH);
     produced += before - zs.avail_out;
     if (rc == Z_STREAM_END) {
       // gzip files may hold several members one after another.

@@ -578,6 +578,68 @@ class Decoder {
     }
   }
 
+  // Correctly rounded value of a strict JSON real [p, q) in the common case: at most 18
+  // significant digits and a decimal exponent within 27, where the power of ten is exact in
+  // extended precision. The one extended rounding is kept only when the second rounding, to
+  // double, cannot land differently from rounding the exact value; false sends the token to the
+  // general parser.
+  static bool QuickDouble(const char* p, const char* q, double& out) {
+    if constexpr (std::numeric_limits<long double>::digits != 64) {
+      return false;
+    } else {
+      bool negative = *p == '-';
+      if (negative) ++p;
+      uint64_t m = 0;
+      int digits = 0, scale = 0;
+      bool fraction = false;
+      for (; p < q; ++p) {
+        const char c = *p;
+        if (c == '.') {
+          fraction = true;
+          continue;
+        }
+        if (c == 'e' || c == 'E') break;
+        if (m == 0 && c == '0') {
+          if (fraction) --scale;
+          continue;
+        }
+        if (++digits > 18) return false;
+        m = m * 10 + static_cast<uint64_t>(c - '0');
+        if (fraction) --scale;
+      }
+      if (p < q) {
+        ++p;
+        bool minus = false;
+        if (*p == '+' || *p == '-') minus = *p++ == '-';
+        int e = 0;
+        for (; p < q; ++p) {
+          if (e > 1000) return false;
+          e = e * 10 + (*p - '0');
+        }
+        scale += minus ? -e : e;
+      }
+      if (m == 0) {
+        out = negative ? -0.0 : 0.0;
+        return true;
+      }
+      static constexpr long double kPow10[] = {
+          1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+          1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+      if (scale < -27 || scale > 27) return false;
+      long double r = static_cast<long double>(m);
+      if (scale >= 0) r *= kPow10[scale];
+      else r /= kPow10[-scale];
+      // The 11 bits below a double's precision: a double halfway point shows as 0x400.
+      uint64_t significand;
+      std::memcpy(&significand, &r, sizeof significand);
+      const uint64_t low = significand & 0x7FF;
+      if (low >= 0x3FF && low <= 0x401) return false;
+      const double x = static_cast<double>(r);
+      out = negative ? -x : x;
+      return true;
+    }
+  }
+
   // A token in the strict JSON form, followed by a character that ends it, reads the same as
   // through the unit-by-unit scan below; that common case is taken here in one pass.
   bool FastNumber(size_t start, Value& out) {
@@ -616,8 +678,10 @@ class Decoder {
     if (q < end && (static_cast<unsigned>(*q - '0') < 10 || *q == '.' || *q == 'e' || *q == 'E')) return false;
     if (real) {
       double x;
-      auto res = std::from_chars(p, q, x);
-      if (res.ec != std::errc() || res.ptr != q) return false;
+      if (!QuickDouble(p, q, x)) {
+        auto res = std::from_chars(p, q, x);
+        if (res.ec != std::errc() || res.ptr != q) return false;
+      }
       constexpr double kFloatMax = 3.4028234663852886e38;
       out = (x >= -kFloatMax && x <= kFloatMax) ? Value(static_cast<float>(x)) : Value(x);
     } else {

@@ -21,6 +21,16 @@ void ProtoWriter::Grow(int64_t size) {
   m_Capacity = static_cast<int32_t>(capacity);
 }
 
+void ProtoWriter::WriteLongVarint(uint8_t* p, uint64_t value) {
+  uint8_t* start = p;
+  while (value >= 0x80) {
+    *p++ = static_cast<uint8_t>(value | 0x80);
+    value >>= 7;
+  }
+  *p++ = static_cast<uint8_t>(value);
+  m_Position += static_cast<int32_t>(p - start);
+}
+
 void ProtoWriter::WriteInt32(int32_t value) {
   if (value >= 0) WriteVarint(static_cast<uint32_t>(value), 5);
   else WriteVarint(static_cast<uint64_t>(static_cast<int64_t>(value)), 10);
@@ -37,7 +47,7 @@ void ProtoWriter::WriteBytes(std::span<const uint8_t> value) {
   if (value.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
     throw engine::OutOfMemoryException("Array dimensions exceeded supported range.");
   DemandSpace(static_cast<int64_t>(value.size()) + 5);
-  WriteVarint(static_cast<uint32_t>(value.size()), 5);
+  WriteVarint(static_cast<uint32_t>(value.size()), 5);  // the room is there already
   if (!value.empty()) std::memcpy(m_Buffer.data() + m_Position, value.data(), value.size());
   m_Position += static_cast<int32_t>(value.size());
 }

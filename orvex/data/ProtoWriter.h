@@ -49,16 +49,18 @@ class ProtoWriter {
     return m_Buffer.data() + m_Position;
   }
   void Grow(int64_t size);
+  // One-byte values (field headers, lengths, flags) inline; longer ones out of line, which keeps
+  // every call site small.
   void WriteVarint(uint64_t value, int maxBytes) {
     uint8_t* p = DemandSpace(maxBytes);
-    uint8_t* start = p;
-    while (value >= 0x80) {
-      *p++ = static_cast<uint8_t>(value | 0x80);
-      value >>= 7;
+    if (value < 0x80) {
+      *p = static_cast<uint8_t>(value);
+      ++m_Position;
+      return;
     }
-    *p++ = static_cast<uint8_t>(value);
-    m_Position += static_cast<int32_t>(p - start);
+    WriteLongVarint(p, value);
   }
+  void WriteLongVarint(uint8_t* p, uint64_t value);
   template <class T>
   void WriteLittleEndian(T v) {
     if constexpr (std::endian::native == std::endian::big) v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);

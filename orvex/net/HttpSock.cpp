@@ -78,6 +78,7 @@ void HttpSock::OnDataReceived(Bytes data) {
     return;
   }
   m_Stream.Write(data.data(), data.size());
+  RecycleBuffer(std::move(data));
   for (;;) {
     std::optional<std::string> line = InternalExtensionMethod::ReadLine(m_Stream);
     if (!line) return;  // the rest of the headers is still on its way

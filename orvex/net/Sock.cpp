@@ -1,5 +1,6 @@
 #include "orvex/net/Sock.h"
 
+#include <iterator>
 #include <utility>
 
 #include "engine/base/Utf.h"
@@ -10,6 +11,8 @@ namespace Orvex {
 std::string Sock::Message::text() const { return engine::DecodeUtf8(std::span<const std::uint8_t>(data)); }
 
 Sock::Sock() : m_Channel(std::make_shared<Channel>()) {
+  m_Channel->spareBuffers.reserve(kSpareBuffers);
+  m_Recycled.reserve(kSpareBuffers);
   m_Tick = SockTicker::Add([this] { OnTick(); });
 }
 
@@ -26,34 +29,48 @@ std::uint64_t Sock::BeginGeneration() {
 
 void Sock::PushSocketMsg(SockMsg::Type type, Bytes data, std::string text) {
   std::lock_guard<std::mutex> guard(m_Channel->lock);
-  m_Channel->msgQueue.push_back(SockMsg{type, std::move(data), std::move(text), m_Channel->generation});
+  m_Channel->Append(SockMsg{type, std::move(data), std::move(text), m_Channel->generation});
 }
 
 void Sock::OnTick() {
-  std::deque<SockMsg> batch;
+  if (!m_Channel->pending.load(std::memory_order_acquire)) return;
+  // Taken out of the member so that a handler that re-enters the pump or destroys this object
+  // cannot pull the records from under the loop; the storage goes back afterwards.
+  std::vector<SockMsg> batch = std::move(m_Batch);
   {
     std::lock_guard<std::mutex> guard(m_Channel->lock);
-    if (m_Channel->msgQueue.empty()) return;
     batch.swap(m_Channel->msgQueue);
+    m_Channel->pending.store(false, std::memory_order_relaxed);
+    std::vector<Bytes>& spare = m_Channel->spareBuffers;
+    for (Bytes& buffer : m_Recycled) {
+      if (spare.size() == kSpareBuffers) break;
+      spare.push_back(std::move(buffer));
+    }
+    m_Recycled.clear();
   }
   // A handler may destroy this object: keep the channel to notice it.
   const std::shared_ptr<Channel> channel = m_Channel;
-  while (!batch.empty()) {
-    SockMsg msg = std::move(batch.front());
-    batch.pop_front();
-    try {
+  std::size_t next = 0;
+  try {
+    while (next < batch.size()) {
+      SockMsg msg = std::move(batch[next++]);
       Deliver(msg);
-    } catch (...) {
-      // The entries after the failing one are not lost: they go back in front of anything that
-      // arrived meanwhile and are delivered on the next frame.
-      if (!channel->destroyed.load() && !batch.empty()) {
-        std::lock_guard<std::mutex> guard(channel->lock);
-        for (auto it = batch.rbegin(); it != batch.rend(); ++it) channel->msgQueue.push_front(std::move(*it));
-      }
-      throw;
+      if (channel->destroyed.load()) return;
     }
-    if (channel->destroyed.load()) return;
+  } catch (...) {
+    // The entries after the failing one are not lost: they go back in front of anything that
+    // arrived meanwhile and are delivered on the next frame.
+    if (!channel->destroyed.load() && next < batch.size()) {
+      std::lock_guard<std::mutex> guard(channel->lock);
+      std::vector<SockMsg>& queue = channel->msgQueue;
+      queue.insert(queue.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(next)),
+                   std::make_move_iterator(batch.end()));
+      channel->pending.store(true, std::memory_order_release);
+    }
+    throw;
   }
+  batch.clear();
+  m_Batch = std::move(batch);
 }
 
 void Sock::Deliver(SockMsg& msg) {
@@ -84,7 +101,10 @@ void Sock::Deliver(SockMsg& msg) {
 void Sock::OnOpen() { NotifyOpenEvent(); }
 void Sock::OnClose() { NotifyCloseEvent(); }
 void Sock::OnError(const std::string& text) { NotifyErrorEvent(text); }
-void Sock::OnDataReceived(Bytes data) { NotifyMessageEvent(std::move(data)); }
+void Sock::OnDataReceived(Bytes data) {
+  Message msg{std::move(data)};
+  if (RaiseMessage(msg)) RecycleBuffer(std::move(msg.data));
+}
 
 // Each delegate is copied before the call: a listener may replace its own field while it runs.
 void Sock::NotifyOpenEvent() {
@@ -97,7 +117,27 @@ void Sock::NotifyErrorEvent(const std::string& text) {
   if (ErrorDelegate listener = onError) listener(text);
 }
 void Sock::NotifyMessageEvent(Bytes data) {
-  if (MessageDelegate listener = onMessage) listener(Message{std::move(data)});
+  Message msg{std::move(data)};
+  RaiseMessage(msg);
+}
+
+void Sock::NotifyMessageEvent(const std::uint8_t* data, std::size_t size) {
+  if (!onMessage) return;
+  Message msg{std::move(m_MessageBuffer)};
+  msg.data.assign(data, data + size);
+  if (RaiseMessage(msg)) m_MessageBuffer = std::move(msg.data);
+}
+
+bool Sock::RaiseMessage(Message& msg) {
+  if (!onMessage) return true;
+  const std::shared_ptr<Channel> channel = m_Channel;
+  MessageDelegate listener = onMessage;
+  listener(msg);
+  return !channel->destroyed.load();
+}
+
+void Sock::RecycleBuffer(Bytes&& data) {
+  if (data.capacity() > 0 && m_Recycled.size() < kSpareBuffers) m_Recycled.push_back(std::move(data));
 }
 
 }  // namespace Orvex

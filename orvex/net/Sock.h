@@ -3,8 +3,8 @@
 // record to the connection's locked queue; the per-frame pump (OnTick) drains that queue on the
 // main thread and raises the events there, in the order the socket events happened.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -61,12 +61,26 @@ class Sock {
   // What the main thread and the I/O thread share. Held by shared pointer so that completions
   // that finish after this object is gone still find a valid (and deactivated) channel.
   struct Channel {
-    std::mutex lock;                 // guards msgQueue and generation
-    std::deque<SockMsg> msgQueue;    // pending events, in arrival order
+    std::mutex lock;                 // guards msgQueue, spareBuffers and generation
+    std::vector<SockMsg> msgQueue;   // pending events, in arrival order
+    // Receive buffers the main thread is done with, for the I/O thread to fill again.
+    std::vector<Bytes> spareBuffers;
     std::uint64_t generation = 0;    // the current connection attempt (written on the main thread)
+    // Set with every record queued, cleared when the main thread takes the queue: an idle frame
+    // looks at this flag only and never takes the lock.
+    std::atomic<bool> pending{false};
     std::atomic<ReadyState> readyState{ReadyState::None};
     std::atomic<bool> destroyed{false};
+
+    // Queues a record; the caller holds the lock.
+    void Append(SockMsg&& msg) {
+      msgQueue.push_back(std::move(msg));
+      pending.store(true, std::memory_order_release);
+    }
   };
+
+  // How many finished receive buffers a connection keeps for reuse.
+  static constexpr std::size_t kSpareBuffers = 4;
 
   Sock();
 
@@ -80,6 +94,12 @@ class Sock {
   void NotifyCloseEvent();
   void NotifyErrorEvent(const std::string& text);
   void NotifyMessageEvent(Bytes data);
+  // The same with a copy of `size` bytes at `data`, made in storage that is reused from one
+  // message to the next.
+  void NotifyMessageEvent(const std::uint8_t* data, std::size_t size);
+
+  // Hands a received block that has been read back for reuse by later receives.
+  void RecycleBuffer(Bytes&& data);
 
   // Queues an event of the current connection attempt.
   void PushSocketMsg(SockMsg::Type type, Bytes data = {}, std::string text = {});
@@ -94,8 +114,14 @@ class Sock {
  private:
   void OnTick();
   void Deliver(SockMsg& msg);
+  // Raises the message event with `msg`; true while this object still exists afterwards.
+  bool RaiseMessage(Message& msg);
 
   SockTicker::Registration m_Tick;
+  // Main thread only; their storage is kept from frame to frame.
+  std::vector<SockMsg> m_Batch;     // the records being delivered
+  std::vector<Bytes> m_Recycled;    // buffers to hand back to the I/O thread on the next frame
+  Bytes m_MessageBuffer;            // the storage of the copying NotifyMessageEvent
 };
 
 }  // namespace Orvex

@@ -44,6 +44,12 @@ bool IsTransient(const asio::error_code& ec) {
   return ec == asio::error::would_block || ec == asio::error::try_again || ec == asio::error::in_progress;
 }
 
+// The most one read takes from the socket; every read fills a buffer of this size.
+constexpr std::size_t kReceiveSize = 8192;
+// Reads of a plain socket in a row, without a trip through the reactor, while data is waiting;
+// bounded so that one busy connection does not hold up the others.
+constexpr int kReadsPerWake = 16;
+
 // How long a close waits for queued sends to reach the socket before it closes anyway.
 constexpr auto kCloseLinger = std::chrono::seconds(2);
 
@@ -63,14 +69,13 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
     Bytes data;
   };
 
-  Conn(asio::io_context& context, std::shared_ptr<Channel> ch, std::uint64_t gen, std::shared_ptr<SocketBuffer> buf)
-      : io(context), channel(std::move(ch)), generation(gen), buffer(std::move(buf)), resolver(context),
-        socket(context), closeTimer(context) {}
+  Conn(asio::io_context& context, std::shared_ptr<Channel> ch, std::uint64_t gen)
+      : io(context), channel(std::move(ch)), generation(gen), resolver(context), socket(context),
+        closeTimer(context) {}
 
   asio::io_context& io;
   const std::shared_ptr<Channel> channel;
   const std::uint64_t generation;
-  const std::shared_ptr<SocketBuffer> buffer;
   asio::ip::tcp::resolver resolver;
   asio::ip::tcp::socket socket;
   asio::steady_timer closeTimer;
@@ -81,13 +86,17 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   std::atomic<bool> live{true};       // false once deactivated; read without the lock
   // I/O thread only:
   std::deque<AsyncState> sends;       // the front one is in flight
+  // What the current receive fills. A filled block travels to the main thread as it is, and a
+  // block the main thread is done with comes back through the channel's spare buffers.
+  Bytes buffer;
+  bool readAhead = false;             // plain socket in non-blocking mode: reads on synchronously
   bool closeRequested = false;
   bool closed = false;
 
   void Push(SockMsg::Type type, Bytes data = {}, std::string text = {}) {
     std::lock_guard<std::mutex> guard(channel->lock);
     if (!active) return;
-    channel->msgQueue.push_back(SockMsg{type, std::move(data), std::move(text), generation});
+    channel->Append(SockMsg{type, std::move(data), std::move(text), generation});
   }
 
   // The peer closed or the socket failed: Connecting/Connected become Closing and a Close event
@@ -100,7 +109,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
     const ReadyState state = channel->readyState.load();
     if (state == ReadyState::Connecting || state == ReadyState::Connected) {
       channel->readyState.store(ReadyState::Closing);
-      channel->msgQueue.push_back(SockMsg{SockMsg::Type::Close, {}, {}, generation});
+      channel->Append(SockMsg{SockMsg::Type::Close, {}, {}, generation});
     }
   }
 
@@ -117,7 +126,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
     ++channel->generation;
     channel->msgQueue.clear();
     channel->readyState.store(ReadyState::Closing);
-    if (fireEvent) channel->msgQueue.push_back(SockMsg{SockMsg::Type::Close, {}, {}, channel->generation});
+    if (fireEvent) channel->Append(SockMsg{SockMsg::Type::Close, {}, {}, channel->generation});
   }
 
   // A connect that failed: one Error event, then the attempt is over.
@@ -125,7 +134,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
     {
       std::lock_guard<std::mutex> guard(channel->lock);
       if (!active) return;  // closed meanwhile: nothing to report
-      channel->msgQueue.push_back(SockMsg{SockMsg::Type::Error, {}, text, generation});
+      channel->Append(SockMsg{SockMsg::Type::Error, {}, text, generation});
       active = false;
       live.store(false);
     }
@@ -232,26 +241,52 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
 
   void Opened() {
     Push(SockMsg::Type::Open);
+    if (!tls) {
+      asio::error_code ec;
+      socket.non_blocking(true, ec);
+      readAhead = !ec;
+    }
     StartReceive();
   }
 
   void StartReceive() {
+    buffer.resize(kReceiveSize);
     auto self = shared_from_this();
     auto handler = [self](const asio::error_code& ec, std::size_t n) { self->OnReceive(ec, n); };
     if (tls)
-      tls->async_read_some(asio::buffer(*buffer), handler);
+      tls->async_read_some(asio::buffer(buffer), handler);
     else
-      socket.async_read_some(asio::buffer(*buffer), handler);
+      socket.async_read_some(asio::buffer(buffer), handler);
   }
 
-  void OnReceive(const asio::error_code& ec, std::size_t n) {
+  void OnReceive(asio::error_code ec, std::size_t n) {
     if (!live.load()) return;  // closed meanwhile: the receive loop ends
-    if (n > 0) Push(SockMsg::Type::Message, Bytes(buffer->begin(), buffer->begin() + static_cast<std::ptrdiff_t>(n)));
-    if (ec ? !IsTransient(ec) : n == 0) {
-      CloseFromIo();
-      return;
+    for (int reads = 1;; ++reads) {
+      if (n > 0) Received(n);
+      if (ec ? !IsTransient(ec) : n == 0) {
+        CloseFromIo();
+        return;
+      }
+      if (ec || !readAhead || reads == kReadsPerWake || !live.load()) break;
+      buffer.resize(kReceiveSize);
+      n = socket.read_some(asio::buffer(buffer), ec);
     }
     StartReceive();
+  }
+
+  // Queues the n bytes at the start of the buffer as one block and takes a spare buffer for the
+  // next read (a new one is made only when none is spare).
+  void Received(std::size_t n) {
+    buffer.resize(n);
+    std::lock_guard<std::mutex> guard(channel->lock);
+    if (!active) return;
+    channel->Append(SockMsg{SockMsg::Type::Message, std::move(buffer), {}, generation});
+    buffer = Bytes();
+    std::vector<Bytes>& spare = channel->spareBuffers;
+    if (!spare.empty()) {
+      buffer = std::move(spare.back());
+      spare.pop_back();
+    }
   }
 
   void QueueSend(AsyncState state) {
@@ -321,7 +356,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   }
 };
 
-TcpSock::TcpSock() : m_SocketBuffer(std::make_shared<SocketBuffer>()) {}
+TcpSock::TcpSock() = default;
 
 TcpSock::~TcpSock() { CloseSocket(false); }
 
@@ -333,9 +368,7 @@ void TcpSock::StartConnect(const std::string& host, int port, bool secure) {
   CloseSocket(false);
   const std::uint64_t generation = BeginGeneration();
   set_readyState(ReadyState::Connecting);
-  // An earlier attempt whose receive is still pending keeps its buffer; this one gets a new one.
-  if (m_SocketBuffer.use_count() > 1) m_SocketBuffer = std::make_shared<SocketBuffer>();
-  auto conn = std::make_shared<Conn>(IoContext(), m_Channel, generation, m_SocketBuffer);
+  auto conn = std::make_shared<Conn>(IoContext(), m_Channel, generation);
   m_Socket = conn;
   std::string ca = secure ? caFile() : std::string();
   asio::post(conn->io, [conn, host, port, secure, ca = std::move(ca)] { conn->Start(host, port, secure, ca); });

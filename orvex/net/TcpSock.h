@@ -1,8 +1,7 @@
 #pragma once
 // A TCP client over IPv4 on the shared I/O worker thread: asynchronous connect by host name, one
-// continuous receive into an 8192-byte buffer, sends that finish partial writes by themselves and
-// never interleave, graceful close. Optionally TLS with certificate and host-name verification.
-#include <array>
+// continuous receive of up to 8192 bytes per read, sends that finish partial writes by themselves
+// and never interleave, graceful close. Optionally TLS with certificate and host-name verification.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,14 +37,11 @@ class TcpSock : public Sock {
 
  private:
   struct Conn;
-  using SocketBuffer = std::array<std::uint8_t, 8192>;
 
   void StartConnect(const std::string& host, int port, bool secure);
   void CloseSocket(bool fireEvent);
 
   std::shared_ptr<Conn> m_Socket;
-  // Reused by every receive while no earlier connection still holds it.
-  std::shared_ptr<SocketBuffer> m_SocketBuffer;
 };
 
 }  // namespace Orvex

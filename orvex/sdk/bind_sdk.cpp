@@ -4,27 +4,12 @@
 
 #include "orvex/sdk/OrvexSDK.h"
 #include "orvex/sdk/OrvexSDKUtil.h"
+#include "script/EventField.h"
 #include "script/Script.h"
 
 namespace Orvex::External {
 
 namespace {
-
-// A script assigns an event field: its function replaces the handler scripts assigned before
-// (nil removes it); handlers the framework attached stay.
-template <class... Args, class Wrap>
-auto ScriptEvent(engine::Event<Args...>& (*event)(), Wrap wrap) {
-  return [event, wrap](script::Function fn) {
-    const auto key = engine::CallbackKey::Of(reinterpret_cast<const void*>(event), 0x5D);
-    event().Remove(key);
-    if (fn) event().Add(key, wrap(std::move(fn)));
-  };
-}
-
-template <class... Args>
-auto ScriptEvent(engine::Event<Args...>& (*event)()) {
-  return ScriptEvent(event, [](script::Function fn) { return [fn](Args... args) { fn.Call(args...); }; });
-}
 
 // The decoded message of an unhandled answer, as plain script values.
 void PushValue(lua_State* L, const Orvex::Value& v) {
@@ -147,14 +132,14 @@ void BindOrvexSDK(script::Binder& b) {
                 })
       .Function("OpenURL", [](const std::string& url) { OrvexSDK::OpenURL(url); })
       .Function("GetOpenUUID", [] { return OrvexSDK::GetOpenUUID(); })
-      .StaticEvent("onLogout", ScriptEvent(&OrvexSDK::onLogout))
-      .StaticEvent("onWebClose", ScriptEvent(&OrvexSDK::onWebClose))
-      .StaticEvent("onGetServerList", ScriptEvent(&OrvexSDK::onGetServerList))
-      .StaticEvent("onInitServer", ScriptEvent(&OrvexSDK::onInitServer))
-      .StaticEvent("onLoginError", ScriptEvent(&OrvexSDK::onLoginError))
-      .StaticEvent("onLoginSuccess", ScriptEvent(&OrvexSDK::onLoginSuccess))
+      .StaticEvent("onLogout", script::EventField(&OrvexSDK::onLogout))
+      .StaticEvent("onWebClose", script::EventField(&OrvexSDK::onWebClose))
+      .StaticEvent("onGetServerList", script::EventField(&OrvexSDK::onGetServerList))
+      .StaticEvent("onInitServer", script::EventField(&OrvexSDK::onInitServer))
+      .StaticEvent("onLoginError", script::EventField(&OrvexSDK::onLoginError))
+      .StaticEvent("onLoginSuccess", script::EventField(&OrvexSDK::onLoginSuccess))
       .StaticEvent("onReceiveUnhandledMessage",
-                   ScriptEvent(&OrvexSDK::onReceiveUnhandledMessage, [](script::Function fn) {
+                   script::EventField(&OrvexSDK::onReceiveUnhandledMessage, [](script::Function fn) {
                      return [fn](const std::string& op, const Orvex::Value& data) {
                        fn.Call(op, ToTable(fn.state(), data));
                      };

@@ -128,8 +128,4 @@ void Main::OnReload() {
     if (auto* server = OrvexLua::luaServer()) server->doFile("Main");
 }
 
-void LuaDataBridge::Describe(engine::Descriptor<LuaDataBridge>& d) {
-    d.Field("ints", &LuaDataBridge::ints).Field("floats", &LuaDataBridge::floats).Field("strs", &LuaDataBridge::strs);
-}
-
 } // namespace Orvex

@@ -39,8 +39,6 @@ struct State {
     OrvexHelper::BackButtonHandler backButton;
 };
 
-std::string g_PersistentOverride;
-
 // The scheduler's first use puts its behaviour on the framework node and joins the reload.
 void HostScheduler() {
     OrvexHelper::onInternalReload().Add(&Scheduler::RemoveAll);
@@ -107,11 +105,7 @@ engine::Event<bool>& OrvexHelper::onBackButtonPressed() {
     return E().onBackButtonPressed;
 }
 
-void OrvexHelper::SetPersistentDataPath(std::string path) { g_PersistentOverride = std::move(path); }
-
-std::string OrvexHelper::persistentDataPath() {
-    return g_PersistentOverride.empty() ? engine::Application::persistentDataPath() : g_PersistentOverride;
-}
+std::string OrvexHelper::persistentDataPath() { return engine::Application::persistentDataPath(); }
 std::string OrvexHelper::dataPath() { return persistentDataPath() + "/data"; }
 std::string OrvexHelper::assetsPath() { return persistentDataPath() + "/assets"; }
 std::string OrvexHelper::staticAssetsPath() { return engine::Application::streamingAssetsPath() + "/StaticAssets"; }

@@ -80,10 +80,6 @@ public:
     // The framework node and its behaviour (made on first use).
     static engine::Node* OrvexObject();
     static OrvexBehaviour* orvexBehaviour();
-
-    // Where the folders come from when the engine's application folders are not what the host
-    // wants (the runner's --data); empty restores the engine's folders.
-    static void SetPersistentDataPath(std::string path);
 };
 
 // Turns the engine's application callbacks and the back key into OrvexHelper's events.

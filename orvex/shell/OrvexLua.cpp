@@ -101,11 +101,13 @@ void OrvexLua::SetProgressObserver(Progress observer) { S().progressObserver = s
 void OrvexLua::SetRegistrationLists(std::vector<script::LuaServer::List> lists) { S().lists = std::move(lists); }
 
 std::optional<OrvexLua::Bytes> OrvexLua::LoadBytes(const std::string& path) {
-    auto& s = S();
+    // Copies: the asset manager installs its sources on its first use, inside these calls.
+    const Source fileBytes = S().fileBytes;
     const std::string full = rootPath() + "/" + path;
-    auto bytes = s.fileBytes ? s.fileBytes(full) : luaX_readFile(full, 0);
+    auto bytes = fileBytes ? fileBytes(full) : luaX_readFile(full, 0);
     if (bytes) return bytes;
-    return s.textAsset ? s.textAsset(path + ".bytes") : std::nullopt;
+    const Source textAsset = S().textAsset;
+    return textAsset ? textAsset(path + ".bytes") : std::nullopt;
 }
 
 script::ScriptSource OrvexLua::LoadFile(const std::string& fileName) {

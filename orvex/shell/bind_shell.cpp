@@ -2,7 +2,7 @@
 
 #include "engine/assets/Material.h"
 #include "engine/ui/Graphic.h"
-#include "orvex/shell/Main.h"
+#include "orvex/shell/LuaDataBridge.h"
 #include "orvex/shell/OrvexHelper.h"
 #include "script/Routine.h"
 #include "script/Script.h"
@@ -11,12 +11,15 @@ namespace Orvex {
 
 namespace {
 
+// Tags the one handler per event that scripts set.
+constexpr std::uintptr_t kScriptHandler = 1;
+
 // A script assigns an event field: its function replaces the handler the scripts assigned
 // before (nil removes it); what the framework subscribed stays.
 template <class... Args>
 auto ScriptEvent(engine::Event<Args...>& (*event)()) {
     return [event](script::Function fn) {
-        const auto key = engine::CallbackKey::Of(reinterpret_cast<const void*>(event), 0x5C);
+        const auto key = engine::CallbackKey::Of(&event(), kScriptHandler);
         event().Remove(key);
         if (fn) event().Add(key, [fn](Args... args) { fn.Call(args...); });
     };

@@ -34,6 +34,41 @@ TEST_F(Engine, ScriptCasesPass) {
   EXPECT_EQ(lua_gettop(server.G()), 0);
 }
 
+// Every bound function, called with arguments of the wrong kinds, fails as a script error (or
+// copes) and leaves the stack as it found it.
+TEST_F(Engine, EveryBindingSurvivesWrongArguments) {
+  lua_State* L = server.G();
+  ASSERT_TRUE(server.doString(R"(
+    local argsets = { {}, { nil }, { 1 }, { 1.5 }, { "x" }, { {} }, { 1, 2, 3 }, { "a", {}, 2.5, true } }
+    local skip = { Quit = true }
+    function probe(t)
+      local calls = 0
+      for name, f in pairs(t) do
+        if type(f) == "function" and not skip[name] then
+          for _, a in ipairs(argsets) do
+            pcall(f, table.unpack(a, 1, 4))
+            calls = calls + 1
+          end
+        end
+      end
+      return calls
+    end
+  )", "probe"));
+  int calls = 0;
+  for (const script::ClassInfo* c : server.registry().classes()) {
+    for (int table : {c->classTable, c->members}) {
+      const int top = lua_gettop(L);
+      lua_getglobal(L, "probe");
+      lua_rawgeti(L, LUA_REGISTRYINDEX, table);
+      ASSERT_EQ(lua_pcall(L, 1, 1, 0), LUA_OK) << c->name << ": " << lua_tostring(L, -1);
+      calls += static_cast<int>(lua_tointeger(L, -1));
+      lua_pop(L, 1);
+      EXPECT_EQ(lua_gettop(L), top) << c->name;
+    }
+  }
+  EXPECT_GT(calls, 500);
+}
+
 // A property value outside the enumeration: the getter gives zeros, the setter changes nothing.
 TEST_F(Engine, PropertyOutsideTheEnumeration) {
   using Ext = script::BindExtension::TransformExtension;

@@ -1,14 +1,14 @@
 #include "tools/pack/Packer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/assets/ZipArchive.h"
+#include "engine/base/Exception.h"
+#include "engine/base/Files.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -36,11 +36,11 @@ struct Manifest {
 }
 
 std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string(), "can't be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  try {
+    return engine::Files::ReadAllText(path.string());
+  } catch (const engine::Exception& e) {
+    Fail(path.string(), "can't be read: " + e.message());
+  }
 }
 
 json ParseJson(const fs::path& path, const std::string& displayName) {
@@ -166,8 +166,9 @@ Plan MakePlan(const fs::path& source) {
     bool hidden = false;
     for (auto& part : fs::path(rel)) hidden = hidden || part.string().starts_with(".");
     if (hidden) continue;
-    if (rel.find('\t') != std::string::npos || rel.find('\n') != std::string::npos)
-      Fail(rel, "file names may not hold tabs or line breaks");
+    // The stored-file list holds one name per line.
+    if (rel.find('\n') != std::string::npos || rel.find('\r') != std::string::npos)
+      Fail(rel, "file names may not hold line breaks");
     files.push_back(rel);
   }
   std::sort(files.begin(), files.end());
@@ -320,22 +321,11 @@ std::string IndexJson(const Plan& plan) {
 namespace {
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string(), "can't be read");
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  // Written beside and renamed, so a reader never sees half a file.
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) Fail(path.string(), "can't be written");
-    out << text;
-    if (!out.flush()) Fail(path.string(), "can't be written");
+  try {
+    return engine::Files::ReadAllBytes(path.string());
+  } catch (const engine::Exception& e) {
+    Fail(path.string(), "can't be read: " + e.message());
   }
-  fs::rename(tmp, path);
 }
 
 bool Compressible(const std::string& path) {
@@ -377,11 +367,11 @@ void WritePlan(const Plan& plan, const fs::path& source, const fs::path& output,
     stored.emplace_back(f, f);
     step(f);
   }
-  WriteText(output / kIndexFileName, IndexJson(plan));
+  engine::Files::WriteAllText((output / kIndexFileName).string(), IndexJson(plan));
   step(kIndexFileName);
   std::string list;
-  for (auto& [name, file] : stored) list += name + "\t" + file + "\n";
-  WriteText(output / kStoredFileListName, list);
+  for (auto& [name, file] : stored) list += name + "\n" + file + "\n";
+  engine::Files::WriteAllText((output / kStoredFileListName).string(), list);
   step(kStoredFileListName);
 }
 

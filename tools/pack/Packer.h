@@ -15,7 +15,7 @@ namespace Orvex::Pack {
 inline constexpr const char* kManifestFileName = "orvex-pack.json";
 inline constexpr const char* kIndexName = "OrvexAssetIndex";
 inline constexpr const char* kIndexFileName = "OrvexAssetIndex.json";
-inline constexpr const char* kStoredFileListName = "OrvexStoredFiles.txt";
+inline constexpr const char* kStoredFileListName = "OrvexStoredFiles";
 inline constexpr const char* kBundleExtension = ".bundle";
 
 struct PlannedAsset {
@@ -48,7 +48,8 @@ Plan MakePlan(const std::filesystem::path& source);
 using ProgressFn = std::function<void(size_t done, size_t total, const std::string& item)>;
 
 // Writes the plan into `output` (created when missing): one zip per bundle, the index, the loose
-// files and the stored-file list (one "name<TAB>file" line per stored file, index first).
+// files and the stored-file list (one string per line: each logical name followed by the file it
+// is stored under; the index first).
 void WritePlan(const Plan& plan, const std::filesystem::path& source, const std::filesystem::path& output,
                const ProgressFn& progress = {});
 

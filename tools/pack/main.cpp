@@ -13,7 +13,7 @@ namespace {
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: orvex-pack SOURCE_DIR OUTPUT_DIR [--dry-run]\n"
-               "  Packs SOURCE_DIR into bundles, OrvexAssetIndex.json and OrvexStoredFiles.txt in OUTPUT_DIR.\n"
+               "  Packs SOURCE_DIR into bundles, OrvexAssetIndex.json and OrvexStoredFiles in OUTPUT_DIR.\n"
                "  --dry-run  print the plan (the index JSON) without writing anything\n");
 }
 

@@ -101,10 +101,11 @@ TEST_F(PackedGame, IndexListsBundlesAssetsScenesAndDependencies) {
   // Import settings travel inside the bundle but are not assets.
   for (auto& a : bundles["atlas"]["assets"]) EXPECT_EQ(a["path"].get<std::string>().find(".meta"), std::string::npos);
 
-  std::string list = ReadText(Out("OrvexStoredFiles.txt"));
-  EXPECT_EQ(list.rfind("OrvexAssetIndex\tOrvexAssetIndex.json\n", 0), 0u);
-  EXPECT_NE(list.find("ui\tui.bundle\n"), std::string::npos);
-  EXPECT_NE(list.find("Lua/Game/Main.lua\tLua/Game/Main.lua\n"), std::string::npos);
+  // One string per line: each logical name, then the file it is stored under.
+  std::string list = ReadText(Out("OrvexStoredFiles"));
+  EXPECT_EQ(list.rfind("OrvexAssetIndex\nOrvexAssetIndex.json\n", 0), 0u);
+  EXPECT_NE(list.find("\nui\nui.bundle\n"), std::string::npos);
+  EXPECT_NE(list.find("\nLua/Game/Main.lua\nLua/Game/Main.lua\n"), std::string::npos);
   EXPECT_EQ(ReadText(Out("Lua/Game/Main.lua")), "return 1\n");
 }
 

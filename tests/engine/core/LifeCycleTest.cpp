@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "Support.h"
+#include "engine/base/Exception.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -237,6 +238,53 @@ TEST_F(LifeCycle, FramePhasesRunInOrder) {
   for (auto id : ids) EXPECT_TRUE(Player::RemoveHook(id));
   EXPECT_THAT(order, ElementsAre("0", "1", "2", "3", "4", "early-tweens", "5", "6", "7", "8"));
   EXPECT_THAT(Take(), ElementsAre("a.Start", "a.Update", "a.LateUpdate"));
+}
+
+// Queues a later layer keeps, filled by node callbacks; the reset hook must run after them.
+class Queuer : public Behaviour {
+  ENGINE_OBJECT(Queuer, Behaviour, "Tests.Queuer")
+
+ public:
+  std::vector<std::string>* queue = nullptr;
+  void OnDestroy() override { queue->push_back("destroyed"); }
+};
+
+TEST_F(LifeCycle, ResetHooksRunAfterTheWorldIsClosed) {
+  std::vector<std::string> queue{"pending"};
+  std::vector<std::string> ran;
+  std::vector<Player::HookId> ids;
+  struct Unhook {
+    std::vector<Player::HookId>& ids;
+    ~Unhook() {
+      for (auto id : ids) Player::RemoveHook(id);
+    }
+  } unhook{ids};
+  ids.push_back(Player::AddResetHook([&] {
+    ran.push_back("clear:" + std::to_string(queue.size()));
+    queue.clear();
+  }));
+  ids.push_back(Player::AddResetHook([] { throw InvalidOperationException("hook failed"); }));
+  Player::HookId later = Player::AddResetHook([&] { ran.push_back("later"); });
+  ids.push_back(later);
+  EXPECT_EQ(Player::AddResetHook(nullptr), 0u);
+
+  auto n = Node::Create("n");
+  n->AddComponent<Queuer>()->queue = &queue;
+  Player::Step(0.1f);
+  Player::StepFrames(2, 0.1f);  // frames run no reset hooks
+  EXPECT_TRUE(ran.empty());
+
+  Player::Reset();
+  // The node's OnDestroy queued before the hook cleared; a failing hook does not stop the rest.
+  EXPECT_THAT(ran, ElementsAre("clear:2", "later"));
+  EXPECT_TRUE(queue.empty());
+  EXPECT_TRUE(log.Contains(LogType::Exception, "hook failed"));
+
+  EXPECT_TRUE(Player::RemoveHook(later));
+  EXPECT_FALSE(Player::RemoveHook(later));
+  ran.clear();
+  Player::Reset();
+  EXPECT_THAT(ran, ElementsAre("clear:0"));
 }
 
 TEST_F(LifeCycle, ClocksFollowTimeScaleAndLongFramesAreNotClamped) {

@@ -218,4 +218,42 @@ TEST_F(Hierarchy, ActiveFlagsLayerAndNotifications) {
   EXPECT_TRUE(child->alive());
 }
 
+TEST_F(Hierarchy, ClosedSceneStaysReadableAsUnloaded) {
+  Scene* game = Scene::Create("Game", "Scenes/Game.scene");
+  Scene::SetActive(game);
+  auto hero = Node::Create("hero");
+  Node::Create("sword", hero.get());
+  ASSERT_EQ(hero->scene(), game);
+
+  Scene::Close(game);
+  // The held pointer reads as an empty, unloaded scene.
+  EXPECT_FALSE(game->isLoaded());
+  EXPECT_EQ(game->name(), "Game");
+  EXPECT_EQ(game->path(), "Scenes/Game.scene");
+  EXPECT_EQ(game->rootCount(), 0);
+  EXPECT_TRUE(game->GetRootNodes().empty());
+  EXPECT_FALSE(hero->alive());
+  EXPECT_EQ(hero->scene(), nullptr);
+  EXPECT_EQ(Scene::FindByName("Game"), nullptr);
+  for (Scene* s : Scene::Loaded()) EXPECT_NE(s, game);
+
+  // It can be closed again, but never becomes active or takes nodes.
+  Scene::Close(game);
+  Scene::SetActive(game);
+  EXPECT_NE(Scene::Active(), game);
+  auto late = Node::CreateDetached("late");
+  game->MoveRoot(late.get());
+  EXPECT_EQ(late->scene(), nullptr);
+  EXPECT_EQ(game->rootCount(), 0);
+  EXPECT_TRUE(log.Contains(LogType::Error, "Cannot move node 'late' into the closed scene 'Game'"));
+
+  // The world reset closes every scene the same way.
+  Scene* active = Scene::Active();
+  Node::Create("n");
+  Player::Reset();
+  EXPECT_FALSE(active->isLoaded());
+  EXPECT_EQ(active->rootCount(), 0);
+  EXPECT_TRUE(Scene::Persistent()->isLoaded());
+}
+
 }  // namespace

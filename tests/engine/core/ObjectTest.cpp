@@ -104,6 +104,66 @@ class Palette : public Object {
   static void Describe(Descriptor<Palette>& d) { d.Field("colors", &Palette::colors).Field("keys", &Palette::keys); }
 };
 
+// A record: plain data owned by whatever holds it; may point into the tree and at other records.
+class Waypoint : public Object {
+  ENGINE_OBJECT(Waypoint, Object, "Tests.Waypoint")
+
+ public:
+  std::string label;
+  std::vector<int> cells;
+  WeakRef<Node> marker;
+  std::shared_ptr<Waypoint> next;
+  int afterLoadCalls = 0;  // run-time
+  void OnAfterDeserialize() override {
+    ++afterLoadCalls;
+    Calls().push_back("record:" + label);
+  }
+  static void Describe(Descriptor<Waypoint>& d) {
+    d.Record()
+        .Field("label", &Waypoint::label)
+        .Field("cells", &Waypoint::cells)
+        .Field("marker", &Waypoint::marker)
+        .Field("next", &Waypoint::next);
+  }
+};
+
+class GateWaypoint : public Waypoint {
+  ENGINE_OBJECT(GateWaypoint, Waypoint, "Tests.GateWaypoint")
+
+ public:
+  bool open = false;
+  static void Describe(Descriptor<GateWaypoint>& d) { d.Field("open", &GateWaypoint::open); }
+};
+
+class Route : public Behaviour {
+  ENGINE_OBJECT(Route, Behaviour, "Tests.Route")
+
+ public:
+  std::vector<std::shared_ptr<Waypoint>> points;
+  std::shared_ptr<Waypoint> start;    // also in points: the copy must share it the same way
+  WeakRef<Waypoint> current;          // a record this route holds
+  WeakRef<Waypoint> elsewhere;        // a record held outside the tree
+  std::shared_ptr<Palette> palette;   // an asset: shared by every copy
+  std::string notes;                  // private
+  void OnAfterDeserialize() override { Calls().push_back("route"); }
+  static void Describe(Descriptor<Route>& d) {
+    d.Field("points", &Route::points)
+        .Field("start", &Route::start)
+        .Field("current", &Route::current)
+        .Field("elsewhere", &Route::elsewhere)
+        .Field("palette", &Route::palette)
+        .Field("notes", &Route::notes)
+        .Private();
+  }
+};
+
+std::shared_ptr<Waypoint> MakeWaypoint(const std::string& label, std::vector<int> cells = {}) {
+  auto w = std::make_shared<Waypoint>();
+  w->label = label;
+  w->cells = std::move(cells);
+  return w;
+}
+
 class ObjectModel : public coretest::World {};
 
 TEST_F(ObjectModel, TypeInfoExactIsAAndNames) {
@@ -278,6 +338,95 @@ TEST_F(ObjectModel, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
   Object::DestroyImmediate(copy.get());
   EXPECT_TRUE(again->GetComponent<FastCell>()->normalState.alive());
   cell->self.reset();  // the template never wakes, so nothing else breaks its self-reference
+}
+
+TEST_F(ObjectModel, RecordFlagsAndFieldVisibility) {
+  EXPECT_TRUE(Waypoint::StaticType().isRecord());
+  EXPECT_TRUE(GateWaypoint::StaticType().isRecord());  // inherited
+  EXPECT_FALSE(Palette::StaticType().isRecord());
+  EXPECT_FALSE(Route::StaticType().isRecord());
+  const TypeInfo& route = Route::StaticType();
+  EXPECT_FALSE(route.FindField("notes")->isPublic);
+  for (const char* name : {"enabled", "points", "start", "current", "palette"}) EXPECT_TRUE(route.FindField(name)->isPublic) << name;
+  // Which references keep their targets: shared pointers (and lists of them), not weak ones.
+  EXPECT_TRUE(route.FindField("points")->strongReference);
+  EXPECT_TRUE(route.FindField("start")->strongReference);
+  EXPECT_FALSE(route.FindField("current")->strongReference);
+  EXPECT_FALSE(route.FindField("notes")->strongReference);
+}
+
+TEST_F(ObjectModel, CloneGivesEachCopyItsOwnRecords) {
+  auto tpl = Node::CreateDetached("RouteTemplate");
+  auto flag = Node::Create("Flag", tpl.get());
+  auto outsideNode = Node::Create("outside");
+  auto* route = tpl->AddComponent<Route>();
+  auto a = MakeWaypoint("a", {1, 3});
+  auto b = std::make_shared<GateWaypoint>();
+  b->label = "b";
+  b->open = true;
+  auto c = MakeWaypoint("c");  // reached only through b
+  a->marker = WeakRef<Node>(flag.get());
+  b->marker = WeakRef<Node>(outsideNode.get());
+  a->next = b;
+  b->next = c;
+  auto outsideRecord = MakeWaypoint("outside");
+  route->points = {a, b};
+  route->start = a;
+  route->current = WeakRef<Waypoint>(b);
+  route->elsewhere = WeakRef<Waypoint>(outsideRecord);
+  route->palette = std::make_shared<Palette>();
+  route->notes = "hand-placed";
+  Calls().clear();
+
+  auto copy1 = Instantiate(*tpl);
+  auto copy2 = Instantiate(*tpl);
+  auto* r1 = copy1->GetComponent<Route>();
+  auto* r2 = copy2->GetComponent<Route>();
+  ASSERT_TRUE(r1 && r2);
+  ASSERT_EQ(r1->points.size(), 2u);
+  const auto& p1 = r1->points;
+  // Fresh records, filled like the template's.
+  EXPECT_NE(p1[0], a);
+  EXPECT_NE(p1[1], b);
+  EXPECT_NE(p1[0], r2->points[0]);
+  EXPECT_EQ(p1[0]->label, "a");
+  EXPECT_THAT(p1[0]->cells, ElementsAre(1, 3));
+  auto* gate = dynamic_cast<GateWaypoint*>(p1[1].get());
+  ASSERT_NE(gate, nullptr);  // the exact type is kept
+  EXPECT_TRUE(gate->open);
+  // Sharing inside one copy mirrors the template; nested records are copied too.
+  EXPECT_EQ(r1->start, p1[0]);
+  EXPECT_EQ(p1[0]->next, p1[1]);
+  ASSERT_TRUE(p1[1]->next);
+  EXPECT_NE(p1[1]->next, c);
+  EXPECT_EQ(p1[1]->next->label, "c");
+  EXPECT_EQ(r1->current.get(), p1[1].get());
+  // References inside records are remapped like the components' own.
+  EXPECT_EQ(p1[0]->marker.get(), copy1->FindChild("Flag"));
+  EXPECT_EQ(p1[1]->marker.get(), outsideNode.get());
+  // What is not the tree's own stays shared.
+  EXPECT_EQ(r1->elsewhere.get(), outsideRecord.get());
+  EXPECT_EQ(r1->palette, route->palette);
+  EXPECT_EQ(r1->notes, "hand-placed");  // private fields still clone
+  // Records load before the component that holds them.
+  EXPECT_THAT(Calls(), ElementsAre("record:a", "record:b", "record:c", "route", "record:a", "record:b", "record:c", "route"));
+  EXPECT_EQ(a->afterLoadCalls, 0);
+
+  // Changing one copy's data leaves the template and the other copy alone.
+  p1[0]->cells.push_back(5);
+  p1[1]->next->label = "changed";
+  EXPECT_THAT(a->cells, ElementsAre(1, 3));
+  EXPECT_THAT(r2->points[0]->cells, ElementsAre(1, 3));
+  EXPECT_EQ(c->label, "c");
+  EXPECT_EQ(r2->points[1]->next->label, "c");
+
+  // Copying a record on its own copies what it holds.
+  auto lone = std::dynamic_pointer_cast<Waypoint>(InstantiateObject(*a));
+  ASSERT_TRUE(lone);
+  EXPECT_NE(lone->next, b);
+  EXPECT_EQ(lone->next->label, "b");
+  EXPECT_EQ(lone->next->next->label, "c");
+  EXPECT_EQ(lone->marker.get(), flag.get());  // outside the copied object: kept
 }
 
 TEST_F(ObjectModel, WeakRefAbsentWhenUnsetDestroyedOrReleased) {

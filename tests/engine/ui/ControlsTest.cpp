@@ -100,6 +100,22 @@ TEST_F(ControlsTest, GraphicRebuildHandsItsMeshToTheCanvasRendererOnce) {
     EXPECT_EQ(img->canvasRenderer()->texture(), nullptr);
 }
 
+TEST_F(ControlsTest, CanvasRendererTakesAnEngineMesh) {
+    auto* img = AddImage("particles", nullptr, 0, 0, 10, 10);
+    Mesh mesh;
+    mesh.set_vertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    mesh.set_uv({{0, 0}, {0, 1}, {1, 1}});
+    mesh.set_triangles({0, 1, 2});
+    CanvasRenderer* cr = img->canvasRenderer();
+    cr->SetMesh(&mesh);
+    ASSERT_EQ(cr->mesh().vertices.size(), 3u);
+    EXPECT_EQ(cr->mesh().indices, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(cr->mesh().vertices[1].color.a, 255);  // no colours given: white
+    EXPECT_TRUE(cr->mesh().vertices[2].uv0.ExactlyEquals({1, 1}));
+    cr->Clear();
+    EXPECT_TRUE(cr->mesh().vertices.empty());
+}
+
 TEST_F(ControlsTest, SliderUpdatesTheFillBeforeListenersSoAKeeperCanWidenIt) {
     // Slider 200 wide; the fill area spans it, the fill rect runs from 0 to the value.
     auto sliderNode = UiNode("slider", canvasNode.get());

@@ -294,6 +294,7 @@ TEST(InputScriptTest, ParsesEveryCommandAndRejectsBadLines) {
         {"-1 back", "input line 1: negative frame"},
         {"1 back now", "input line 1: too many arguments"},
         {"1 down 1 2 0 7", "input line 1: button must be 0, 1 or 2"},
+        {"2147483647 drag 0 0 1 1 2", "input line 1: drag runs past the last frame"},
     };
     for (const auto& b : bad) {
         try {

@@ -25,14 +25,14 @@ protected:
         server.Register({"custom", {&Orvex::BindDisposable, &Orvex::BindScheduler, &Orvex::BindSchedulerProxy,
                                     &Orvex::BindTimeHelper}});
         server.SetLoader([](const std::string& name) {
-            return script::ScriptSource{engine_ReadFixture(name), name};
+            return script::ScriptSource{ReadFixture(name), name};
         });
     }
     void TearDown() override {
         Orvex::Scheduler::RemoveAll();
         script::SetLogHandler(nullptr);
     }
-    static std::string engine_ReadFixture(const std::string& name) {
+    static std::string ReadFixture(const std::string& name) {
         std::string path = std::string(ORVEX_TEST_DIR) + "/fixtures/" + name + ".lua";
         FILE* f = std::fopen(path.c_str(), "rb");
         if (!f) throw std::runtime_error("Can't find " + name);

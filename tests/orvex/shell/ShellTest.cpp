@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,23 @@ void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Player::Step(1.0f / 60.0f);
 }
 
-bool Lua(const std::string& chunk) { return OrvexLua::luaServer()->doString(chunk, "test"); }
+// Launches the game when a test runs on its own (the suite's first test does it otherwise).
+void EnsureLaunched() {
+    app();
+    auto ready = [] { return OrvexLua::luaServer() && !OrvexLua::luaServer()->initializing(); };
+    if (ready()) return;
+    static auto node = [] {
+        auto n = engine::Node::Create("Main");
+        n->AddComponent<Orvex::Main>();
+        return n;
+    }();
+    for (int i = 0; i < 200 && !ready(); ++i) Frames(1);
+}
+
+bool Lua(const std::string& chunk) {
+    EnsureLaunched();
+    return OrvexLua::luaServer()->doString(chunk, "test");
+}
 
 template <class T>
 T Global(const char* name) {
@@ -159,7 +176,7 @@ TEST(ShellTest, LaunchSequence) {
 }
 
 TEST(ShellTest, SecondRunOrder) {
-    ASSERT_TRUE(Lua("mainRuns = 0"));
+    ASSERT_TRUE(Lua("mainRuns = 0"));  // launches first when run alone
     std::vector<std::string> calls;
     OrvexLua::Run(
         "Main", [&] { calls.push_back("preload"); }, [&](int p) { calls.push_back("progress " + std::to_string(p)); },
@@ -174,6 +191,7 @@ TEST(ShellTest, SecondRunOrder) {
 }
 
 TEST(ShellTest, LoadFileSearchOrder) {
+    EnsureLaunched();
     auto& a = app();
     auto text = [](const script::ScriptSource& s) { return s.bytes; };
     EXPECT_NE(text(OrvexLua::LoadFile("Both")).find("from the package folder"), std::string::npos);
@@ -223,9 +241,9 @@ TEST(ShellTest, PackagePathsAndRoot) {
     EXPECT_EQ(OrvexLua::packagePaths(), std::vector<std::string>{"Game"});
     const std::string set = OrvexLua::rootPath();
     OrvexLua::set_rootPath("");
-    OrvexHelper::SetPersistentDataPath(a.root + "/elsewhere");
+    engine::Application::set_persistentDataPath(a.root + "/elsewhere");
     EXPECT_EQ(OrvexLua::rootPath(), a.root + "/elsewhere/assets/Lua");  // follows the assets folder
-    OrvexHelper::SetPersistentDataPath("");
+    engine::Application::set_persistentDataPath(a.persistent);
     OrvexLua::set_rootPath(set);
     EXPECT_EQ(OrvexLua::rootPath(), set);
 }
@@ -234,7 +252,7 @@ TEST(ShellTest, ReloadForgetsModulesAndRegisteredGlobals) {
     std::vector<std::string> stages;
     auto t1 = OrvexHelper::onInternalReload().Add([&] { stages.push_back("internal"); });
     auto t2 = OrvexHelper::onReload().Add([&] { stages.push_back("reload"); });
-    ASSERT_TRUE(Lua("require('Reload.Mod') require('string')"
+    ASSERT_TRUE(Lua("mainRuns = mainRuns or 0 require('Reload.Mod') require('string')"
                     " tempGlobal = 1 __orvex_reload_global.tempGlobal = true keptGlobal = 2"
                     " ranTask = false Orvex.Scheduler.Timeout(function() ranTask = true end, 1)"));
     const int mainRuns = Global<int>("mainRuns");
@@ -254,6 +272,7 @@ TEST(ShellTest, ReloadForgetsModulesAndRegisteredGlobals) {
 }
 
 TEST(ShellTest, CreateInstanceAndCallMethod) {
+    EnsureLaunched();
     lua_State* L = OrvexLua::G();
     ASSERT_TRUE(Lua("Counter = setmetatable({}, {__call = function(cls) return setmetatable({n = 0}, {__index = cls}) end})"
                     " function Counter.Add(self, k) self.n = self.n + k return self.n end"
@@ -411,6 +430,19 @@ TEST(ShellTest, RoutinesRunOnTheFrameworkNode) {
     EXPECT_EQ(Global<int>("n"), 2);
 }
 
+TEST(ShellTest, WrappedImport) {
+    // A strict global table (no new globals) does not stop import, errors are swallowed, and the
+    // metatable is back afterwards.
+    EXPECT_TRUE(Lua("local strict = {__newindex = function(_, k) error('no new global ' .. k) end}"
+                    " setmetatable(_G, strict)"
+                    " import('Orvex')"
+                    " assert(rawget(_G, 'Scheduler') == Orvex.Scheduler)"
+                    " import('No.Such.Namespace')"
+                    " assert(getmetatable(_G) == strict)"
+                    " setmetatable(_G, nil)"
+                    " Scheduler = nil"));
+}
+
 TEST(ShellTest, ScriptEventsAndConstants) {
     ASSERT_TRUE(Lua("assert(OrvexHelper.version == '3.2.0') assert(OrvexHelper.OrvexAssetIndexName == 'OrvexAssetIndex')"
                     " assert(OrvexHelper.OrvexUpdateIndexName == 'OrvexUpdateIndex')"
@@ -466,9 +498,27 @@ TEST(RunnerTest, ScriptedInputReachesTheGame) {
     EXPECT_NE(badOut.find("input line"), std::string::npos) << badOut;
 }
 
+TEST(RunnerTest, Screenshots) {
+    const std::string game = std::string(ORVEX_TEST_DIR) + "/fixtures/backkey";
+    const std::string out = app().root + "/shots";
+    auto [code, log] = RunRunner("run " + game + " --quiet --frames 6 --screenshot-every 3 --out " + out + " --data " +
+                                 app().root + "/shots-data");
+    EXPECT_EQ(code, 0) << log;
+    int pngs = 0;
+    for (const auto& e : fs::directory_iterator(out)) {
+        pngs += e.path().extension() == ".png";
+        std::ifstream f(e.path(), std::ios::binary);
+        char magic[4] = {};
+        f.read(magic, 4);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << e.path();
+    }
+    EXPECT_EQ(pngs, 2);
+}
+
 TEST(RunnerTest, BadCommandLines) {
     for (const char* args : {"", "play x", "run", "run a b", "run x --frames -1", "run x --dt abc",
-                             "run x --screenshot-every 5", "run x --bogus", "run /no/such/game"}) {
+                             "run x --screenshot-every 5", "run x --screenshot-every 0 --out y", "run x --bogus",
+                             "run /no/such/game"}) {
         auto [code, out] = RunRunner(args);
         EXPECT_EQ(code, 2) << args << "\n" << out;
         EXPECT_NE(out.find("orvex:"), std::string::npos) << args;

@@ -1,0 +1,314 @@
+#include "orvex/tween/bind_tween.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orvex/tween/OrvexTween.h"
+#include "script/StackGuard.h"
+
+// Targets and ids from scripts: numbers and strings compare by value; host objects by the object
+// they carry (so a script's transform matches the transform a library tween targets); tables
+// and functions by identity. A boolean is never one, so Restart(id, false) finds its form.
+namespace script {
+template <>
+struct Traits<tween::Key> {
+  static int Match(lua_State* L, int idx) {
+    const int t = lua_type(L, idx);
+    if (t == LUA_TBOOLEAN) return 0;
+    return (t == LUA_TNONE || t == LUA_TNIL) ? 1 : 2;
+  }
+  static tween::Key Check(lua_State* L, int idx) {
+    switch (lua_type(L, idx)) {
+      case LUA_TNONE:
+      case LUA_TNIL: return {};
+      case LUA_TBOOLEAN: detail::TypeError(L, idx, "target or id");
+      case LUA_TNUMBER: return tween::Key(static_cast<double>(lua_tonumber(L, idx)));
+      case LUA_TSTRING: {
+        size_t n = 0;
+        const char* s = lua_tolstring(L, idx, &n);
+        return tween::Key(std::string(s, n));
+      }
+      case LUA_TUSERDATA:
+        if (Box* box = ToBox(L, idx)) return tween::Key(static_cast<const void*>(box->ptr));
+        return tween::Key(lua_touserdata(L, idx));
+      default: return tween::Key(lua_topointer(L, idx));
+    }
+  }
+  static void Push(lua_State* L, const tween::Key&) { lua_pushnil(L); }
+  static std::string Name(const Registry&) { return "any"; }
+};
+}  // namespace script
+
+namespace Orvex {
+namespace {
+using Tweening::Action;
+using Tweening::Ease;
+using Tweening::LoopType;
+using Tweening::Sequence;
+using Tweening::Tween;
+using Tweening::Tweener;
+using Tweening::UpdateType;
+using Key = tween::Key;
+using Transform = engine::Transform;
+using AudioSource = engine::AudioSource;
+using Camera = engine::Camera;
+using TrailRenderer = engine::TrailRenderer;
+
+// A path given as a list of points: tables or objects with x, y, z fields, or {x, y, z} arrays.
+std::vector<tween::Vector3> ReadPath(const script::Table& path) {
+  std::vector<tween::Vector3> points;
+  lua_State* L = path.state();
+  if (!L) return points;
+  script::StackGuard guard(L);
+  path.Push(L);
+  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, -1));
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, -1, i);
+    tween::Vector3 p;
+    const char* names[] = {"x", "y", "z"};
+    for (int c = 0; c < 3; ++c) {
+      lua_getfield(L, -1, names[c]);
+      if (lua_isnil(L, -1) && lua_istable(L, -2)) {
+        lua_pop(L, 1);
+        lua_rawgeti(L, -1, c + 1);
+      }
+      p[c] = static_cast<float>(lua_tonumber(L, -1));
+      lua_pop(L, 1);
+    }
+    points.push_back(p);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return points;
+}
+
+template <class E>
+void Values(script::EnumBuilder<E>&& e, std::initializer_list<std::pair<const char*, E>> values) {
+  for (const auto& [name, value] : values) e.Value(name, value);
+}
+}  // namespace
+
+void BindEase(script::Binder& b) {
+  Values(b.Enum<Ease>("Orvex.Tweening.Ease"),
+         {{"Linear", Ease::Linear},       {"SineIn", Ease::SineIn},         {"SineOut", Ease::SineOut},
+          {"SineInOut", Ease::SineInOut}, {"QuadIn", Ease::QuadIn},         {"QuadOut", Ease::QuadOut},
+          {"QuadInOut", Ease::QuadInOut}, {"CubicIn", Ease::CubicIn},       {"CubicOut", Ease::CubicOut},
+          {"CubicInOut", Ease::CubicInOut}, {"QuartIn", Ease::QuartIn},     {"QuartOut", Ease::QuartOut},
+          {"QuartInOut", Ease::QuartInOut}, {"QuintIn", Ease::QuintIn},     {"QuintOut", Ease::QuintOut},
+          {"QuintInOut", Ease::QuintInOut}, {"ExpoIn", Ease::ExpoIn},       {"ExpoOut", Ease::ExpoOut},
+          {"ExpoInOut", Ease::ExpoInOut}, {"CircIn", Ease::CircIn},         {"CircOut", Ease::CircOut},
+          {"CircInOut", Ease::CircInOut}, {"ElasticIn", Ease::ElasticIn},   {"ElasticOut", Ease::ElasticOut},
+          {"ElasticInOut", Ease::ElasticInOut}, {"BackIn", Ease::BackIn},   {"BackOut", Ease::BackOut},
+          {"BackInOut", Ease::BackInOut}, {"BounceIn", Ease::BounceIn},     {"BounceOut", Ease::BounceOut},
+          {"BounceInOut", Ease::BounceInOut}, {"Flash", Ease::Flash},       {"FlashIn", Ease::FlashIn},
+          {"FlashOut", Ease::FlashOut},   {"FlashInOut", Ease::FlashInOut}});
+}
+
+void BindUpdateType(script::Binder& b) {
+  Values(b.Enum<UpdateType>("Orvex.Tweening.UpdateType"),
+         {{"Normal", UpdateType::Normal}, {"Late", UpdateType::Late}, {"Fixed", UpdateType::Fixed}});
+}
+
+void BindLoopType(script::Binder& b) {
+  Values(b.Enum<LoopType>("Orvex.Tweening.LoopType"),
+         {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
+}
+
+void BindRotateMode(script::Binder& b) {
+  using M = tween::RotateMode;
+  Values(b.Enum<M>("Orvex.Tweening.RotateMode"), {{"Fast", M::Fast},
+                                                  {"FastBeyond360", M::FastBeyond360},
+                                                  {"WorldAxisAdd", M::WorldAxisAdd},
+                                                  {"LocalAxisAdd", M::LocalAxisAdd}});
+}
+
+void BindPathType(script::Binder& b) {
+  using P = tween::PathType;
+  Values(b.Enum<P>("Orvex.Tweening.PathType"), {{"Linear", P::Linear}, {"CatmullRom", P::CatmullRom}});
+}
+
+void BindPathMode(script::Binder& b) {
+  using P = tween::PathMode;
+  Values(b.Enum<P>("Orvex.Tweening.PathMode"), {{"Ignore", P::Ignore},
+                                                {"Full3D", P::Full3D},
+                                                {"TopDown2D", P::TopDown2D},
+                                                {"Sidescroller2D", P::Sidescroller2D}});
+}
+
+void BindTween(script::Binder& b) {
+  b.Class<Tween>("Orvex.Tweening.Tween")
+      .Method("OnComplete", [](Tween& t, Action a) { return t.OnComplete(std::move(a)); })
+      .Method("OnKill", [](Tween& t, Action a) { return t.OnKill(std::move(a)); })
+      .Method("OnPause", [](Tween& t, Action a) { return t.OnPause(std::move(a)); })
+      .Method("OnPlay", [](Tween& t, Action a) { return t.OnPlay(std::move(a)); })
+      .Method("OnRewind", [](Tween& t, Action a) { return t.OnRewind(std::move(a)); })
+      .Method("OnStart", [](Tween& t, Action a) { return t.OnStart(std::move(a)); })
+      .Method("OnStepComplete", [](Tween& t, Action a) { return t.OnStepComplete(std::move(a)); })
+      .Method("OnUpdate", [](Tween& t, Action a) { return t.OnUpdate(std::move(a)); })
+      .Method("OnWaypointChange",
+              [](Tween& t, std::function<void(int)> a) { return t.OnWaypointChange(std::move(a)); })
+      .Method("SetAutoKill", [](Tween& t, std::optional<bool> v) { return t.SetAutoKill(v.value_or(true)); })
+      .Method("SetDelay", [](Tween& t, float delay) { return t.SetDelay(delay); })
+      .Method("SetEase", [](Tween& t, Ease e) { return t.SetEase(e); })
+      .Method("SetEase", [](Tween& t, Ease e, float overshoot) { return t.SetEase(e, overshoot); })
+      .Method("SetEase", [](Tween& t, Ease e, float amplitude, float period) { return t.SetEase(e, amplitude, period); })
+      .Method("SetId", [](Tween& t, Key id) { return t.SetId(std::move(id)); })
+      .Method("SetLoops", [](Tween& t, int loops) { return t.SetLoops(loops); })
+      .Method("SetLoops", [](Tween& t, int loops, LoopType type) { return t.SetLoops(loops, type); })
+      .Method("SetRecyclable", [](Tween& t, std::optional<bool> v) { return t.SetRecyclable(v.value_or(true)); })
+      .Method("SetRelative", [](Tween& t, std::optional<bool> v) { return t.SetRelative(v.value_or(true)); })
+      .Method("SetSpeedBased", [](Tween& t, std::optional<bool> v) { return t.SetSpeedBased(v.value_or(true)); })
+      .Method("SetTarget", [](Tween& t, Key target) { return t.SetTarget(std::move(target)); })
+      .Method("SetUpdate", [](Tween& t, bool independent) { return t.SetUpdate(independent); })
+      .Method("SetUpdate", [](Tween& t, UpdateType type) { return t.SetUpdate(type); })
+      .Method("SetUpdate", [](Tween& t, UpdateType type, bool independent) { return t.SetUpdate(type, independent); })
+      .Method("SetTimeScale", [](Tween& t, float scale) { return t.SetTimeScale(scale); });
+}
+
+void BindTweener(script::Binder& b) {
+  b.Class<Tweener>("Orvex.Tweening.Tweener")
+      .Base<Tween>()
+      .Method("From", [](Tweener& t, std::optional<bool> isRelative) { return t.From(isRelative.value_or(false)); });
+}
+
+void BindSequence(script::Binder& b) {
+  b.Class<Sequence>("Orvex.Tweening.Sequence")
+      .Base<Tween>()
+      .Method("Append", [](Sequence& s, Tween* t) { return s.Append(t); })
+      .Method("Join", [](Sequence& s, Tween* t) { return s.Join(t); })
+      .Method("Prepend", [](Sequence& s, Tween* t) { return s.Prepend(t); })
+      .Method("Insert", [](Sequence& s, float at, Tween* t) { return s.Insert(at, t); })
+      .Method("AppendCallback", [](Sequence& s, Action a) { return s.AppendCallback(std::move(a)); })
+      .Method("PrependCallback", [](Sequence& s, Action a) { return s.PrependCallback(std::move(a)); })
+      .Method("InsertCallback", [](Sequence& s, float at, Action a) { return s.InsertCallback(at, std::move(a)); })
+      .Method("AppendInterval", [](Sequence& s, float interval) { return s.AppendInterval(interval); })
+      .Method("PrependInterval", [](Sequence& s, float interval) { return s.PrependInterval(interval); });
+}
+
+void BindOrvexTween(script::Binder& b) {
+  using T = OrvexTween;
+  using O = std::optional<bool>;
+  using F = std::optional<float>;
+  using I = std::optional<int>;
+  b.StaticClass("OrvexTween")
+      .Function("Sequence", [] { return T::Sequence(); })
+      .Function("Clear", [](O destroy) { T::Clear(destroy.value_or(false)); })
+      .Function("Complete", [](Key k, O cb) { return T::Complete(k, cb.value_or(false)); })
+      .Function("CompleteAll", [](O cb) { return T::CompleteAll(cb.value_or(false)); })
+      .Function("Flip", [](Key k) { return T::Flip(k); })
+      .Function("FlipAll", [] { return T::FlipAll(); })
+      .Function("Goto", [](Key k, float to, O andPlay) { return T::Goto(k, to, andPlay.value_or(false)); })
+      .Function("GotoAll", [](float to, O andPlay) { return T::GotoAll(to, andPlay.value_or(false)); })
+      .Function("IsTweening", [](Key k) { return T::IsTweening(k); })
+      .Function("Kill", [](Key k, O complete) { return T::Kill(k, complete.value_or(false)); })
+      .Function("KillAll", [](O complete) { return T::KillAll(complete.value_or(false)); })
+      .Function("KillAll", [](bool complete, std::vector<Key> exclude) { return T::KillAll(complete, exclude); })
+      .Function("Pause", [](Key k) { return T::Pause(k); })
+      .Function("PauseAll", [] { return T::PauseAll(); })
+      .Function("TogglePause", [](Key k) { return T::TogglePause(k); })
+      .Function("TogglePauseAll", [] { return T::TogglePauseAll(); })
+      .Function("Play", [](Key k) { return T::Play(k); })
+      .Function("Play", [](Key target, Key id) { return T::Play(target, id); })
+      .Function("PlayAll", [] { return T::PlayAll(); })
+      .Function("PlayBackwards", [](Key k) { return T::PlayBackwards(k); })
+      .Function("PlayBackwards", [](Key target, Key id) { return T::PlayBackwards(target, id); })
+      .Function("PlayBackwardsAll", [] { return T::PlayBackwardsAll(); })
+      .Function("PlayForward", [](Key k) { return T::PlayForward(k); })
+      .Function("PlayForward", [](Key target, Key id) { return T::PlayForward(target, id); })
+      .Function("PlayForwardAll", [] { return T::PlayForwardAll(); })
+      .Function("Restart", [](Key k, O includeDelay) { return T::Restart(k, includeDelay.value_or(true)); })
+      .Function("Restart",
+                [](Key target, Key id, O includeDelay) { return T::Restart(target, id, includeDelay.value_or(true)); })
+      .Function("RestartAll", [](O includeDelay) { return T::RestartAll(includeDelay.value_or(true)); })
+      .Function("Rewind", [](Key k, O includeDelay) { return T::Rewind(k, includeDelay.value_or(true)); })
+      .Function("RewindAll", [](O includeDelay) { return T::RewindAll(includeDelay.value_or(true)); })
+      .Function("SmoothRewind", [](Key k) { return T::SmoothRewind(k); })
+      .Function("SmoothRewindAll", [] { return T::SmoothRewindAll(); })
+      .Function("TotalPlayingTweens", [] { return T::TotalPlayingTweens(); })
+      .Function("ToInt", [](std::function<void(int)> f, int from, int to, float d) { return T::ToInt(f, from, to, d); })
+      .Function("ToFloat",
+                [](std::function<void(float)> f, float from, float to, float d) { return T::ToFloat(f, from, to, d); })
+      // Node transforms.
+      .Function("DOMove", [](Transform* t, float x, float y, float z, float d, O snap) {
+        return T::DOMove(t, x, y, z, d, snap.value_or(false));
+      })
+      .Function("DOMoveX", [](Transform* t, float v, float d, O snap) { return T::DOMoveX(t, v, d, snap.value_or(false)); })
+      .Function("DOMoveY", [](Transform* t, float v, float d, O snap) { return T::DOMoveY(t, v, d, snap.value_or(false)); })
+      .Function("DOMoveZ", [](Transform* t, float v, float d, O snap) { return T::DOMoveZ(t, v, d, snap.value_or(false)); })
+      .Function("DOLocalMove", [](Transform* t, float x, float y, float z, float d, O snap) {
+        return T::DOLocalMove(t, x, y, z, d, snap.value_or(false));
+      })
+      .Function("DOLocalMoveX",
+                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveX(t, v, d, snap.value_or(false)); })
+      .Function("DOLocalMoveY",
+                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveY(t, v, d, snap.value_or(false)); })
+      .Function("DOLocalMoveZ",
+                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveZ(t, v, d, snap.value_or(false)); })
+      .Function("DOScale", [](Transform* t, float x, float y, float z, float d) { return T::DOScale(t, x, y, z, d); })
+      .Function("DOScale", [](Transform* t, float v, float d) { return T::DOScale(t, v, d); })
+      .Function("DOScaleX", [](Transform* t, float v, float d) { return T::DOScaleX(t, v, d); })
+      .Function("DOScaleY", [](Transform* t, float v, float d) { return T::DOScaleY(t, v, d); })
+      .Function("DOScaleZ", [](Transform* t, float v, float d) { return T::DOScaleZ(t, v, d); })
+      .Function("DORotate", [](Transform* t, float x, float y, float z, float d, std::optional<tween::RotateMode> m) {
+        return T::DORotate(t, x, y, z, d, m.value_or(tween::RotateMode::Fast));
+      })
+      .Function("DOLocalRotate",
+                [](Transform* t, float x, float y, float z, float d, std::optional<tween::RotateMode> m) {
+                  return T::DOLocalRotate(t, x, y, z, d, m.value_or(tween::RotateMode::Fast));
+                })
+      .Function("DOShakePosition", [](Transform* t, float d, F s, I vib, F rnd, O fade) {
+        return T::DOShakePosition(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOShakePosition", [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+        return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOShakeRotation", [](Transform* t, float d, F s, I vib, F rnd, O fade) {
+        return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOShakeRotation", [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+        return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOShakeScale", [](Transform* t, float d, F s, I vib, F rnd, O fade) {
+        return T::DOShakeScale(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOShakeScale", [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+        return T::DOShakeScale(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOPath", [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
+                             std::optional<tween::PathMode> mode, I resolution) {
+        return T::DOPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
+                         mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
+      })
+      .Function("DOLocalPath", [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
+                                  std::optional<tween::PathMode> mode, I resolution) {
+        return T::DOLocalPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
+                              mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
+      })
+      // Audio sources, cameras and trail renderers.
+      .Function("DOFade", [](AudioSource* t, float v, float d) { return T::DOFade(t, v, d); })
+      .Function("DOPitch", [](AudioSource* t, float v, float d) { return T::DOPitch(t, v, d); })
+      .Function("DOAspect", [](Camera* t, float v, float d) { return T::DOAspect(t, v, d); })
+      .Function("DONearClipPlane", [](Camera* t, float v, float d) { return T::DONearClipPlane(t, v, d); })
+      .Function("DOFarClipPlane", [](Camera* t, float v, float d) { return T::DOFarClipPlane(t, v, d); })
+      .Function("DOFieldOfView", [](Camera* t, float v, float d) { return T::DOFieldOfView(t, v, d); })
+      .Function("DOOrthoSize", [](Camera* t, float v, float d) { return T::DOOrthoSize(t, v, d); })
+      .Function("DOColor", [](Camera* t, const engine::Color& c, float d) { return T::DOColor(t, c, d); })
+      .Function("DOColor",
+                [](Camera* t, float r, float g, float b, float a, float d) { return T::DOColor(t, r, g, b, a, d); })
+      .Function("DOShakePosition", [](Camera* t, float d, F s, I vib, F rnd, O fade) {
+        return T::DOShakePosition(t, d, s.value_or(3), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOShakePosition", [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+        return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOShakeRotation", [](Camera* t, float d, F s, I vib, F rnd, O fade) {
+        return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOShakeRotation", [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+        return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+      })
+      .Function("DOTime", [](TrailRenderer* t, float v, float d) { return T::DOTime(t, v, d); });
+}
+
+}  // namespace Orvex

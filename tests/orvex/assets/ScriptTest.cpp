@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include "engine/assets/SceneManager.h"
+#include "engine/core/Object.h"
+#include "orvex/assets/bind_assets.h"
+#include "orvex/scheduler/bind_scheduler.h"
+#include "orvex/shell/OrvexHelper.h"
+#include "script/EngineClasses.h"
+#include "script/Log.h"
+#include "script/Script.h"
+#include "tests/orvex/assets/Support.h"
+
+namespace assets_test {
+namespace {
+
+class ScriptTest : public AssetsWorld {
+ protected:
+  void SetUp() override {
+    AssetsWorld::SetUp();
+    script::SetLogHandler([this](script::LogLevel, std::string_view text) { errors.emplace_back(text); });
+    server.Register(script::EngineCoreClasses());
+    server.Register({"custom classes",
+                     {&Orvex::BindAssets, &Orvex::BindDisposable, &Orvex::BindGameObjectPool, &Orvex::BindSceneHelper}});
+    server.SetLoader([](const std::string& name) {
+      return script::ScriptSource{ReadText(Fixture("lua") / (name + ".lua")), name};
+    });
+    lua_pushstring(server.G(), Orvex::OrvexHelper::assetsPath().c_str());
+    lua_setglobal(server.G(), "assetsPath");
+  }
+  void TearDown() override {
+    script::SetLogHandler(nullptr);
+    AssetsWorld::TearDown();
+  }
+  std::string Field(const char* global, const char* key = nullptr) {
+    lua_State* L = server.G();
+    const int top = lua_gettop(L);
+    lua_getglobal(L, global);
+    if (key) lua_getfield(L, -1, key);
+    std::string out = lua_isnil(L, -1) ? "nil" : luaL_tolstring(L, -1, nullptr);
+    lua_settop(L, top);
+    return out;
+  }
+  script::LuaServer server;
+  std::vector<std::string> errors;
+};
+
+TEST_F(ScriptTest, ScriptsReachTheAssetsThePoolAndTheScenes) {
+  const int top = lua_gettop(server.G());
+  server.doFile("assets");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(lua_gettop(server.G()), top);
+  struct Case {
+    const char* key;
+    std::string expected;
+  } cases[] = {
+      {"loginName", "Login"},
+      {"sameAgain", "true"},
+      {"copyName", "Login"},
+      {"copyOfTemplate", "Login"},
+      {"missing", "true"},
+      {"bytes", "return \"hello from a stored script\"\n"},
+      {"noBytes", "true"},
+      {"samePooled", "true"},
+      {"resets", "2"},
+      {"calledWithinLoad", "false"},
+      {"scratchName", "ScriptScratch"},
+      {"scratchValid", "true"},
+      {"unloadedScratch", "true"},
+      {"scratchAfterUnload", "false"},
+      {"badOverload", "No matched override function to call"},
+      {"greeting", "hello from a bundle\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Field("results", c.key), c.expected) << c.key;
+  EXPECT_NE(Field("results", "badType").find("bad argument #2"), std::string::npos) << Field("results", "badType");
+
+  Frames(1);
+  EXPECT_EQ(Field("sceneDone"), "Battle");
+  EXPECT_TRUE(engine::SceneManager::UnloadScene("Battle"));
+}
+
+}  // namespace
+}  // namespace assets_test
