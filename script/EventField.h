@@ -7,6 +7,7 @@
 //
 // The second form takes a wrapper that turns the script function into the event's handler, for
 // arguments that need converting first.
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/Event.h"
@@ -15,11 +16,13 @@
 
 namespace script {
 
+inline constexpr std::uintptr_t kScriptHandlerTag = 1;
+
 template <class... Args, class Wrap>
 auto EventField(engine::Event<Args...>& (*event)(), Wrap wrap) {
   return [event, wrap](Function fn) {
-    // One key per event: the event accessor's address tags the scripts' own handler.
-    const auto key = engine::CallbackKey::Of(reinterpret_cast<const void*>(event), 0x5C);
+    // One key per event: the event's address with a tag marks the scripts' own handler.
+    const auto key = engine::CallbackKey::Of(&event(), kScriptHandlerTag);
     event().Remove(key);
     if (fn) event().Add(key, wrap(std::move(fn)));
   };

@@ -24,10 +24,21 @@ bool ParseFloat(const std::string& s, float& out) {
 std::string Usage() {
     return "usage: orvex run GAME_DIR [--frames N] [--dt SECONDS] [--realtime] [--data DIR]\n"
            "                 [--input FILE] [--screenshot-every N --out DIR] [--quiet]\n"
-           "                 [--verify-key HEX] [--sdk FILE]\n";
+           "                 [--verify-key HEX] [--sdk FILE]\n"
+           "       orvex annotations --out DIR\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    if (!args.empty() && args[0] == "annotations") {
+        Options o;
+        o.command = Options::Command::Annotations;
+        if (args.size() != 3 || args[1] != "--out") {
+            error = "annotations needs --out DIR";
+            return std::nullopt;
+        }
+        o.outDir = args[2];
+        return o;
+    }
     if (args.empty() || args[0] != "run") {
         error = args.empty() ? "no command given" : "unknown command '" + args[0] + "'";
         return std::nullopt;

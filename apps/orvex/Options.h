@@ -6,8 +6,10 @@
 
 namespace orvex_runner {
 
-// The command line of `orvex run GAME_DIR ...`.
+// The command line of `orvex run GAME_DIR ...` or `orvex annotations --out DIR`.
 struct Options {
+    enum class Command { Run, Annotations };
+    Command command = Command::Run;
     std::string gameDir;
     int frames = 600;
     float dt = 1.0f / 60.0f;
@@ -15,7 +17,7 @@ struct Options {
     std::string dataDir;  // empty: a per-game folder under the user's data home
     std::string inputFile;
     int screenshotEvery = 0;
-    std::string outDir;
+    std::string outDir;  // screenshots of a run; the annotation files of `annotations`
     bool quiet = false;
     std::string verifyKey;  // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
     std::string sdkFile;

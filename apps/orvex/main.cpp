@@ -26,16 +26,13 @@
 #include "orvex/shell/LuaRuntime.h"
 #include "orvex/shell/Main.h"
 #include "orvex/shell/OrvexLua.h"
+#include "script/Annotations.h"
 #include "script/Log.h"
 
-#ifdef ORVEX_RUNNER_ASSETS
 #include "engine/assets/TextAsset.h"
 #include "orvex/assets/Assets.h"
-#endif
-#ifdef ORVEX_RUNNER_SDK
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
-#endif
 
 namespace fs = std::filesystem;
 using namespace orvex_runner;
@@ -90,18 +87,24 @@ void Feed(const engine::ScriptedInput& in) {
     engine::Input::QueuePointer(e);
 }
 
+// LuaLS annotation files and a luacheck standard for every class the runner registers, so an
+// editor completes and checks game scripts against this build's script surface.
+int WriteAnnotations(const std::string& dir) {
+    script::LuaServer server;
+    for (const auto& list : ScriptClassLists()) server.Register(list);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    script::WriteAnnotations(server.registry(), dir);
+    std::printf("annotations written to %s\n", dir.c_str());
+    return 0;
+}
+
 int Run(const Options& o) {
     std::error_code ec;
     if (!fs::is_directory(o.gameDir, ec)) {
         std::fprintf(stderr, "orvex: no game folder at %s\n", o.gameDir.c_str());
         return 2;
     }
-#ifndef ORVEX_RUNNER_SDK
-    if (!o.sdkFile.empty()) {
-        std::fprintf(stderr, "orvex: --sdk needs the SDK bridge, which this build does not have\n");
-        return 2;
-    }
-#endif
     const std::string game = fs::absolute(o.gameDir, ec).lexically_normal().string();
     const std::string data = o.dataDir.empty() ? DefaultDataDir(o.gameDir) : fs::absolute(o.dataDir, ec).string();
 
@@ -156,15 +159,12 @@ int Run(const Options& o) {
         engine::Log::Write(type, text);
     });
 
-#ifdef ORVEX_RUNNER_ASSETS
     // Script files: the asset manager's file bytes, then its text assets.
     Orvex::OrvexLua::SetSources([](const std::string& path) { return Orvex::Assets::LoadBytes(path); },
                                 [](const std::string& path) -> std::optional<Orvex::OrvexLua::Bytes> {
                                     if (auto text = Orvex::Assets::Load<engine::TextAsset>(path)) return text->bytes();
                                     return std::nullopt;
                                 });
-#endif
-#ifdef ORVEX_RUNNER_SDK
     // The start-up events go through the SDK bridge; --sdk answers its native calls.
     Orvex::Main::SetEventReporter(
         [](const std::string& event, const std::string& params) { Orvex::External::OrvexSDK::TraceEventOnce(event, params); });
@@ -176,7 +176,6 @@ int Run(const Options& o) {
             return 2;
         }
     }
-#endif
 
     ProgressBar bar(!o.quiet && isatty(STDERR_FILENO));
     Orvex::OrvexLua::SetProgressObserver([&bar](int p) { bar.Show(p); });
@@ -239,6 +238,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        if (options->command == Options::Command::Annotations) return WriteAnnotations(options->outDir);
         return Run(*options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvex: %s\n", e.what());

@@ -71,14 +71,6 @@ struct World {
     Write(source / "Big" / "Small.prefab", R"({"name":"Small"})");
     const fs::path packed = root / "game";
     Orvex::Pack::WritePlan(Orvex::Pack::MakePlan(source), source, packed);
-    // The runtime's stored-file list: one string per line.
-    std::ifstream in(packed / Orvex::Pack::kStoredFileListName);
-    std::string list;
-    for (std::string line; std::getline(in, line);) {
-      auto tab = line.find('\t');
-      if (tab != std::string::npos) list += line.substr(0, tab) + "\n" + line.substr(tab + 1) + "\n";
-    }
-    if (!fs::exists(packed / Orvex::LuaRuntime::StoredFilesName)) Write(packed / Orvex::LuaRuntime::StoredFilesName, list);
     engine::Application::set_persistentDataPath((root / "data").string());
     Orvex::LuaRuntime::SetFolders((root / "data" / "assets").string(), packed.string());
     Assets::Initialize();
@@ -96,8 +88,20 @@ World& W() {
 
 // --- Load cache hit ----------------------------------------------------------------------------
 
+// The cache holds as many entries as the limit's map, as it does in a running game.
+std::vector<std::shared_ptr<engine::Node>> FillCache() {
+  std::vector<std::shared_ptr<engine::Node>> held;
+  for (int b = 0; b < kBundles; ++b) {
+    char path[32];
+    std::snprintf(path, sizeof path, "B%03d/Item.prefab", b);
+    held.push_back(Assets::Load<engine::Node>(path));
+  }
+  return held;
+}
+
 void BM_LoadCacheHit(benchmark::State& state) {
   W();
+  auto others = FillCache();
   const std::string path = "Big/Big.prefab";
   auto held = Assets::Load<engine::Node>(path);
   for (auto _ : state) benchmark::DoNotOptimize(Assets::Load(path, engine::Node::StaticType()));
@@ -108,7 +112,8 @@ void BM_LoadCacheHit_Limit_HashMapLookup(benchmark::State& state) {
   W();
   auto held = Assets::Load<engine::Node>("Big/Big.prefab");
   std::unordered_map<std::string, std::shared_ptr<engine::Object>> map;
-  for (int b = 0; b < kBundles; ++b) map["B" + std::to_string(b) + "/Item.prefab"] = nullptr;
+  auto others = FillCache();
+  for (auto& n : others) map[n->GetComponent<Assets::PrefabObject>()->path] = n;
   map["Big/Big.prefab"] = held;
   const std::string key = "Big/Big.prefab";
   for (auto _ : state) {

@@ -26,8 +26,8 @@
 // Record() marks T as a record: plain data (an engine object that is neither a node nor a
 // component) that belongs to whoever holds it. Cloning a node tree gives each copy its own copy
 // of every record its components hold by std::shared_ptr (also inside lists and inside other
-// records), with the references inside the records remapped like the components' own; a record
-// reached only through WeakRef is not copied, and maps to the copy when the clone made one.
+// records), with the references inside the records remapped like the components' own. A WeakRef
+// to a record points at that record's copy when the clone made one, else at the original.
 // Derived types of a record are records. Objects not marked (assets) stay shared by the copies:
 //
 //   class CityInfo : public engine::Object {

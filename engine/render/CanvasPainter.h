@@ -28,7 +28,7 @@ public:
     static PixelBuffer PaintScreen(const PaintOptions& options = {});
     // Draws one root canvas into target (no clearing).
     static void Paint(Canvas& root, PixelBuffer& target, const PaintOptions& options = {});
-    // PaintScreen written to a PNG file; throws std::runtime_error when the file cannot be written.
+    // PaintScreen written to a PNG file; throws IOException when the file cannot be written.
     static void Screenshot(const std::string& path, const PaintOptions& options = {});
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/FontFace.h"
 
 #include "engine/assets/Font.h"
+#include "engine/base/Exception.h"
 #include "engine/base/Utf.h"
 #include "engine/core/Log.h"
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <stdexcept>
 
 namespace engine {
 
@@ -59,7 +59,7 @@ std::shared_ptr<FontFace> FontFace::ForFont(const Font* font) {
     if (!slot) {
         try {
             slot = std::make_shared<FontFace>(font->sharedData(), font->name());
-        } catch (const std::runtime_error& e) {
+        } catch (const InvalidDataException& e) {
             // A broken font asset must not stop the frame: its texts draw in the default face.
             Log::Warning(std::string(e.what()) + "; drawing its texts with DejaVu Sans");
             slot = Default();
@@ -75,7 +75,7 @@ FontFace::FontFace(std::shared_ptr<const std::vector<std::uint8_t>> data, std::s
     const bool sane = m_Impl->data && TableDirectoryFits(*m_Impl->data);
     const int offset = sane ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
     if (offset != 0 || !stbtt_InitFont(&m_Impl->info, bytes, offset))
-        throw std::runtime_error("not a TrueType font: " + m_Name);
+        throw InvalidDataException("not a TrueType font: " + m_Name);
     stbtt_GetFontVMetrics(&m_Impl->info, &m_Impl->ascent, &m_Impl->descent, &m_Impl->lineGap);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -32,7 +31,7 @@ struct TextBlockStyle {
 class FontFace {
 public:
     // The face of a font asset (read once per font file), or the default DejaVu Sans for null.
-    // Throws std::runtime_error when the bytes are not a TrueType font.
+    // Throws InvalidDataException when the bytes are not a TrueType font.
     static std::shared_ptr<FontFace> ForFont(const Font* font);
     static std::shared_ptr<FontFace> Default();
 

@@ -1,12 +1,13 @@
 #include "engine/render/PixelBuffer.h"
 
+#include "engine/base/Exception.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace engine {
 
@@ -44,16 +45,16 @@ void PixelBuffer::Blend(int x, int y, float r, float g, float b, float a) {
 
 void PixelBuffer::WritePng(const std::string& path) const {
     if (empty())
-        throw std::runtime_error("cannot write an empty image to " + path);
+        throw InvalidOperationException("cannot write an empty image to " + path);
     if (!stbi_write_png(path.c_str(), m_Width, m_Height, 4, m_Pixels.data(), m_Width * 4))
-        throw std::runtime_error("cannot write PNG file " + path);
+        throw IOException("cannot write PNG file " + path);
 }
 
 PixelBuffer PixelBuffer::LoadPng(const std::string& path) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data)
-        throw std::runtime_error("cannot read image " + path + ": " + stbi_failure_reason());
+        throw InvalidDataException("cannot read image " + path + ": " + stbi_failure_reason());
     PixelBuffer out = FromRgba(w, h, data);
     stbi_image_free(data);
     return out;

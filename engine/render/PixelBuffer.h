@@ -32,7 +32,8 @@ public:
     // Source-over blend of a colour given as floats in [0, 1], with an extra coverage factor.
     void Blend(int x, int y, float r, float g, float b, float a);
 
-    // PNG files. Load throws std::runtime_error with the file name and reason on failure.
+    // PNG files. Load throws InvalidDataException with the file name and reason when the file is
+    // missing or no image; Write throws IOException when the file cannot be written.
     void WritePng(const std::string& path) const;
     static PixelBuffer LoadPng(const std::string& path);
     static PixelBuffer FromRgba(int width, int height, const std::uint8_t* rgba);

@@ -1,5 +1,6 @@
 #include "orvex/data/JSON.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,33 @@ const Value JSON::undefined = Value::Undefined();
 
 namespace {
 
+// Growing output with direct appends; the text is cut to its length once, at the end.
+class Output {
+ public:
+  char* Room(size_t n) {
+    if (m_Text.size() - m_Size < n) m_Text.resize(std::max(m_Text.size() * 2, m_Size + n + 256));
+    return m_Text.data() + m_Size;
+  }
+  void Commit(size_t n) { m_Size += n; }
+  void Put(char c) {
+    *Room(1) = c;
+    ++m_Size;
+  }
+  void Put(std::string_view s) {
+    if (s.empty()) return;
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    m_Size += s.size();
+  }
+  std::string Take() {
+    m_Text.resize(m_Size);
+    return std::move(m_Text);
+  }
+
+ private:
+  std::string m_Text;
+  size_t m_Size = 0;
+};
+
 class Encoder {
  public:
   Encoder(const JSON::Replacer* replacer, const JSON::Filter* filter, std::string_view space)
@@ -29,7 +57,7 @@ class Encoder {
     const Value& v = Replace("", value, replaced);
     if (v.IsUndefined()) return "null";
     WriteValue(v);
-    return std::move(m_Out);
+    return m_Out.Take();
   }
 
  private:
@@ -40,43 +68,55 @@ class Encoder {
     return storage;
   }
 
+  template <class T>
+  void PutInteger(T value) {
+    char* p = m_Out.Room(24);
+    m_Out.Commit(static_cast<size_t>(std::to_chars(p, p + 24, value).ptr - p));
+  }
+  template <class T>
+  void PutReal(T value) {
+    m_Number.clear();
+    engine::AppendText(m_Number, value);
+    m_Out.Put(m_Number);
+  }
+
   void WriteValue(const Value& v) {
     switch (v.kind()) {
       case ValueKind::Null:
       case ValueKind::Undefined:
-        m_Out.append("null");
+        m_Out.Put("null");
         return;
       case ValueKind::String:
         WriteString(v.AsString());
         return;
       case ValueKind::Char:
-        m_Out.push_back('"');
+        m_Out.Put('"');
         WriteUnit(v.AsChar());
-        m_Out.push_back('"');
+        m_Out.Put('"');
         return;
       case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
-        engine::AppendInteger(m_Out, v.AsInt64());
+        PutInteger(v.AsInt64());
         return;
       case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
-        engine::AppendInteger(m_Out, v.AsUInt64());
+        PutInteger(v.AsUInt64());
         return;
       case ValueKind::Single: {
         float f = v.AsSingle();
-        if (!std::isfinite(f)) m_Out.append("null");
-        else engine::AppendText(m_Out, f);
+        if (!std::isfinite(f)) m_Out.Put("null");
+        else PutReal(f);
         return;
       }
       case ValueKind::Double: {
         double d = v.AsDouble();
-        if (!std::isfinite(d)) m_Out.append("null");
-        else engine::AppendText(m_Out, d);
+        if (!std::isfinite(d)) m_Out.Put("null");
+        else PutReal(d);
         return;
       }
       case ValueKind::Decimal:
-        m_Out.append(v.AsString());
+        m_Out.Put(v.AsString());
         return;
       case ValueKind::Boolean:
-        m_Out.append(v.AsBoolean() ? "true" : "false");
+        m_Out.Put(v.AsBoolean() ? "true" : "false");
         return;
       case ValueKind::Dictionary:
         WriteObject(v.AsDictionary());
@@ -103,20 +143,20 @@ class Encoder {
   void Leave() { m_Stack.pop_back(); }
 
   void OpenMember(bool& first, const std::string& innerGap) {
-    if (!first) m_Out.push_back(',');
+    if (!first) m_Out.Put(',');
     first = false;
     if (!innerGap.empty()) {
-      m_Out.push_back('\n');
-      m_Out.append(innerGap);
+      m_Out.Put('\n');
+      m_Out.Put(innerGap);
     }
   }
 
   void Close(bool first, char bracket) {
     if (!first && !m_Gap.empty()) {
-      m_Out.push_back('\n');
-      m_Out.append(m_Gap, 0, m_Gap.size() - m_Space.size());
+      m_Out.Put('\n');
+      m_Out.Put(std::string_view(m_Gap).substr(0, m_Gap.size() - m_Space.size()));
     }
-    m_Out.push_back(bracket);
+    m_Out.Put(bracket);
   }
 
   void WriteMember(bool& first, const std::string& name, const Value& value) {
@@ -125,14 +165,14 @@ class Encoder {
     if (v.IsUndefined()) return;
     OpenMember(first, m_Gap);
     WriteString(name);
-    m_Out.append(m_Gap.empty() ? ":" : ": ");
+    m_Out.Put(m_Gap.empty() ? ":" : ": ");
     WriteValue(v);
   }
 
   void WriteObject(const Dictionary& dict, bool track = true) {
     if (track) Enter(&dict);
     m_Gap.append(m_Space);
-    m_Out.push_back('{');
+    m_Out.Put('{');
     bool first = true;
     if (m_Filter) {
       for (const std::string& name : *m_Filter)
@@ -148,7 +188,7 @@ class Encoder {
   void WriteArray(const List& list) {
     Enter(&list);
     m_Gap.append(m_Space);
-    m_Out.push_back('[');
+    m_Out.Put('[');
     bool first = true;
     std::string key;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -170,36 +210,47 @@ class Encoder {
   void WriteUnit(char32_t u) {
     static const char kHex[] = "0123456789abcdef";
     switch (u) {
-      case '"': m_Out.append("\\\""); return;
-      case '\\': m_Out.append("\\\\"); return;
-      case '\b': m_Out.append("\\b"); return;
-      case '\f': m_Out.append("\\f"); return;
-      case '\n': m_Out.append("\\n"); return;
-      case '\r': m_Out.append("\\r"); return;
-      case '\t': m_Out.append("\\t"); return;
+      case '"': m_Out.Put("\\\""); return;
+      case '\\': m_Out.Put("\\\\"); return;
+      case '\b': m_Out.Put("\\b"); return;
+      case '\f': m_Out.Put("\\f"); return;
+      case '\n': m_Out.Put("\\n"); return;
+      case '\r': m_Out.Put("\\r"); return;
+      case '\t': m_Out.Put("\\t"); return;
       default: break;
     }
     if (u < 0x20 || u >= 0x80) {
       char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
-      m_Out.append(buf, 6);
+      m_Out.Put(std::string_view(buf, 6));
     } else {
-      m_Out.push_back(static_cast<char>(u));
+      m_Out.Put(static_cast<char>(u));
     }
   }
 
   void WriteString(std::string_view s) {
-    m_Out.push_back('"');
+    m_Out.Put('"');
     size_t i = 0;
     const size_t n = s.size();
     while (i < n) {
       // Copy the run of characters that need no escape in one go.
       size_t run = i;
+      // Eight bytes at a time while none is below 0x20, non-ASCII, a quote or a backslash.
+      while (n - run >= 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + run, 8);
+        const uint64_t quote = w ^ 0x2222222222222222ull, slash = w ^ 0x5C5C5C5C5C5C5C5Cull;
+        const uint64_t lo = 0x0101010101010101ull, hi = 0x8080808080808080ull;
+        if (((quote - lo) & ~quote & hi) | ((slash - lo) & ~slash & hi) | ((w - 0x2020202020202020ull) & ~w & hi) |
+            (w & hi))
+          break;
+        run += 8;
+      }
       while (run < n) {
         auto c = static_cast<unsigned char>(s[run]);
         if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
         ++run;
       }
-      m_Out.append(s.data() + i, run - i);
+      m_Out.Put(s.substr(i, run - i));
       i = run;
       if (i >= n) break;
       auto c = static_cast<unsigned char>(s[i]);
@@ -217,14 +268,15 @@ class Encoder {
         WriteUnit(cp);
       }
     }
-    m_Out.push_back('"');
+    m_Out.Put('"');
   }
 
   const JSON::Replacer* m_Replacer;
   const JSON::Filter* m_Filter;
   std::string m_Space;
   std::string m_Gap;
-  std::string m_Out;
+  Output m_Out;
+  std::string m_Number;
   std::vector<const void*> m_Stack;
 };
 
@@ -349,9 +401,21 @@ class Decoder {
       // ASCII blanks are by far the most common.
       if (!m_Pending) {
         while (m_Pos < m_Length) {
-          char c = m_Text[m_Pos];
-          if (c == ' ' || c == '\n' || c == '\r' || c == '\t') ++m_Pos;
-          else break;
+          const char c = m_Text[m_Pos];
+          if (c == ' ') {
+            // Indentation comes in long runs of spaces.
+            ++m_Pos;
+            while (m_Length - m_Pos >= 8) {
+              uint64_t w;
+              std::memcpy(&w, m_Text + m_Pos, 8);
+              if (w != 0x2020202020202020ull) break;
+              m_Pos += 8;
+            }
+          } else if (c == '\n' || c == '\r' || c == '\t') {
+            ++m_Pos;
+          } else {
+            break;
+          }
         }
       }
       char32_t u = NextUnit();
@@ -372,6 +436,15 @@ class Decoder {
   Value ParseValueWith(char32_t ch) {
     switch (ch) {
       case '"': {
+        // A string without escapes or non-ASCII text is taken straight from the text.
+        if (!m_Pending) {
+          const size_t run = PlainRun(m_Pos);
+          if (run < m_Length && m_Text[run] == '"') {
+            Value v(std::string_view(m_Text + m_Pos, run - m_Pos));
+            m_Pos = run + 1;
+            return v;
+          }
+        }
         if (!ParseString(m_Scratch)) return Value();
         return Value(std::string_view(m_Scratch));
       }
@@ -483,26 +556,32 @@ class Decoder {
     }
   }
 
+  // The end of the run from `from` that holds no quote, backslash, U+0000 or non-ASCII byte.
+  size_t PlainRun(size_t from) const {
+    size_t run = from;
+    // Eight bytes at a time while none of them is special.
+    while (run + 8 <= m_Length) {
+      uint64_t w;
+      std::memcpy(&w, m_Text + run, 8);
+      const uint64_t quote = w ^ 0x2222222222222222ull, slash = w ^ 0x5C5C5C5C5C5C5C5Cull;
+      const uint64_t lo = 0x0101010101010101ull, hi = 0x8080808080808080ull;
+      if (((quote - lo) & ~quote & hi) | ((slash - lo) & ~slash & hi) | ((w - lo) & ~w & hi) | (w & hi)) break;
+      run += 8;
+    }
+    while (run < m_Length) {
+      auto c = static_cast<unsigned char>(m_Text[run]);
+      if (c == '"' || c == '\\' || c == 0 || c >= 0x80) break;
+      ++run;
+    }
+    return run;
+  }
+
   // The opening quotation mark is consumed. False (and a null result) when the text ends first.
   bool ParseString(std::string& out) {
     out.clear();
     for (;;) {
-      // Copy plain runs straight through; stop at a quote, a backslash, U+0000 or non-ASCII.
-      size_t run = m_Pos;
-      // Eight bytes at a time while none of them is special.
-      while (run + 8 <= m_Length) {
-        uint64_t w;
-        std::memcpy(&w, m_Text + run, 8);
-        const uint64_t quote = w ^ 0x2222222222222222ull, slash = w ^ 0x5C5C5C5C5C5C5C5Cull;
-        const uint64_t lo = 0x0101010101010101ull, hi = 0x8080808080808080ull;
-        if (((quote - lo) & ~quote & hi) | ((slash - lo) & ~slash & hi) | ((w - lo) & ~w & hi) | (w & hi)) break;
-        run += 8;
-      }
-      while (run < m_Length) {
-        auto c = static_cast<unsigned char>(m_Text[run]);
-        if (c == '"' || c == '\\' || c == 0 || c >= 0x80) break;
-        ++run;
-      }
+      // Copy plain runs straight through.
+      const size_t run = PlainRun(m_Pos);
       out.append(m_Text + m_Pos, run - m_Pos);
       m_Pos = run;
       if (m_Pos >= m_Length) {
@@ -578,53 +657,21 @@ class Decoder {
     }
   }
 
-  // Correctly rounded value of a strict JSON real [p, q) in the common case: at most 18
-  // significant digits and a decimal exponent within 27, where the power of ten is exact in
-  // extended precision. The one extended rounding is kept only when the second rounding, to
-  // double, cannot land differently from rounding the exact value; false sends the token to the
-  // general parser.
-  static bool QuickDouble(const char* p, const char* q, double& out) {
+  // Correctly rounded value of m x 10^scale in the common case: m below 10^18 and a scale within
+  // 27, where the power of ten is exact in extended precision. The one extended rounding is kept
+  // only when the second rounding, to double, cannot land differently from rounding the exact
+  // value; false sends the token to the general parser.
+  static bool QuickDouble(uint64_t m, int scale, double& out) {
     if constexpr (std::numeric_limits<long double>::digits != 64) {
       return false;
     } else {
-      bool negative = *p == '-';
-      if (negative) ++p;
-      uint64_t m = 0;
-      int digits = 0, scale = 0;
-      bool fraction = false;
-      for (; p < q; ++p) {
-        const char c = *p;
-        if (c == '.') {
-          fraction = true;
-          continue;
-        }
-        if (c == 'e' || c == 'E') break;
-        if (m == 0 && c == '0') {
-          if (fraction) --scale;
-          continue;
-        }
-        if (++digits > 18) return false;
-        m = m * 10 + static_cast<uint64_t>(c - '0');
-        if (fraction) --scale;
-      }
-      if (p < q) {
-        ++p;
-        bool minus = false;
-        if (*p == '+' || *p == '-') minus = *p++ == '-';
-        int e = 0;
-        for (; p < q; ++p) {
-          if (e > 1000) return false;
-          e = e * 10 + (*p - '0');
-        }
-        scale += minus ? -e : e;
-      }
-      if (m == 0) {
-        out = negative ? -0.0 : 0.0;
-        return true;
-      }
       static constexpr long double kPow10[] = {
           1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
           1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+      if (m == 0) {
+        out = 0.0;
+        return true;
+      }
       if (scale < -27 || scale > 27) return false;
       long double r = static_cast<long double>(m);
       if (scale >= 0) r *= kPow10[scale];
@@ -634,14 +681,14 @@ class Decoder {
       std::memcpy(&significand, &r, sizeof significand);
       const uint64_t low = significand & 0x7FF;
       if (low >= 0x3FF && low <= 0x401) return false;
-      const double x = static_cast<double>(r);
-      out = negative ? -x : x;
+      out = static_cast<double>(r);
       return true;
     }
   }
 
   // A token in the strict JSON form, followed by a character that ends it, reads the same as
-  // through the unit-by-unit scan below; that common case is taken here in one pass.
+  // through the unit-by-unit scan below; that common case is taken here in one pass that also
+  // gathers the digits.
   bool FastNumber(size_t start, Value& out) {
     const char* p = m_Text + start;
     const char* end = m_Text + m_Length;
@@ -652,33 +699,54 @@ class Decoder {
       ++q;
     }
     const char* digits = q;
+    uint64_t m = 0;
     if (q < end && *q == '0') {
       ++q;
     } else {
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
     }
-    const size_t intDigits = static_cast<size_t>(q - digits);
+    const int intDigits = static_cast<int>(q - digits);
     if (intDigits == 0) return false;
     bool real = false;
+    // Significant digits gathered in m (it wraps past 19, and the general parser takes over).
+    int significant = m ? intDigits : 0;
+    int scale = 0;
     if (q < end && *q == '.') {
       ++q;
       const char* f = q;
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
       if (q == f) return false;
+      const int fracDigits = static_cast<int>(q - f);
+      scale = -fracDigits;
+      if (significant) {
+        significant += fracDigits;
+      } else {
+        const char* z = f;
+        while (z < q && *z == '0') ++z;
+        significant = static_cast<int>(q - z);
+      }
       real = true;
     }
     if (q < end && (*q == 'e' || *q == 'E')) {
       ++q;
-      if (q < end && (*q == '+' || *q == '-')) ++q;
+      bool minus = false;
+      if (q < end && (*q == '+' || *q == '-')) minus = *q++ == '-';
       const char* e = q;
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
+      int exponent = 0;
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) {
+        if (exponent < 100000) exponent = exponent * 10 + (*q - '0');
+        ++q;
+      }
       if (q == e) return false;
+      scale += minus ? -exponent : exponent;
       real = true;
     }
     if (q < end && (static_cast<unsigned>(*q - '0') < 10 || *q == '.' || *q == 'e' || *q == 'E')) return false;
     if (real) {
       double x;
-      if (!QuickDouble(p, q, x)) {
+      if (significant <= 18 && QuickDouble(m, scale, x)) {
+        if (negative) x = -x;
+      } else {
         auto res = std::from_chars(p, q, x);
         if (res.ec != std::errc() || res.ptr != q) return false;
       }
@@ -686,13 +754,11 @@ class Decoder {
       out = (x >= -kFloatMax && x <= kFloatMax) ? Value(static_cast<float>(x)) : Value(x);
     } else {
       if (intDigits > 18) return false;
-      uint64_t v = 0;
-      for (const char* d = digits; d < q; ++d) v = v * 10 + static_cast<uint64_t>(*d - '0');
       if (negative) {
-        const int64_t n = -static_cast<int64_t>(v);
+        const int64_t n = -static_cast<int64_t>(m);
         out = n >= INT32_MIN ? Value(static_cast<int32_t>(n)) : Value(n);
       } else {
-        out = v <= static_cast<uint64_t>(INT32_MAX) ? Value(static_cast<int32_t>(v)) : Value(static_cast<int64_t>(v));
+        out = m <= static_cast<uint64_t>(INT32_MAX) ? Value(static_cast<int32_t>(m)) : Value(static_cast<int64_t>(m));
       }
     }
     m_Pos = static_cast<size_t>(q - m_Text);

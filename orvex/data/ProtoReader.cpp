@@ -5,6 +5,7 @@
 
 #include "engine/base/Exception.h"
 #include "engine/base/Utf.h"
+#include "orvex/data/AsciiScan.h"
 
 namespace Orvex {
 
@@ -141,6 +142,11 @@ std::vector<uint8_t> ProtoReader::ReadBytes() {
 std::string ProtoReader::ReadString() {
   int32_t n = ReadLength();
   if (n == 0) return {};
+  const char* bytes = reinterpret_cast<const char*>(m_Data + m_Pos);
+  if (detail::IsAscii(bytes, static_cast<size_t>(n))) {
+    m_Pos += n;
+    return std::string(bytes, static_cast<size_t>(n));
+  }
   std::string out = engine::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(m_Data + m_Pos), static_cast<size_t>(n)));
   m_Pos += n;
   return out;

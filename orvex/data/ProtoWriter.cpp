@@ -8,6 +8,7 @@
 
 #include "engine/base/Exception.h"
 #include "engine/base/Utf.h"
+#include "orvex/data/AsciiScan.h"
 
 namespace Orvex {
 
@@ -19,16 +20,6 @@ void ProtoWriter::Grow(int64_t size) {
       std::min<int64_t>(std::max<int64_t>(2 * static_cast<int64_t>(m_Capacity), need), std::numeric_limits<int32_t>::max());
   m_Buffer.resize(static_cast<size_t>(capacity));
   m_Capacity = static_cast<int32_t>(capacity);
-}
-
-void ProtoWriter::WriteLongVarint(uint8_t* p, uint64_t value) {
-  uint8_t* start = p;
-  while (value >= 0x80) {
-    *p++ = static_cast<uint8_t>(value | 0x80);
-    value >>= 7;
-  }
-  *p++ = static_cast<uint8_t>(value);
-  m_Position += static_cast<int32_t>(p - start);
 }
 
 void ProtoWriter::WriteInt32(int32_t value) {
@@ -62,7 +53,7 @@ void ProtoWriter::WriteBytes(const std::vector<uint8_t>* value) {
 }
 
 void ProtoWriter::WriteString(std::string_view value) {
-  if (engine::IsValidUtf8(value)) {
+  if (detail::IsAscii(value.data(), value.size()) || engine::IsValidUtf8(value)) {
     WriteBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(value.data()), value.size()));
     return;
   }

@@ -49,18 +49,17 @@ class ProtoWriter {
     return m_Buffer.data() + m_Position;
   }
   void Grow(int64_t size);
-  // One-byte values (field headers, lengths, flags) inline; longer ones out of line, which keeps
-  // every call site small.
+  // Inline, with the room checked once for the longest form.
   void WriteVarint(uint64_t value, int maxBytes) {
     uint8_t* p = DemandSpace(maxBytes);
-    if (value < 0x80) {
-      *p = static_cast<uint8_t>(value);
-      ++m_Position;
-      return;
+    uint8_t* const start = p;
+    while (value >= 0x80) {
+      *p++ = static_cast<uint8_t>(value | 0x80);
+      value >>= 7;
     }
-    WriteLongVarint(p, value);
+    *p++ = static_cast<uint8_t>(value);
+    m_Position += static_cast<int32_t>(p - start);
   }
-  void WriteLongVarint(uint8_t* p, uint64_t value);
   template <class T>
   void WriteLittleEndian(T v) {
     if constexpr (std::endian::native == std::endian::big) v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);

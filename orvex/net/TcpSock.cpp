@@ -48,7 +48,7 @@ bool IsTransient(const asio::error_code& ec) {
 constexpr std::size_t kReceiveSize = 8192;
 // Reads of a plain socket in a row, without a trip through the reactor, while data is waiting;
 // bounded so that one busy connection does not hold up the others.
-constexpr int kReadsPerWake = 16;
+constexpr int kReadsPerWake = 8;
 
 // How long a close waits for queued sends to reach the socket before it closes anyway.
 constexpr auto kCloseLinger = std::chrono::seconds(2);
@@ -261,21 +261,24 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
 
   void OnReceive(asio::error_code ec, std::size_t n) {
     if (!live.load()) return;  // closed meanwhile: the receive loop ends
-    for (int reads = 1;; ++reads) {
-      if (n > 0) Received(n);
-      if (ec ? !IsTransient(ec) : n == 0) {
-        CloseFromIo();
-        return;
-      }
-      if (ec || !readAhead || reads == kReadsPerWake || !live.load()) break;
-      buffer.resize(kReceiveSize);
-      n = socket.read_some(asio::buffer(buffer), ec);
+    // A plain socket reads on while data is waiting, each read of up to kReceiveSize appended,
+    // and what it read goes to the main thread as one block: one lock for several reads.
+    std::size_t used = n;
+    for (int reads = 1; readAhead && !ec && n > 0 && reads < kReadsPerWake; ++reads) {
+      buffer.resize(used + kReceiveSize);
+      n = socket.read_some(asio::buffer(buffer.data() + used, kReceiveSize), ec);
+      used += n;
+    }
+    if (used > 0) Received(used);
+    if (ec ? !IsTransient(ec) : n == 0) {
+      CloseFromIo();
+      return;
     }
     StartReceive();
   }
 
-  // Queues the n bytes at the start of the buffer as one block and takes a spare buffer for the
-  // next read (a new one is made only when none is spare).
+  // Queues the first n bytes of the buffer as one block and takes a spare buffer for the next
+  // read (a new one is made only when none is spare).
   void Received(std::size_t n) {
     buffer.resize(n);
     std::lock_guard<std::mutex> guard(channel->lock);

@@ -115,6 +115,6 @@ void WebSocket::OnHeadersReceived() {
   Close(false);
 }
 
-void WebSocket::OnResponseReceived(Bytes) {}
+void WebSocket::OnResponseReceived(Bytes data) { RecycleBuffer(std::move(data)); }
 
 }  // namespace Orvex

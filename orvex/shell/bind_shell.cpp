@@ -4,28 +4,11 @@
 #include "engine/ui/Graphic.h"
 #include "orvex/shell/LuaDataBridge.h"
 #include "orvex/shell/OrvexHelper.h"
+#include "script/EventField.h"
 #include "script/Routine.h"
 #include "script/Script.h"
 
 namespace Orvex {
-
-namespace {
-
-// Tags the one handler per event that scripts set.
-constexpr std::uintptr_t kScriptHandler = 1;
-
-// A script assigns an event field: its function replaces the handler the scripts assigned
-// before (nil removes it); what the framework subscribed stays.
-template <class... Args>
-auto ScriptEvent(engine::Event<Args...>& (*event)()) {
-    return [event](script::Function fn) {
-        const auto key = engine::CallbackKey::Of(&event(), kScriptHandler);
-        event().Remove(key);
-        if (fn) event().Add(key, [fn](Args... args) { fn.Call(args...); });
-    };
-}
-
-} // namespace
 
 void BindOrvexHelper(script::Binder& b) {
     b.StaticClass("OrvexHelper")
@@ -50,12 +33,12 @@ void BindOrvexHelper(script::Binder& b) {
         .StaticProperty("dataPath", [] { return OrvexHelper::dataPath(); })
         .StaticProperty("assetsPath", [] { return OrvexHelper::assetsPath(); })
         .StaticProperty("staticAssetsPath", [] { return OrvexHelper::staticAssetsPath(); })
-        .StaticEvent("onScreenSizeChanged", ScriptEvent(&OrvexHelper::onScreenSizeChanged))
-        .StaticEvent("onReload", ScriptEvent(&OrvexHelper::onReload))
-        .StaticEvent("onAppQuit", ScriptEvent(&OrvexHelper::onAppQuit))
-        .StaticEvent("onAppPause", ScriptEvent(&OrvexHelper::onAppPause))
-        .StaticEvent("onAppFocus", ScriptEvent(&OrvexHelper::onAppFocus))
-        .StaticEvent("onBackButtonPressed", ScriptEvent(&OrvexHelper::onBackButtonPressed));
+        .StaticEvent("onScreenSizeChanged", script::EventField(&OrvexHelper::onScreenSizeChanged))
+        .StaticEvent("onReload", script::EventField(&OrvexHelper::onReload))
+        .StaticEvent("onAppQuit", script::EventField(&OrvexHelper::onAppQuit))
+        .StaticEvent("onAppPause", script::EventField(&OrvexHelper::onAppPause))
+        .StaticEvent("onAppFocus", script::EventField(&OrvexHelper::onAppFocus))
+        .StaticEvent("onBackButtonPressed", script::EventField(&OrvexHelper::onBackButtonPressed));
 }
 
 void BindLuaDataBridge(script::Binder& b) {

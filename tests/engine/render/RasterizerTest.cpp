@@ -1,3 +1,4 @@
+#include "engine/base/Exception.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/Rasterizer.h"
@@ -76,7 +77,7 @@ TEST(PixelBuffer, PngRoundTripAndBadFile) {
     EXPECT_EQ(back.MaxDifference(img), 0);
     std::filesystem::remove(path);
     EXPECT_THROW(PixelBuffer::LoadPng((std::filesystem::temp_directory_path() / "orvex_missing.png").string()),
-                 std::runtime_error);
+                 InvalidDataException);
     EXPECT_EQ(img.MaxDifference(PixelBuffer(2, 2)), -1);
 }
 
@@ -109,8 +110,8 @@ TEST(FontFace, AlignsTextInsideItsBox) {
     EXPECT_EQ(face->BreakLines(U"a\nb", 20, 600, true).size(), 2u);
     // Bytes that are no font, or whose table directory runs past the end, are refused.
     auto bytes = [](std::vector<std::uint8_t> v) { return std::make_shared<const std::vector<std::uint8_t>>(std::move(v)); };
-    EXPECT_THROW(FontFace(bytes({1, 2, 3}), "tiny"), std::runtime_error);
-    EXPECT_THROW(FontFace(bytes({0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0}), "cut"), std::runtime_error);
+    EXPECT_THROW(FontFace(bytes({1, 2, 3}), "tiny"), InvalidDataException);
+    EXPECT_THROW(FontFace(bytes({0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0}), "cut"), InvalidDataException);
     EXPECT_EQ(FontFace::ForFont(nullptr), FontFace::Default());
 }
 

@@ -2,7 +2,6 @@
 
 #include <lua.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,6 @@ class ExampleTest : public AssetsWorld {
     const fs::path source = fs::path(ORVEX_SOURCE_DIR) / "examples" / "bundles" / "source";
     fs::remove_all(game);
     Orvex::Pack::WritePlan(Orvex::Pack::MakePlan(source), source, game);
-    std::string list;
-    std::istringstream lines(ReadText(game / Orvex::Pack::kStoredFileListName));
-    for (std::string line; std::getline(lines, line);)
-      if (auto tab = line.find('\t'); tab != std::string::npos) list += line.substr(0, tab) + "\n" + line.substr(tab + 1) + "\n";
-    if (!fs::exists(game / Orvex::LuaRuntime::StoredFilesName)) WriteText(game / Orvex::LuaRuntime::StoredFilesName, list);
     Orvex::LuaRuntime::SetFolders(Downloaded().string(), game.string());
     Orvex::OrvexLua::set_rootPath("");
     Orvex::OrvexLua::AddPackagePath("Game");

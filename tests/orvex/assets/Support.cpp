@@ -25,17 +25,6 @@ struct Folders {
     packed = root / "game";
     data = root / "data";
     Orvex::Pack::WritePlan(Orvex::Pack::MakePlan(Fixture("game")), Fixture("game"), packed);
-    // The native runtime reads its stored-file list as one string per line; the packer writes
-    // name<TAB>file lines beside it.
-    if (!fs::exists(packed / Orvex::LuaRuntime::StoredFilesName)) {
-      std::string list;
-      std::istringstream lines(ReadText(packed / Orvex::Pack::kStoredFileListName));
-      for (std::string line; std::getline(lines, line);) {
-        const size_t tab = line.find('\t');
-        if (tab != std::string::npos) list += line.substr(0, tab) + "\n" + line.substr(tab + 1) + "\n";
-      }
-      WriteText(packed / Orvex::LuaRuntime::StoredFilesName, list);
-    }
     fs::create_directories(data / "assets");
   }
   ~Folders() { fs::remove_all(root); }

@@ -515,8 +515,36 @@ TEST(RunnerTest, Screenshots) {
     EXPECT_EQ(pngs, 2);
 }
 
+TEST(RunnerTest, DesktopSdkPlaysTheLoginFlow) {
+    const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/sdk-login";
+    auto [code, out] = RunRunner("run " + game + " --sdk " + game + "/desktop-sdk.json --data " + app().root + "/sdk");
+    EXPECT_EQ(code, 0) << out;
+    for (const char* line : {"device id: desktop-0001", "logged in: user ann (id 1001)", "2. Borealis at 127.0.0.1:9002 (new)",
+                             "server 7 initialised", "role reported",
+                             "OrvexSDK.TraceEventOnce, eventName = OpenApp"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    // Without the stand-in the SDK's classes are missing: every call is a silent no-op.
+    auto [silent, silentOut] = RunRunner("run " + game + " --quiet --data " + app().root + "/nosdk");
+    EXPECT_EQ(silent, 3) << silentOut;
+    EXPECT_EQ(silentOut.find("logged in"), std::string::npos) << silentOut;
+    auto [bad, badOut] = RunRunner("run " + game + " --sdk " + game + "/Lua/Launch/Launcher.lua --data " + app().root + "/sdk");
+    EXPECT_EQ(bad, 2) << badOut;
+    EXPECT_NE(badOut.find("SDK script"), std::string::npos) << badOut;
+}
+
+TEST(RunnerTest, AnnotationsCoverEveryRegisteredClass) {
+    const std::string dir = app().root + "/annotations";
+    auto [code, out] = RunRunner("annotations --out " + dir);
+    ASSERT_EQ(code, 0) << out;
+    std::ifstream in(dir + "/Orvex.lua");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* name : {"Orvex.Scheduler", "Orvex.External.OrvexSDK", "Orvex.FileHelper", "Orvex.Tweening.Ease"})
+        EXPECT_NE(text.str().find(name), std::string::npos) << name;
+}
+
 TEST(RunnerTest, BadCommandLines) {
-    for (const char* args : {"", "play x", "run", "run a b", "run x --frames -1", "run x --dt abc",
+    for (const char* args : {"", "play x", "run", "run a b", "annotations", "annotations --out", "run x --frames -1", "run x --dt abc",
                              "run x --screenshot-every 5", "run x --screenshot-every 0 --out y", "run x --bogus",
                              "run /no/such/game"}) {
         auto [code, out] = RunRunner(args);

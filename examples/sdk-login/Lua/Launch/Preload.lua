@@ -1,0 +1,2 @@
+-- Plain Lua before the classes exist.
+print("[sdk-login] preload")
