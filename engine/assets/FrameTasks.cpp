@@ -41,6 +41,8 @@ void Hook() {
   if (q.hooked) return;
   q.hooked = true;
   Player::AddHook(FramePhase::EndOfFrame, Run);
+  // A world reset drops work meant for the frames of the old world.
+  Player::AddResetHook([] { Q().tasks.clear(); });
 }
 
 }  // namespace

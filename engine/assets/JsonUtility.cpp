@@ -21,6 +21,7 @@ class Writer {
     Open('{');
     bool first = true;
     for (const FieldInfo& f : obj.GetType().fields()) {
+      if (!f.isPublic) continue;
       Member(f.name, first);
       WriteValue(f.get(obj), f.type);
     }

@@ -24,6 +24,7 @@ class AnimatorState : public Object {
 
   int hash() const;
   static void Describe(Descriptor<AnimatorState>& d) {
+    d.Record();  // each copy of an animator gets its own states
     d.Field("name", &AnimatorState::name)
         .Field("nameHash", &AnimatorState::nameHash)
         .Field("layer", &AnimatorState::layer)

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransformUtility.h"
 
+#include "engine/media/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
@@ -7,13 +8,20 @@
 namespace engine {
 
 namespace {
-RectTransformUtility::RayFn g_RayFn = nullptr;
-RectTransformUtility::ProjectFn g_ProjectFn = nullptr;
+Ray CameraRay(Camera* camera, Vector2 screenPoint) {
+    return camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+}
+Vector2 CameraProject(Camera* camera, Vector3 worldPoint) {
+    const Vector3 p = camera->WorldToScreenPoint(worldPoint);
+    return {p.x, p.y};
+}
+RectTransformUtility::RayFn g_RayFn = &CameraRay;
+RectTransformUtility::ProjectFn g_ProjectFn = &CameraProject;
 } // namespace
 
 void RectTransformUtility::SetCameraHooks(RayFn ray, ProjectFn project) {
-    g_RayFn = ray;
-    g_ProjectFn = project;
+    g_RayFn = ray ? ray : &CameraRay;
+    g_ProjectFn = project ? project : &CameraProject;
 }
 
 Ray RectTransformUtility::ScreenPointToRay(Camera* camera, Vector2 screenPoint) {

@@ -5,21 +5,17 @@
 // world-to-local matrix.
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/media/Ray.h"
 
 namespace engine {
 
 class Camera;
 class RectTransform;
 
-struct Ray {
-    Vector3 origin;
-    Vector3 direction;
-};
-
 class RectTransformUtility {
 public:
-    // The ray for a screen point. A camera is asked through the hook below; without one (or
-    // without a hook) the overlay ray from (x, y, -far) along +z is used.
+    // The ray for a screen point: the camera's ray through it, or without a camera the overlay
+    // ray from (x, y, 0) along +z.
     static Ray ScreenPointToRay(Camera* camera, Vector2 screenPoint);
     // False when the ray is parallel to the rect's plane or the plane lies behind the ray.
     static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Camera* camera,
@@ -30,8 +26,8 @@ public:
     // World point to screen: identity for overlay (x, y), the camera's projection otherwise.
     static Vector2 WorldToScreenPoint(Camera* camera, Vector3 worldPoint);
 
-    // How cameras turn screen points into rays and world points into screen points. The media
-    // layer installs these; they stay unset headless without cameras.
+    // Replaces how cameras turn screen points into rays and world points into screen points
+    // (tests use stand-in projections); null hooks go back to the camera's own.
     using RayFn = Ray (*)(Camera*, Vector2);
     using ProjectFn = Vector2 (*)(Camera*, Vector3);
     static void SetCameraHooks(RayFn ray, ProjectFn project);

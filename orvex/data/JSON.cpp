@@ -1,6 +1,8 @@
 #include "orvex/data/JSON.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -75,9 +77,87 @@ class Encoder {
   }
   template <class T>
   void PutReal(T value) {
+    if constexpr (std::is_same_v<T, float>) {
+      if (PutPlainFloat(value)) return;
+    }
     m_Number.clear();
     engine::AppendText(m_Number, value);
     m_Out.Put(m_Number);
+  }
+
+  // A float from 1e-5 up to 1e7, whose text has no exponent: its exact binary value rounded to
+  // seven significant digits (ties to even), trailing zeros dropped, in integer arithmetic. False
+  // leaves every other float to the general number text.
+  bool PutPlainFloat(float f) {
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    const int e2 = biased - 150;  // f = m x 2^e2
+    if (biased == 0 || e2 > 0 || e2 < -40) return false;
+    using u128 = unsigned __int128;
+    static constexpr auto kPow10 = [] {
+      std::array<u128, 39> t{};
+      t[0] = 1;
+      for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+      return t;
+    }();
+    static constexpr auto kPow5 = [] {
+      std::array<u128, 41> t{};
+      t[0] = 1;
+      for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
+      return t;
+    }();
+    const int k = -e2;
+    // The exact value is n x 10^-k.
+    const u128 n = static_cast<u128>((bits & 0x7FFFFF) | 0x800000) * kPow5[static_cast<size_t>(k)];
+    int count = 1;
+    while (count < 39 && n >= kPow10[static_cast<size_t>(count)]) ++count;
+    int exponent = count - 1 - k;
+    uint64_t q;
+    if (count <= 7) {
+      q = static_cast<uint64_t>(n);
+    } else {
+      const u128 unit = kPow10[static_cast<size_t>(count - 7)];
+      q = static_cast<uint64_t>(n / unit);
+      const u128 r = n % unit, half = unit / 2;
+      if (r > half || (r == half && (q & 1))) ++q;
+      if (q == 10000000) {
+        q = 1000000;
+        ++exponent;
+      }
+      count = 7;
+    }
+    if (exponent <= -5 || exponent >= 7) return false;
+    char digits[8];
+    for (int i = count - 1; i >= 0; --i) {
+      digits[i] = static_cast<char>('0' + q % 10);
+      q /= 10;
+    }
+    while (count > 1 && digits[count - 1] == '0') --count;
+    char* out = m_Out.Room(24);
+    char* p = out;
+    if (bits >> 31) *p++ = '-';
+    if (exponent < 0) {
+      *p++ = '0';
+      *p++ = '.';
+      for (int z = -exponent - 1; z > 0; --z) *p++ = '0';
+      std::memcpy(p, digits, static_cast<size_t>(count));
+      p += count;
+    } else {
+      const int whole = exponent + 1;
+      if (count <= whole) {
+        std::memcpy(p, digits, static_cast<size_t>(count));
+        p += count;
+        for (int z = whole - count; z > 0; --z) *p++ = '0';
+      } else {
+        std::memcpy(p, digits, static_cast<size_t>(whole));
+        p += whole;
+        *p++ = '.';
+        std::memcpy(p, digits + whole, static_cast<size_t>(count - whole));
+        p += count - whole;
+      }
+    }
+    m_Out.Commit(static_cast<size_t>(p - out));
+    return true;
   }
 
   void WriteValue(const Value& v) {

@@ -98,7 +98,8 @@ class Sock {
   // message to the next.
   void NotifyMessageEvent(const std::uint8_t* data, std::size_t size);
 
-  // Hands a received block that has been read back for reuse by later receives.
+  // Hands a received block that has been read back for reuse by later receives (its storage
+  // only: the bytes may be overwritten).
   void RecycleBuffer(Bytes&& data);
 
   // Queues an event of the current connection attempt.

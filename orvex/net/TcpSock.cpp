@@ -48,7 +48,7 @@ bool IsTransient(const asio::error_code& ec) {
 constexpr std::size_t kReceiveSize = 8192;
 // Reads of a plain socket in a row, without a trip through the reactor, while data is waiting;
 // bounded so that one busy connection does not hold up the others.
-constexpr int kReadsPerWake = 8;
+constexpr int kReadsPerWake = 16;
 
 // How long a close waits for queued sends to reach the socket before it closes anyway.
 constexpr auto kCloseLinger = std::chrono::seconds(2);
@@ -87,7 +87,8 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   // I/O thread only:
   std::deque<AsyncState> sends;       // the front one is in flight
   // What the current receive fills. A filled block travels to the main thread as it is, and a
-  // block the main thread is done with comes back through the channel's spare buffers.
+  // block the main thread is done with comes back, at full size, through the channel's spare
+  // buffers.
   Bytes buffer;
   bool readAhead = false;             // plain socket in non-blocking mode: reads on synchronously
   bool closeRequested = false;
@@ -250,13 +251,13 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   }
 
   void StartReceive() {
-    buffer.resize(kReceiveSize);
+    if (buffer.size() < kReceiveSize) buffer.resize(kReceiveSize);
     auto self = shared_from_this();
     auto handler = [self](const asio::error_code& ec, std::size_t n) { self->OnReceive(ec, n); };
     if (tls)
-      tls->async_read_some(asio::buffer(buffer), handler);
+      tls->async_read_some(asio::buffer(buffer.data(), kReceiveSize), handler);
     else
-      socket.async_read_some(asio::buffer(buffer), handler);
+      socket.async_read_some(asio::buffer(buffer.data(), kReceiveSize), handler);
   }
 
   void OnReceive(asio::error_code ec, std::size_t n) {
@@ -265,7 +266,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
     // and what it read goes to the main thread as one block: one lock for several reads.
     std::size_t used = n;
     for (int reads = 1; readAhead && !ec && n > 0 && reads < kReadsPerWake; ++reads) {
-      buffer.resize(used + kReceiveSize);
+      if (buffer.size() < used + kReceiveSize) buffer.resize(used + kReceiveSize);
       n = socket.read_some(asio::buffer(buffer.data() + used, kReceiveSize), ec);
       used += n;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Exception.h"
+#include "engine/base/NumberText.h"
 #include "orvex/data/JSON.h"
 
 using namespace Orvex;
@@ -206,6 +207,28 @@ TEST(JSONStringify, ValuesAndEscapes) {
       {MakeDict({{"a", 1}, {"b", MakeList({true})}}), "{\"a\":1,\"b\":[true]}"},
   };
   for (auto& c : cases) EXPECT_EQ(JSON::Stringify(c.value), c.text);
+}
+
+// Floats and doubles are written with the runtime's number text whatever the writer's path:
+// random bit patterns, ties at the eighth digit, and the edges of the plain (no exponent) form.
+TEST(JSONStringify, NumberTextOfReals) {
+  std::vector<float> floats = {1234566.5f, 1234567.5f, 9999999.0f, 9999999.5f, 0.00001f, 0.0000099999f,
+                               0.000099999995f, 1e7f, 16777215.0f, 0.1f, 1.0f / 3.0f, 123456.75f, 8388607.5f};
+  std::mt19937 rng(11);
+  for (int i = 0; i < 60000; ++i) {
+    uint32_t bits = rng();
+    // Mostly magnitudes that are written without an exponent.
+    if (i % 4) bits = (bits & 0x807FFFFFu) | ((110u + rng() % 40u) << 23);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f)) floats.push_back(f);
+  }
+  for (float f : floats) {
+    ASSERT_EQ(JSON::Stringify(Value(f)), engine::ToText(f)) << f;
+    ASSERT_EQ(JSON::Stringify(Value(-f)), engine::ToText(-f)) << f;
+  }
+  for (double d : {0.1, 1e300, -2.5e-7, 123456789012345.0, 1.0 / 3.0})
+    EXPECT_EQ(JSON::Stringify(Value(d)), engine::ToText(d)) << d;
 }
 
 TEST(JSONStringify, SpaceRules) {
