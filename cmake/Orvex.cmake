@@ -19,9 +19,10 @@ endif()
 add_library(orvex_options INTERFACE)
 target_compile_options(orvex_options INTERFACE -Wall -Wextra -fno-fast-math)
 target_include_directories(orvex_options INTERFACE ${ORVEX_ROOT})
-target_compile_definitions(orvex_options INTERFACE ORVEX_SOURCE_DIR="${ORVEX_ROOT}")
 if(ORVEX_SANITIZE)
-  target_compile_options(orvex_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Line tables are all the sanitizers' reports need; full debug info only slows the build.
+  target_compile_options(orvex_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer -g1)
   target_link_options(orvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -38,7 +39,7 @@ function(orvex_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE orvex_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
+  target_compile_definitions(${name} PRIVATE ORVEX_SOURCE_DIR="${ORVEX_ROOT}"
     ORVEX_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}" ORVEX_SHARED_DATA="${ORVEX_SHARED_DATA}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT

@@ -737,38 +737,9 @@ class Decoder {
     }
   }
 
-  // Correctly rounded value of m x 10^scale in the common case: m below 10^18 and a scale within
-  // 27, where the power of ten is exact in extended precision. The one extended rounding is kept
-  // only when the second rounding, to double, cannot land differently from rounding the exact
-  // value; false sends the token to the general parser.
-  static bool QuickDouble(uint64_t m, int scale, double& out) {
-    if constexpr (std::numeric_limits<long double>::digits != 64) {
-      return false;
-    } else {
-      static constexpr long double kPow10[] = {
-          1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-          1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-      if (m == 0) {
-        out = 0.0;
-        return true;
-      }
-      if (scale < -27 || scale > 27) return false;
-      long double r = static_cast<long double>(m);
-      if (scale >= 0) r *= kPow10[scale];
-      else r /= kPow10[-scale];
-      // The 11 bits below a double's precision: a double halfway point shows as 0x400.
-      uint64_t significand;
-      std::memcpy(&significand, &r, sizeof significand);
-      const uint64_t low = significand & 0x7FF;
-      if (low >= 0x3FF && low <= 0x401) return false;
-      out = static_cast<double>(r);
-      return true;
-    }
-  }
-
   // A token in the strict JSON form, followed by a character that ends it, reads the same as
   // through the unit-by-unit scan below; that common case is taken here in one pass that also
-  // gathers the digits.
+  // gathers the integer digits.
   bool FastNumber(size_t start, Value& out) {
     const char* p = m_Text + start;
     const char* end = m_Text + m_Length;
@@ -788,48 +759,26 @@ class Decoder {
     const int intDigits = static_cast<int>(q - digits);
     if (intDigits == 0) return false;
     bool real = false;
-    // Significant digits gathered in m (it wraps past 19, and the general parser takes over).
-    int significant = m ? intDigits : 0;
-    int scale = 0;
     if (q < end && *q == '.') {
       ++q;
       const char* f = q;
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
       if (q == f) return false;
-      const int fracDigits = static_cast<int>(q - f);
-      scale = -fracDigits;
-      if (significant) {
-        significant += fracDigits;
-      } else {
-        const char* z = f;
-        while (z < q && *z == '0') ++z;
-        significant = static_cast<int>(q - z);
-      }
       real = true;
     }
     if (q < end && (*q == 'e' || *q == 'E')) {
       ++q;
-      bool minus = false;
-      if (q < end && (*q == '+' || *q == '-')) minus = *q++ == '-';
+      if (q < end && (*q == '+' || *q == '-')) ++q;
       const char* e = q;
-      int exponent = 0;
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) {
-        if (exponent < 100000) exponent = exponent * 10 + (*q - '0');
-        ++q;
-      }
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
       if (q == e) return false;
-      scale += minus ? -exponent : exponent;
       real = true;
     }
     if (q < end && (static_cast<unsigned>(*q - '0') < 10 || *q == '.' || *q == 'e' || *q == 'E')) return false;
     if (real) {
       double x;
-      if (significant <= 18 && QuickDouble(m, scale, x)) {
-        if (negative) x = -x;
-      } else {
-        auto res = std::from_chars(p, q, x);
-        if (res.ec != std::errc() || res.ptr != q) return false;
-      }
+      auto res = std::from_chars(p, q, x);
+      if (res.ec != std::errc() || res.ptr != q) return false;
       constexpr double kFloatMax = 3.4028234663852886e38;
       out = (x >= -kFloatMax && x <= kFloatMax) ? Value(static_cast<float>(x)) : Value(x);
     } else {

@@ -59,14 +59,15 @@ class ProtoReader {
   void Require(int64_t n) {
     if (static_cast<int64_t>(m_Length) - m_Pos < n) ThrowPastEnd();
   }
-  [[noreturn]] static void ThrowPastEnd();
+  [[noreturn, gnu::cold]] static void ThrowPastEnd();
   uint32_t ReadUInt32Slow();
   template <class T>
   T ReadLittleEndian() {
-    Require(sizeof(T));
+    const int32_t pos = m_Pos;
+    if (m_Length - pos < static_cast<int32_t>(sizeof(T))) [[unlikely]] ThrowPastEnd();
     T v;
-    std::memcpy(&v, m_Data + m_Pos, sizeof(T));
-    m_Pos += static_cast<int32_t>(sizeof(T));
+    std::memcpy(&v, m_Data + pos, sizeof(T));
+    m_Pos = pos + static_cast<int32_t>(sizeof(T));
     if constexpr (std::endian::native == std::endian::big) v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);
     return v;
   }

@@ -37,18 +37,20 @@ void ProtoWriter::WriteDouble(double value) { WriteFixed64(std::bit_cast<int64_t
 void ProtoWriter::WriteBytes(std::span<const uint8_t> value) {
   if (value.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
     throw engine::OutOfMemoryException("Array dimensions exceeded supported range.");
-  DemandSpace(static_cast<int64_t>(value.size()) + 5);
-  WriteVarint(static_cast<uint32_t>(value.size()), 5);  // the room is there already
-  if (!value.empty()) std::memcpy(m_Buffer.data() + m_Position, value.data(), value.size());
-  m_Position += static_cast<int32_t>(value.size());
+  // Bytes of this writer's own storage (its view) would move when the storage grows.
+  const auto from = reinterpret_cast<uintptr_t>(value.data()), base = reinterpret_cast<uintptr_t>(m_Buffer.data());
+  if (!value.empty() && from >= base && from < base + m_Buffer.size()) {
+    std::vector<uint8_t> copy(value.begin(), value.end());
+    return WriteBytes(std::span<const uint8_t>(copy));
+  }
+  uint8_t* p = DemandSpace(static_cast<int64_t>(value.size()) + 5);
+  const int32_t prefix = PutVarint(p, static_cast<uint32_t>(value.size()));
+  if (!value.empty()) PutBytes(p + prefix, value.data(), value.size());
+  m_Position += prefix + static_cast<int32_t>(value.size());
 }
 
 void ProtoWriter::WriteBytes(const std::vector<uint8_t>* value) {
   if (!value) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
-  if (value == &m_Buffer) {
-    std::vector<uint8_t> copy(*value);
-    return WriteBytes(std::span<const uint8_t>(copy));
-  }
   WriteBytes(std::span<const uint8_t>(*value));
 }
 

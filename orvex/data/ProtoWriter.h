@@ -50,22 +50,25 @@ class ProtoWriter {
   }
   void Grow(int64_t size);
   // Inline, with the room checked once for the longest form.
-  void WriteVarint(uint64_t value, int maxBytes) {
-    uint8_t* p = DemandSpace(maxBytes);
-    uint8_t* const start = p;
+  void WriteVarint(uint64_t value, int maxBytes) { m_Position += PutVarint(DemandSpace(maxBytes), value); }
+  // The bytes go through a pointer that aliases nothing else, so the writer's own fields stay in
+  // registers across them.
+  static int32_t PutVarint(uint8_t* __restrict p, uint64_t value) {
+    int32_t n = 0;
     while (value >= 0x80) {
-      *p++ = static_cast<uint8_t>(value | 0x80);
+      p[n++] = static_cast<uint8_t>(value | 0x80);
       value >>= 7;
     }
-    *p++ = static_cast<uint8_t>(value);
-    m_Position += static_cast<int32_t>(p - start);
+    p[n++] = static_cast<uint8_t>(value);
+    return n;
   }
   template <class T>
   void WriteLittleEndian(T v) {
     if constexpr (std::endian::native == std::endian::big) v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);
-    std::memcpy(DemandSpace(sizeof(T)), &v, sizeof(T));
+    PutBytes(DemandSpace(sizeof(T)), &v, sizeof(T));
     m_Position += static_cast<int32_t>(sizeof(T));
   }
+  static void PutBytes(uint8_t* __restrict p, const void* __restrict bytes, size_t size) { std::memcpy(p, bytes, size); }
 
   std::vector<uint8_t> m_Buffer;
   int32_t m_Capacity = 0;

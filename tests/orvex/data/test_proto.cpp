@@ -36,6 +36,13 @@ TEST(ProtoWriter, EncodingTable) {
   }
   EXPECT_TRUE(ProtoWriter().GetBytes().empty());
   EXPECT_THROW(ProtoWriter().WriteBytes(static_cast<const Bytes*>(nullptr)), engine::NullReferenceException);
+
+  // A writer's own bytes written into it again, while its storage grows under them.
+  ProtoWriter self;
+  self.WriteUInt32(7);
+  self.WriteBytes(self.view());  // 0x07 -> 0x07 0x01 0x07
+  self.WriteBytes(self.view());
+  EXPECT_EQ(self.GetBytes(), (Bytes{0x07, 0x01, 0x07, 0x03, 0x07, 0x01, 0x07}));
 }
 
 TEST(ProtoReader, RoundTripsAndDepartures) {
