@@ -189,11 +189,12 @@ struct ArgList<std::tuple<P...>> {
     for (int i = static_cast<int>(sizeof...(P)); i >= 1 && opt[i]; --i) n -= consumes[i];
     return n;
   }
-  static int Match(lua_State* L, int first) {
-    constexpr auto off = Offsets();
+  // Parameters go unused for functions without arguments.
+  static int Match([[maybe_unused]] lua_State* L, [[maybe_unused]] int first) {
+    [[maybe_unused]] constexpr auto off = Offsets();
     int total = 0;
     bool ok = true;
-    size_t i = 0;
+    [[maybe_unused]] size_t i = 0;
     ((ok = ok && [&] {
        int s = Arg<P>::Match(L, first + off[i++]);
        total += s;
@@ -236,8 +237,8 @@ struct Invoke<Ret, std::tuple<P...>, IsMember, Self, F> {
     return Call(L, f, self, first, off, std::index_sequence_for<P...>());
   }
   template <size_t... I>
-  static int Call(lua_State* L, const F& f, Self* self, int first, const std::array<int, sizeof...(P) + 1>& off,
-                  std::index_sequence<I...>) {
+  static int Call(lua_State* L, const F& f, Self* self, [[maybe_unused]] int first,
+                  [[maybe_unused]] const std::array<int, sizeof...(P) + 1>& off, std::index_sequence<I...>) {
     std::tuple<Arg<P>...> args{Arg<P>(L, first + off[I])...};
     int n = 0;
     if constexpr (std::is_void_v<Ret>) {
@@ -325,7 +326,7 @@ struct OverloadImpl : Overload {
     run = &RunThis;
     single = &Entry<&Single>;
   }
-  static int MatchThis(lua_State* L, const Overload* o) { return List::Match(L, Method ? 2 : 1); }
+  static int MatchThis(lua_State* L, const Overload*) { return List::Match(L, Method ? 2 : 1); }
   static int RunThis(lua_State* L, const Overload* o) {
     auto* self = static_cast<const OverloadImpl*>(o);
     Self* obj = nullptr;

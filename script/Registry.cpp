@@ -155,8 +155,10 @@ int NextTypeId() { return g_NextTypeId++; }
 MemberMeta& ClassInfo::Meta(MemberMeta::Kind kind, const std::string& member) {
   for (auto& m : meta)
     if (m.name == member && m.kind == kind) return m;
-  meta.push_back(MemberMeta{kind, member});
-  return meta.back();
+  MemberMeta& m = meta.emplace_back();
+  m.kind = kind;
+  m.name = member;
+  return m;
 }
 
 Registry::Registry(lua_State* L) : m_Life(std::make_shared<StateLife>()) {

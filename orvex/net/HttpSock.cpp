@@ -68,7 +68,7 @@ void HttpSock::OnOpen() {
   NotifyOpenEvent();
 }
 
-bool HttpSock::StillCurrent(const std::shared_ptr<Channel>& channel, std::uint64_t generation) const {
+bool HttpSock::StillCurrent(const std::shared_ptr<Channel>& channel, std::uint64_t generation) {
   return !channel->destroyed.load() && channel->generation == generation;
 }
 

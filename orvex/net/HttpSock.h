@@ -38,7 +38,7 @@ class HttpSock : public TcpSock {
 
   // True while nothing a listener did since `generation` was taken replaced or destroyed this
   // connection; checked after every call out to listeners or subclasses.
-  bool StillCurrent(const std::shared_ptr<Channel>& channel, std::uint64_t generation) const;
+  static bool StillCurrent(const std::shared_ptr<Channel>& channel, std::uint64_t generation);
 
   Uri m_Uri;
   int32_t m_Port = 0;

@@ -137,10 +137,7 @@ bool Sock::RaiseMessage(Message& msg) {
 }
 
 void Sock::RecycleBuffer(Bytes&& data) {
-  if (data.capacity() == 0 || m_Recycled.size() == kSpareBuffers) return;
-  // Handed back at full size: clearing the storage is done here, not on the busy I/O thread.
-  data.resize(data.capacity());
-  m_Recycled.push_back(std::move(data));
+  if (data.capacity() > 0 && m_Recycled.size() < kSpareBuffers) m_Recycled.push_back(std::move(data));
 }
 
 }  // namespace Orvex

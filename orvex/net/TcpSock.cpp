@@ -87,8 +87,8 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   // I/O thread only:
   std::deque<AsyncState> sends;       // the front one is in flight
   // What the current receive fills. A filled block travels to the main thread as it is, and a
-  // block the main thread is done with comes back, at full size, through the channel's spare
-  // buffers.
+  // block the main thread is done with comes back through the channel's spare buffers. Its size
+  // only ever grows here, so a buffer that comes back is refilled without being cleared first.
   Bytes buffer;
   bool readAhead = false;             // plain socket in non-blocking mode: reads on synchronously
   bool closeRequested = false;
@@ -285,7 +285,6 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
     std::lock_guard<std::mutex> guard(channel->lock);
     if (!active) return;
     channel->Append(SockMsg{SockMsg::Type::Message, std::move(buffer), {}, generation});
-    buffer = Bytes();
     std::vector<Bytes>& spare = channel->spareBuffers;
     if (!spare.empty()) {
       buffer = std::move(spare.back());

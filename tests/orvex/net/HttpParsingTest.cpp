@@ -230,6 +230,23 @@ TEST(HttpPushFraming, BadOrHugeSizesAreErrorsInsteadOfAllocations) {
   EXPECT_EQ(small.errors.size(), 1u);
 }
 
+TEST(HttpPushFraming, AListenerThatDestroysThePushEndsTheReading) {
+  engine::LogCapture quiet;
+  // The first chunk either lies whole in the block or completes one kept from the block before.
+  for (bool split : {false, true}) {
+    SCOPED_TRACE(split);
+    auto* push = new FedPush;
+    std::vector<std::string> got;
+    push->onMessage = [&](const Orvex::Sock::Message& m) {
+      got.push_back(m.text());
+      delete push;
+    };
+    push->OnDataReceived(B(kChunkedHead + (split ? "3\r\nab" : "")));
+    push->OnDataReceived(B(split ? "c\r\n3\r\ndef\r\n" : "3\r\nabc\r\n3\r\ndef\r\n"));
+    EXPECT_EQ(got, (std::vector<std::string>{"abc"}));
+  }
+}
+
 TEST(HttpPushFraming, ANewConnectionForgetsAHalfReceivedBlock) {
   engine::LogCapture quiet;
   FedPush push;
