@@ -266,6 +266,12 @@ std::vector<Prefs::Entry> Prefs::Parse(std::string_view text, std::vector<int>* 
       continue;
     }
     Entry e{kind, std::move(*key), {}};
+    if (kind == 'i' || kind == 'f') {
+      // Number parsing tolerates blanks around the digits; keep the text without them, so what is
+      // read is what the next save writes.
+      const std::size_t first = raw.find_first_not_of(" \t\r\v\f");
+      raw = first == std::string_view::npos ? std::string_view() : raw.substr(first, raw.find_last_not_of(" \t\r\v\f") - first + 1);
+    }
     if (kind == 'i') {
       if (!TryParseInt32(raw)) {
         bad();
