@@ -3,7 +3,7 @@
 //   engine::JavaClass cls("com.varnok.orvex.OrvexSDK");
 //   cls.CallStatic("init", appId);                   // no result
 //   bool ok = cls.CallStatic<bool>("isInited");
-//   engine::JavaObject activity = engine::JavaClass("com.unity3d.player.UnityPlayer")
+//   engine::JavaObject activity = engine::JavaClass("orvex.engine.PlayerActivity")
 //                                     .GetStatic<engine::JavaObject>("currentActivity");
 //   activity.Call("runOnUiThread", ...);
 // A class that is not registered (NativeRegistry) gives an absent handle: exists() is false and
@@ -20,6 +20,10 @@
 #include "engine/native/NativeRegistry.h"
 
 namespace engine {
+
+// The engine's Android player class; its static field "currentActivity" is the application's
+// current activity.
+inline constexpr const char* kPlayerClassName = "orvex.engine.PlayerActivity";
 
 class JavaObject;
 

@@ -26,8 +26,7 @@ class OrvexSDKUtil {
 
   // The publisher's tools class and the engine's player class that owns the current activity.
   static constexpr const char* kToolsClassName = "com.varnok.orvex.OrvexTools";
-  // The engine's Android player class; its static field "currentActivity" is the activity.
-  static constexpr const char* kPlayerClassName = "orvex.engine.PlayerActivity";
+  static constexpr const char* kPlayerClassName = engine::kPlayerClassName;
 
   // Looks the handles up and installs the hooks; every other member calls it first. Safe to call
   // again: later calls do nothing.

@@ -9,11 +9,8 @@
 namespace Orvex::Platform {
 
 namespace {
-// The engine's Android player class, which holds the running activity.
-const char* kPlayerClass = "com.unity3d.player.UnityPlayer";
-
 engine::JavaObject CurrentActivity() {
-    return engine::JavaClass(kPlayerClass).GetStatic<engine::JavaObject>("currentActivity");
+    return engine::JavaClass(engine::kPlayerClassName).GetStatic<engine::JavaObject>("currentActivity");
 }
 } // namespace
 

@@ -64,7 +64,7 @@ TEST_F(Native, FakeClassRecordsCallsWithArgumentWidthsAndAnswers) {
 }
 
 TEST_F(Native, ObjectsFromStaticFieldsAndCallResults) {
-  auto player = NativeRegistry::Register("com.unity3d.player.UnityPlayer");
+  auto player = NativeRegistry::Register(kPlayerClassName);
   auto activityClass = NativeRegistry::Register("android.app.Activity");
   auto contextClass = NativeRegistry::Register("android.content.Context");
   auto context = contextClass->NewObject();
@@ -76,7 +76,7 @@ TEST_F(Native, ObjectsFromStaticFieldsAndCallResults) {
   });
   context->SetField("pkg", "com.varnok.game");
 
-  JavaObject a = JavaClass("com.unity3d.player.UnityPlayer").GetStatic<JavaObject>("currentActivity");
+  JavaObject a = JavaClass(kPlayerClassName).GetStatic<JavaObject>("currentActivity");
   ASSERT_TRUE(a.exists());
   EXPECT_EQ(a.className(), "android.app.Activity");
   JavaObject ctx = a.Call<JavaObject>("getApplicationContext");
@@ -94,7 +94,7 @@ TEST_F(Native, ObjectsFromStaticFieldsAndCallResults) {
   EXPECT_EQ(init[0].args[0].AsObject(), context);
 
   // The raw interface resolves through the same registry.
-  auto raw = jni::FindClass("com/unity3d/player/UnityPlayer");
+  auto raw = jni::FindClass("orvex/engine/PlayerActivity");
   EXPECT_EQ(raw, player);
   EXPECT_EQ(jni::GetStaticObjectField(raw, "currentActivity", "Landroid/app/Activity;").native(), activity);
   EXPECT_FALSE(jni::CallObjectMethod(a, "getAssets", "()Landroid/content/res/AssetManager;").exists());

@@ -48,7 +48,7 @@ struct App {
         context = activityClass->NewObject();
         assetManager = activityClass->NewObject();
         activityClass->Returns("getApplicationContext", context).Returns("getAssets", assetManager);
-        engine::NativeRegistry::Register("com.unity3d.player.UnityPlayer")
+        engine::NativeRegistry::Register(engine::kPlayerClassName)
             ->SetStaticField("currentActivity", activityClass->NewObject());
         chat = engine::NativeRegistry::Register("com.varnok.natter.Natter");
         engine::Device::set_deviceUniqueIdentifier("device-42");
