@@ -16,10 +16,7 @@ using detail::ThrowInvalidOffLen;
 using detail::ThrowNegative;
 using detail::ThrowNullBuffer;
 
-ByteArray::ByteArray(int32_t capacity) {
-  m_Capacity = std::max(capacity, 0);
-  m_Buffer.resize(static_cast<size_t>(m_Capacity));
-}
+ByteArray::ByteArray(int32_t capacity) : ByteBuffer(capacity) {}
 
 void ByteArray::CheckCapacity(int64_t size) {
   if (size > std::numeric_limits<int32_t>::max()) detail::ThrowTooLarge();
@@ -36,55 +33,9 @@ void ByteArray::CheckCapacity(int64_t size) {
 
 void ByteArray::set_length(int32_t value) { CheckCapacity(value < 0 ? 0 : value); }
 
-double ByteArray::ReadDouble() { return std::bit_cast<double>(ReadValue<uint64_t>()); }
-float ByteArray::ReadFloat() { return std::bit_cast<float>(ReadValue<uint32_t>()); }
 void ByteArray::WriteDouble(double value) { WriteValue(std::bit_cast<uint64_t>(value)); }
 void ByteArray::WriteFloat(float value) { WriteValue(std::bit_cast<uint32_t>(value)); }
 void ByteArray::WriteByte(uint8_t value) { *Claim(1) = value; }
-
-void ByteArray::ReadBytes(Bytes* bytes) {
-  if (!bytes) ThrowNullBuffer("bytes");
-  int64_t n = std::min<int64_t>(static_cast<int64_t>(bytes->size()), bytesAvailable());
-  if (n > 0) std::memcpy(bytes->data(), Take(n), static_cast<size_t>(n));
-}
-
-void ByteArray::ReadBytes(Bytes* bytes, int32_t offset) {
-  if (!bytes) ThrowNullBuffer("bytes");
-  if (offset < 0) ThrowNegative("offset");
-  if (static_cast<size_t>(offset) > bytes->size()) ThrowInvalidOffLen();
-  int64_t n = std::min<int64_t>(static_cast<int64_t>(bytes->size()) - offset, bytesAvailable());
-  if (n > 0) std::memcpy(bytes->data() + offset, Take(n), static_cast<size_t>(n));
-}
-
-void ByteArray::ReadBytes(Bytes* bytes, int32_t offset, int32_t length) {
-  if (!bytes) ThrowNullBuffer("bytes");
-  if (offset < 0) ThrowNegative("offset");
-  if (length < 0) ThrowNegative("length");
-  if (static_cast<int64_t>(offset) + length > static_cast<int64_t>(bytes->size())) ThrowInvalidOffLen();
-  if (length < 1) return;
-  std::memcpy(bytes->data() + offset, Take(length), static_cast<size_t>(length));
-}
-
-std::string ByteArray::ReadMultiByte(int32_t length, const engine::Encoding* encoding) {
-  if (!encoding) detail::ThrowNullEncoding();
-  if (length < 0) ThrowNegative("length");
-  if (bytesAvailable() < length) ThrowBytesAvailable();
-  std::string s = encoding->GetString({m_Buffer.data() + m_Position, static_cast<size_t>(length)});
-  m_Position += length;
-  return s;
-}
-
-std::string ByteArray::ReadUTFBytes(int32_t length) { return ReadMultiByte(length, &engine::Encoding::UTF8()); }
-
-std::string ByteArray::ReadUTF() {
-  if (bytesAvailable() < 2) ThrowBytesAvailable();
-  uint16_t k = detail::Load<uint16_t>(m_Buffer.data() + m_Position, m_Endian);
-  if (bytesAvailable() - 2 < k) ThrowBytesAvailable();
-  m_Position += 2;
-  std::string s = engine::DecodeUtf8(std::span<const uint8_t>(m_Buffer.data() + m_Position, k));
-  m_Position += k;
-  return s;
-}
 
 void ByteArray::Write(const uint8_t* bytes, int64_t capacity, int64_t offset, int64_t length) {
   if (length < 0) ThrowNegative("length");

@@ -4,45 +4,21 @@
 #include <cstdint>
 #include <string>
 
-#include "orvex/data/ByteOrder.h"
-#include "orvex/data/Errors.h"
-#include "orvex/data/IDataInput.h"
-#include "orvex/data/IDataOutput.h"
+#include "orvex/data/ByteBuffer.h"
 
 namespace Orvex {
 
-class ByteArray final : public IDataInput, public IDataOutput {
+class ByteArray final : public ByteBuffer {
  public:
   ByteArray() : ByteArray(0) {}
   explicit ByteArray(int32_t capacity);
 
-  int32_t bytesAvailable() const override { return m_Length > m_Position ? m_Length - m_Position : 0; }
-  Endian endian() const override { return m_Endian; }
-  void set_endian(Endian value) override { m_Endian = value; }
   int32_t length() const { return m_Length; }
   // A negative value counts as 0; the storage grows when needed and the length becomes the value.
   void set_length(int32_t value);
   int32_t position() const { return m_Position; }
   // A negative value counts as 0; there is no upper bound (writes past the end grow the array).
   void set_position(int32_t value) { m_Position = value < 0 ? 0 : value; }
-
-  bool ReadBoolean() override { return Take(1)[0] != 0; }
-  int8_t ReadByte() override { return static_cast<int8_t>(Take(1)[0]); }
-  void ReadBytes(Bytes* bytes) override;
-  void ReadBytes(Bytes* bytes, int32_t offset) override;
-  void ReadBytes(Bytes* bytes, int32_t offset, int32_t length) override;
-  double ReadDouble() override;
-  float ReadFloat() override;
-  int32_t ReadInt() override { return ReadValue<int32_t>(); }
-  int64_t ReadLong() override { return ReadValue<int64_t>(); }
-  std::string ReadMultiByte(int32_t length, const engine::Encoding* encoding) override;
-  int16_t ReadShort() override { return ReadValue<int16_t>(); }
-  uint8_t ReadUnsignedByte() override { return Take(1)[0]; }
-  uint32_t ReadUnsignedInt() override { return ReadValue<uint32_t>(); }
-  uint16_t ReadUnsignedShort() override { return ReadValue<uint16_t>(); }
-  uint64_t ReadUnsignedLong() override { return ReadValue<uint64_t>(); }
-  std::string ReadUTF() override;
-  std::string ReadUTFBytes(int32_t length) override;
 
   void WriteBoolean(bool value) override { WriteByte(value ? 1 : 0); }
   void WriteByte(uint8_t value) override;
@@ -80,30 +56,14 @@ class ByteArray final : public IDataInput, public IDataOutput {
   void WriteByteArray(const ByteArray* source, int32_t offset, int32_t length);
 
  private:
-  const uint8_t* Take(int64_t n);
   // Makes the storage hold `size` bytes (growing by doubling, at least 256) and sets the length.
   void CheckCapacity(int64_t size);
   // Reserves position + n, returns where to store, and advances the position.
   uint8_t* Claim(int64_t n);
   void Write(const uint8_t* bytes, int64_t capacity, int64_t offset, int64_t length);
   template <class T>
-  T ReadValue();
-  template <class T>
   void WriteValue(T value);
-
-  int32_t m_Length = 0;
-  int32_t m_Position = 0;
-  int32_t m_Capacity = 0;
-  Bytes m_Buffer;
-  Endian m_Endian = Endian::LITTLE_ENDIAN;
 };
-
-inline const uint8_t* ByteArray::Take(int64_t n) {
-  if (bytesAvailable() < n) detail::ThrowBytesAvailable();
-  const uint8_t* p = m_Buffer.data() + m_Position;
-  m_Position += static_cast<int32_t>(n);
-  return p;
-}
 
 inline uint8_t* ByteArray::Claim(int64_t n) {
   const int64_t end = static_cast<int64_t>(m_Position) + n;
@@ -112,11 +72,6 @@ inline uint8_t* ByteArray::Claim(int64_t n) {
   uint8_t* p = m_Buffer.data() + m_Position;
   m_Position += static_cast<int32_t>(n);
   return p;
-}
-
-template <class T>
-inline T ByteArray::ReadValue() {
-  return detail::Load<T>(Take(sizeof(T)), m_Endian);
 }
 
 template <class T>

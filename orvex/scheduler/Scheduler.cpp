@@ -1,6 +1,7 @@
 #include "orvex/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -9,7 +10,7 @@
 
 namespace Orvex {
 
-using TaskPtr = std::shared_ptr<Scheduler::Task>;
+using Task = Scheduler::Task;
 
 namespace {
 
@@ -19,31 +20,31 @@ class TaskQueue {
 public:
     std::size_t size() const { return m_Count; }
     bool empty() const { return m_Count == 0; }
-    void push(TaskPtr task) {
+    void push(Task* task) {
         if (m_Count == m_Ring.size()) Grow();
-        m_Ring[(m_Head + m_Count) % m_Ring.size()] = std::move(task);
+        m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = task;
         ++m_Count;
     }
-    TaskPtr pop() {
-        TaskPtr task = std::move(m_Ring[m_Head]);
-        m_Head = (m_Head + 1) % m_Ring.size();
+    Task* pop() {
+        Task* task = m_Ring[m_Head];
+        m_Head = (m_Head + 1) & (m_Ring.size() - 1);
         --m_Count;
         return task;
     }
     void clear() {
-        for (std::size_t i = 0; i < m_Count; ++i) m_Ring[(m_Head + i) % m_Ring.size()].reset();
         m_Head = 0;
         m_Count = 0;
     }
 
 private:
     void Grow() {
-        std::vector<TaskPtr> ring(std::max<std::size_t>(16, m_Ring.size() * 2));
-        for (std::size_t i = 0; i < m_Count; ++i) ring[i] = std::move(m_Ring[(m_Head + i) % m_Ring.size()]);
+        // Capacities stay powers of two, so wrapping is a mask.
+        std::vector<Task*> ring(std::max<std::size_t>(16, m_Ring.size() * 2));
+        for (std::size_t i = 0; i < m_Count; ++i) ring[i] = m_Ring[(m_Head + i) & (m_Ring.size() - 1)];
         m_Ring = std::move(ring);
         m_Head = 0;
     }
-    std::vector<TaskPtr> m_Ring;
+    std::vector<Task*> m_Ring;
     std::size_t m_Head = 0;
     std::size_t m_Count = 0;
 };
@@ -51,73 +52,175 @@ private:
 // Binary min-heap by task order; every move writes the task's position.
 class TaskHeap {
 public:
-    std::vector<TaskPtr> list;
+    std::vector<Task*> list;
 
     bool empty() const { return list.empty(); }
-    const TaskPtr& front() const { return list.front(); }
+    Task* front() const { return list.front(); }
 
-    void Insert(TaskPtr task) {
+    void Insert(Task* task) {
         list.push_back(nullptr);
-        SiftUp(static_cast<int32_t>(list.size() - 1), std::move(task));
+        SiftUp(static_cast<int32_t>(list.size() - 1), task);
     }
 
     // Restores the order below i after the task at i became later.
     void Resort(int32_t i) {
         if (i < 0 || i >= static_cast<int32_t>(list.size())) return;
-        TaskPtr task = std::move(list[i]);
-        SiftDown(i, std::move(task));
+        SiftDown(i, list[i]);
     }
 
     void RemoveAt(int32_t i) {
         const auto n = static_cast<int32_t>(list.size());
         if (i < 0 || i >= n) return;
         list[i]->position = -1;
-        if (i == n - 1) {
-            list.pop_back();
-            return;
-        }
-        TaskPtr moved = std::move(list.back());
+        Task* moved = list.back();
         list.pop_back();
-        Task* raw = moved.get();
-        SiftDown(i, std::move(moved));
-        if (raw->position == i) {
-            TaskPtr again = std::move(list[i]);
-            SiftUp(i, std::move(again));
-        }
+        if (i == n - 1) return;
+        SiftDown(i, moved);
+        if (moved->position == i) SiftUp(i, moved);
     }
 
     void clear() {
-        for (auto& t : list) t->position = -1;
+        for (Task* t : list) t->position = -1;
         list.clear();
     }
 
 private:
-    using Task = Scheduler::Task;
-    void Place(int32_t i, TaskPtr task) {
+    void Place(int32_t i, Task* task) {
         task->position = i;
-        list[i] = std::move(task);
+        list[i] = task;
     }
-    void SiftUp(int32_t i, TaskPtr task) {
+    void SiftUp(int32_t i, Task* task) {
         while (i > 0) {
             const int32_t parent = (i - 1) / 2;
             if (*list[parent] < *task) break;
-            Place(i, std::move(list[parent]));
+            Place(i, list[parent]);
             i = parent;
         }
-        Place(i, std::move(task));
+        Place(i, task);
     }
-    void SiftDown(int32_t i, TaskPtr task) {
+    void SiftDown(int32_t i, Task* task) {
         const auto n = static_cast<int32_t>(list.size());
         while (2 * i + 1 < n) {
             int32_t child = 2 * i + 1;
             if (child + 1 < n && *list[child] > *list[child + 1]) ++child;
             if (*task < *list[child]) break;
-            Place(i, std::move(list[child]));
+            Place(i, list[child]);
             i = child;
         }
-        Place(i, std::move(task));
+        Place(i, task);
     }
 };
+
+// Registered tasks by a key, in an open-addressed table of task pointers (linear probing, kept at
+// most half full, erasure by backward shift). HashOf gives a task's key hash; lookups pass the
+// hash of the key and a test of whether a task has that key. Hashes are spread by Fibonacci
+// hashing, as ids come in runs and callable addresses share their low bits. A warm table
+// allocates nothing.
+template <std::size_t (*HashOf)(const Task&)>
+class TaskTable {
+public:
+    std::size_t size() const { return m_Count; }
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    // The slot of the task that matches, or npos.
+    template <class Match>
+    std::size_t FindSlot(std::size_t hash, Match&& match) const {
+        if (m_Count == 0) return npos;
+        for (std::size_t i = Home(hash);; i = (i + 1) & m_Mask) {
+            Task* t = m_Slots[i];
+            if (!t) return npos;
+            if (match(*t)) return i;
+        }
+    }
+    template <class Match>
+    Task* Find(std::size_t hash, Match&& match) const {
+        const std::size_t i = FindSlot(hash, match);
+        return i == npos ? nullptr : m_Slots[i];
+    }
+    Task* at(std::size_t slot) const { return m_Slots[slot]; }
+
+    // Adds the task unless a task that matches is already there; false then.
+    template <class Match>
+    bool Insert(Task* task, Match&& match) {
+        if ((m_Count + 1) * 2 > m_Slots.size()) Rehash(std::max(kMinSize, m_Slots.size() * 2));
+        std::size_t i = Home(HashOf(*task));
+        for (; m_Slots[i]; i = (i + 1) & m_Mask)
+            if (match(*m_Slots[i])) return false;
+        m_Slots[i] = task;
+        ++m_Count;
+        return true;
+    }
+
+    // Takes out this very task, if it is in the table.
+    bool Erase(const Task& task) {
+        if (m_Count == 0) return false;
+        std::size_t i = Home(HashOf(task));
+        while (m_Slots[i] != &task) {
+            if (!m_Slots[i]) return false;
+            i = (i + 1) & m_Mask;
+        }
+        EraseAt(i);
+        return true;
+    }
+
+    void EraseAt(std::size_t i) {
+        // Backward shift: pull later entries of the probe run into the hole where they belong.
+        for (std::size_t j = (i + 1) & m_Mask;; j = (j + 1) & m_Mask) {
+            Task* t = m_Slots[j];
+            if (!t) break;
+            const std::size_t home = Home(HashOf(*t));
+            // t may move to i unless its home lies cyclically in (i, j].
+            if (((j - home) & m_Mask) >= ((j - i) & m_Mask)) {
+                m_Slots[i] = t;
+                i = j;
+            }
+        }
+        m_Slots[i] = nullptr;
+        --m_Count;
+        // A table left sparse by a crowd that has gone would scatter the next lookups over cold
+        // memory; the wide gap between growing and shrinking keeps a steady load from doing either.
+        if (m_Slots.size() > kMinSize && m_Count * 8 < m_Slots.size()) Rehash(m_Slots.size() / 2);
+    }
+
+    void clear() {
+        if (m_Count == 0) return;
+        m_Count = 0;
+        if (m_Slots.size() > kMinSize) Resize(kMinSize);
+        else std::fill(m_Slots.begin(), m_Slots.end(), nullptr);
+    }
+
+private:
+    static constexpr std::size_t kMinSize = 32;
+
+    std::size_t Home(std::size_t hash) const {
+        return static_cast<std::size_t>((static_cast<uint64_t>(hash) * 11400714819323198485ull) >> m_Shift);
+    }
+    void Place(Task* task) {
+        std::size_t i = Home(HashOf(*task));
+        while (m_Slots[i]) i = (i + 1) & m_Mask;
+        m_Slots[i] = task;
+    }
+    // Empty slots of that size, a power of two; the old slots are handed back.
+    std::vector<Task*> Resize(std::size_t size) {
+        std::vector<Task*> old(size, nullptr);
+        old.swap(m_Slots);
+        m_Mask = size - 1;
+        m_Shift = 64 - std::countr_zero(size);
+        return old;
+    }
+    void Rehash(std::size_t size) {
+        for (Task* t : Resize(size))
+            if (t) Place(t);
+    }
+    std::vector<Task*> m_Slots;
+    std::size_t m_Mask = 0;
+    int m_Shift = 63;
+    std::size_t m_Count = 0;
+};
+
+std::size_t IdHash(int32_t id) { return static_cast<uint32_t>(id); }
+std::size_t TaskIdHash(const Task& task) { return IdHash(task.id); }
 
 float EngineGameTime();
 float EngineRealTime();
@@ -127,22 +230,20 @@ float EngineRealTime();
 Scheduler::Task* Scheduler::Task::m_Current = nullptr;
 
 struct SchedulerState {
+    static std::size_t TaskActionHash(const Task& task) { return task.m_ActionHash; }
+
     int32_t m_UniqueId = 0;
-    ClassPool<Scheduler::Task> m_TaskPool{
-        [this](const TaskPtr& task) {
-            task->id = NextId();
-            task->position = -1;
-            task->destroyed = false;
-        },
-        [](const TaskPtr& task) {
-            task->action = nullptr;
-            task->destroyed = true;
-        }};
+    // Every task ever made, in chunks, so that tasks made together lie together; tasks are never
+    // freed, so raw pointers to them stay valid. The free ones are handed out last released first.
+    static constexpr std::size_t kChunk = 256;
+    std::vector<std::unique_ptr<Task[]>> m_TaskChunks;
+    std::size_t m_TasksMade = 0;
+    std::vector<Task*> m_FreeTasks;
     TaskHeap m_TaskList;
     TaskHeap m_TaskUnscaledList;
     TaskQueue m_TaskUpdateList;
-    std::unordered_map<int32_t, TaskPtr> m_TaskIdMap;
-    std::unordered_map<Action, TaskPtr> m_TaskActionMap;
+    TaskTable<&TaskIdHash> m_TaskIdMap;
+    TaskTable<&SchedulerState::TaskActionHash> m_TaskActionMap;
     ObjectPool<std::shared_ptr<Scheduler::Proxy>> m_ProxyPool{
         [] { return std::shared_ptr<Scheduler::Proxy>(new Scheduler::Proxy()); }};
     Scheduler::ClockFn gameClock = &EngineGameTime;
@@ -155,44 +256,66 @@ struct SchedulerState {
         return m_UniqueId;
     }
 
-    TaskHeap& HeapOf(const Scheduler::Task& task) { return task.ignoreTimeScale ? m_TaskUnscaledList : m_TaskList; }
-
-    void Register(const TaskPtr& task) {
-        auto& idNode = task->m_IdNode;
-        if (idNode.empty()) {
-            m_TaskIdMap.emplace(task->id, task);
+    Task* GetTask() {
+        Task* task;
+        if (!m_FreeTasks.empty()) {
+            task = m_FreeTasks.back();
+            m_FreeTasks.pop_back();
+            task->m_InPool = false;
         } else {
-            idNode.key() = task->id;
-            idNode.mapped() = task;
-            m_TaskIdMap.insert(std::move(idNode));
+            if (m_TasksMade % kChunk == 0) m_TaskChunks.push_back(std::make_unique<Task[]>(kChunk));
+            task = &m_TaskChunks.back()[m_TasksMade % kChunk];
+            ++m_TasksMade;
         }
-        auto& actionNode = task->m_ActionNode;
-        if (actionNode.empty()) {
-            m_TaskActionMap.emplace(task->action, task);
-        } else {
-            actionNode.key() = task->action;
-            actionNode.mapped() = task;
-            m_TaskActionMap.insert(std::move(actionNode));
-        }
+        task->id = NextId();
+        task->position = -1;
+        task->destroyed = false;
+        return task;
     }
 
-    // Takes the task out of both maps, keeping the nodes with the task for its next registration.
-    void Unregister(Scheduler::Task& task) {
-        if (auto it = m_TaskIdMap.find(task.id); it != m_TaskIdMap.end() && it->second.get() == &task) {
-            auto node = m_TaskIdMap.extract(it);
-            node.mapped().reset();
-            task.m_IdNode = std::move(node);
-        }
-        if (auto it = m_TaskActionMap.find(task.action); it != m_TaskActionMap.end() && it->second.get() == &task) {
-            auto node = m_TaskActionMap.extract(it);
-            node.mapped().reset();
-            node.key() = nullptr;
-            task.m_ActionNode = std::move(node);
-        }
+    // Releasing a task already free changes nothing. A task whose callback is still on the stack
+    // (only in a step nested in a callback) is left out of the pool, so it is never reused under it.
+    void ReleaseTask(Task* task) {
+        if (task->m_InPool || task->m_Runs > 0) return;
+        task->action = nullptr;
+        task->destroyed = true;
+        task->m_InPool = true;
+        m_FreeTasks.push_back(task);
+    }
+
+    std::size_t FindIdSlot(int32_t id) const {
+        return m_TaskIdMap.FindSlot(IdHash(id), [id](const Task& t) { return t.id == id; });
+    }
+    Task* FindId(int32_t id) const {
+        const std::size_t slot = FindIdSlot(id);
+        return slot == m_TaskIdMap.npos ? nullptr : m_TaskIdMap.at(slot);
+    }
+    static auto SameAction(const Action& action, std::size_t hash) {
+        return [&action, hash](const Task& t) { return t.m_ActionHash == hash && t.action == action; };
+    }
+    Task* FindAction(const Action& action, std::size_t hash) const {
+        return m_TaskActionMap.Find(hash, SameAction(action, hash));
+    }
+    Task* FindAction(const Action& action) const { return FindAction(action, action.hash()); }
+
+    TaskHeap& HeapOf(const Task& task) { return task.ignoreTimeScale ? m_TaskUnscaledList : m_TaskList; }
+
+    // The caller has made sure no task has this callback.
+    void Register(Task* task, std::size_t actionHash) {
+        // An id still in use after the counter wrapped keeps its task.
+        const int32_t id = task->id;
+        m_TaskIdMap.Insert(task, [id](const Task& t) { return t.id == id; });
+        task->m_ActionHash = actionHash;
+        m_TaskActionMap.Insert(task, [](const Task&) { return false; });
+    }
+
+    void Unregister(Task& task) {
+        m_TaskIdMap.Erase(task);
+        m_TaskActionMap.Erase(task);
     }
 
     // Counts down a run before it happens; the last allowed run unregisters the task.
-    void CountDown(Scheduler::Task& task) {
+    void CountDown(Task& task) {
         if (task.repeat > 0) {
             if (--task.repeat == 0) {
                 Unregister(task);
@@ -201,16 +324,31 @@ struct SchedulerState {
         }
     }
 
-    void Remove(const TaskPtr& task) {
+    void Remove(Task* task) {
         Unregister(*task);
-        task->action = nullptr;
+        Drop(task);
+    }
+    // Removes the task found in the id table at that slot.
+    void RemoveIdSlot(std::size_t idSlot) {
+        Task* task = m_TaskIdMap.at(idSlot);
+        m_TaskIdMap.EraseAt(idSlot);
+        m_TaskActionMap.Erase(*task);
+        Drop(task);
+    }
+    // The rest of a removal, once the task is unregistered.
+    void Drop(Task* task) {
         task->destroyed = true;
         if (!task->running() && task->position >= 0) {
             HeapOf(*task).RemoveAt(task->position);
-            m_TaskPool.Release(task);
+            ReleaseTask(task);
+        } else if (task->m_Runs == 0) {
+            // Per-frame tasks go back to the pool in the next step. A callback removing its own
+            // task is still running: its callable is dropped after the run.
+            task->action = nullptr;
         }
     }
 
+    static void Run(Task& task);
     void ProcessHeap(TaskHeap& heap, float now);
     void StepUpdates();
 };
@@ -219,40 +357,54 @@ namespace {
 
 Scheduler::FirstUseHook g_FirstUseHook = nullptr;
 
-SchedulerState& S() {
+SchedulerState* g_State = nullptr;
+
+SchedulerState& MakeState() {
     // Never destroyed: proxies and behaviours may still remove tasks while the process exits.
-    static SchedulerState* state = new SchedulerState();
-    static const bool hosted = [] {
-        if (g_FirstUseHook) g_FirstUseHook();
-        return true;
-    }();
-    (void)hosted;
-    return *state;
+    g_State = new SchedulerState();
+    // Set first, so the hook can use the scheduler.
+    if (g_FirstUseHook) g_FirstUseHook();
+    return *g_State;
 }
 
-// Runs the callback with the task marked as running; the mark is cleared even when it throws.
-void Run(Scheduler::Task& task) {
-    struct Current {
-        explicit Current(Scheduler::Task& t) { Scheduler::Task::m_Current = &t; }
-        ~Current() { Scheduler::Task::m_Current = nullptr; }
-    } current(task);
-    Action action = task.action;  // the callback may remove its own task
-    if (action) action();
+inline SchedulerState& S() {
+    if (g_State) [[likely]]
+        return *g_State;
+    return MakeState();
 }
 
 } // namespace
 
+// Runs the callback with the task marked as running; the mark is cleared even when it throws.
+// The callable is called in place: a task whose callback is on the stack keeps its callable until
+// the run ends, however the task is removed meanwhile.
+void SchedulerState::Run(Task& task) {
+    struct Current {
+        Task& t;
+        Task* outer;
+        explicit Current(Task& task) : t(task), outer(Task::m_Current) {
+            Task::m_Current = &t;
+            ++t.m_Runs;
+        }
+        ~Current() {
+            Task::m_Current = outer;
+            if (--t.m_Runs == 0 && t.destroyed) t.action = nullptr;
+        }
+    } current(task);
+    if (task.action) task.action();
+}
+
 void SchedulerState::StepUpdates() {
     std::size_t count = m_TaskUpdateList.size();
     while (count-- > 0 && !m_TaskUpdateList.empty()) {
-        TaskPtr task = m_TaskUpdateList.pop();
+        Task* task = m_TaskUpdateList.pop();
         if (task->destroyed) {
-            m_TaskPool.Release(task);
+            ReleaseTask(task);
             continue;
         }
         CountDown(*task);
         auto finish = [&] {
-            if (task->destroyed) m_TaskPool.Release(task);
+            if (task->destroyed) ReleaseTask(task);
             else m_TaskUpdateList.push(task);
         };
         try {
@@ -267,10 +419,10 @@ void SchedulerState::StepUpdates() {
 
 void SchedulerState::ProcessHeap(TaskHeap& heap, float now) {
     while (!heap.empty()) {
-        TaskPtr task = heap.front();
+        Task* task = heap.front();
         if (task->destroyed) {
             heap.RemoveAt(0);
-            m_TaskPool.Release(task);
+            ReleaseTask(task);
             continue;
         }
         if (now < task->time) return;
@@ -279,10 +431,13 @@ void SchedulerState::ProcessHeap(TaskHeap& heap, float now) {
         // task), so every step below uses the task's own position.
         bool stop = false;
         auto finish = [&] {
-            if (task->position < 0) return;  // RemoveAll dropped it from the heap
+            if (task->position < 0) {  // dropped from the heap meanwhile
+                if (task->destroyed) ReleaseTask(task);
+                return;
+            }
             if (task->destroyed) {
                 heap.RemoveAt(task->position);
-                m_TaskPool.Release(task);
+                ReleaseTask(task);
             } else if (task->interval != 0) {
                 float next = task->time + task->interval;
                 // A non-positive interval, or a due time float32 cannot advance, would catch up
@@ -312,8 +467,9 @@ void SchedulerState::ProcessHeap(TaskHeap& heap, float now) {
 int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale) {
     if (!action) throw engine::ArgumentNullException("action");
     auto& s = S();
-    if (auto it = s.m_TaskActionMap.find(action); it != s.m_TaskActionMap.end()) return it->second->id;
-    TaskPtr task = s.m_TaskPool.Get();
+    const std::size_t hash = action.hash();
+    if (Task* existing = s.FindAction(action, hash)) return existing->id;
+    Task* task = s.GetTask();
     task->action = action;
     task->interval = interval;
     task->repeat = repeat >= 0 ? repeat : 0;
@@ -328,7 +484,7 @@ int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat
         task->time = 0;
         s.m_TaskUpdateList.push(task);
     }
-    s.Register(task);
+    s.Register(task, hash);
     return task->id;
 }
 
@@ -362,18 +518,16 @@ bool Scheduler::Remove(int32_t& taskId) {
 
 bool Scheduler::RemoveId(int32_t taskId) {
     auto& s = S();
-    auto it = s.m_TaskIdMap.find(taskId);
-    if (it == s.m_TaskIdMap.end()) return false;
-    TaskPtr task = it->second;
-    s.Remove(task);
+    const std::size_t slot = s.FindIdSlot(taskId);
+    if (slot == s.m_TaskIdMap.npos) return false;
+    s.RemoveIdSlot(slot);
     return true;
 }
 
 bool Scheduler::Remove(const Action& action) {
     auto& s = S();
-    auto it = s.m_TaskActionMap.find(action);
-    if (it == s.m_TaskActionMap.end()) return false;
-    TaskPtr task = it->second;
+    Task* task = s.FindAction(action);
+    if (!task) return false;
     s.Remove(task);
     return true;
 }
@@ -381,17 +535,22 @@ bool Scheduler::Remove(const Action& action) {
 void Scheduler::RemoveAll() {
     auto& s = S();
     Task* running = Task::m_Current;
-    for (auto& [id, task] : s.m_TaskIdMap) {
-        if (task.get() == running) task->destroyed = true;
-        else s.m_TaskPool.Release(task);
+    // Every task but a running one goes back to the pool, removed ones still queued too. The pool
+    // is refilled in the order the tasks were made, so the next tasks handed out lie together.
+    s.m_FreeTasks.clear();
+    for (std::size_t i = s.m_TasksMade; i-- > 0;) {
+        Task* task = &s.m_TaskChunks[i / SchedulerState::kChunk][i % SchedulerState::kChunk];
+        task->m_InPool = false;
+        if (task->m_Runs > 0) task->destroyed = true;  // its step drops it after the run
+        else s.ReleaseTask(task);
     }
     for (TaskHeap* heap : {&s.m_TaskList, &s.m_TaskUnscaledList}) {
         if (heap->empty()) continue;
         // The running task stays, alone, so the step that runs it can finish its bookkeeping.
-        TaskPtr keep;
+        Task* keep = nullptr;
         if (running && running->position >= 0 && running->position < static_cast<int32_t>(heap->list.size()) &&
-            heap->list[running->position].get() == running)
-            keep = heap->list[running->position];
+            heap->list[running->position] == running)
+            keep = running;
         heap->clear();
         if (keep) heap->Insert(keep);
     }
@@ -420,11 +579,7 @@ void Scheduler::SetClocks(ClockFn gameTime, ClockFn realTime) {
 
 void Scheduler::SetFirstUseHook(FirstUseHook hook) { g_FirstUseHook = hook; }
 
-Scheduler::Task* Scheduler::Find(int32_t taskId) {
-    auto& s = S();
-    auto it = s.m_TaskIdMap.find(taskId);
-    return it == s.m_TaskIdMap.end() ? nullptr : it->second.get();
-}
+Scheduler::Task* Scheduler::Find(int32_t taskId) { return S().FindId(taskId); }
 
 std::size_t Scheduler::taskCount() { return S().m_TaskIdMap.size(); }
 
@@ -484,9 +639,8 @@ bool Scheduler::Proxy::Remove(int32_t& taskId) {
 
 bool Scheduler::Proxy::Remove(const Action& action) {
     auto& s = S();
-    auto found = s.m_TaskActionMap.find(action);
-    if (found == s.m_TaskActionMap.end()) return false;
-    TaskPtr task = found->second;
+    Task* task = s.FindAction(action);
+    if (!task) return false;
     if (auto it = std::find(m_TaskIds.begin(), m_TaskIds.end(), task->id); it != m_TaskIds.end()) m_TaskIds.erase(it);
     s.Remove(task);
     return true;

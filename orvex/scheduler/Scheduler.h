@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "orvex/scheduler/Action.h"
@@ -90,9 +90,9 @@ public:
 private:
     friend class Scheduler;
     friend struct SchedulerState;
-    // Map nodes kept with the task while it is unregistered, so registering allocates nothing.
-    std::unordered_map<int32_t, std::shared_ptr<Task>>::node_type m_IdNode;
-    std::unordered_map<Action, std::shared_ptr<Task>>::node_type m_ActionNode;
+    std::size_t m_ActionHash = 0;  // the callback's hash, kept for the callback table
+    int32_t m_Runs = 0;            // callbacks of this task on the stack (more than one only in a nested step)
+    bool m_InPool = false;
 };
 
 // The tasks of one owner (a view, a connection), removed together by Release or when the proxy is

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -194,6 +195,47 @@ TEST_F(SchedulerTest, SelfRemovalFinishesTheRunAndNeverRunsAgain) {
     EXPECT_EQ(frameRuns, 1);
 }
 
+// The scheduler holds the only copy of these callables: removing the running task must not free
+// the callable under its own run, and must drop it once the run is over.
+TEST_F(SchedulerTest, SelfRemovedCallableLivesToTheEndOfItsRun) {
+    struct Case {
+        const char* name;
+        std::function<int32_t(Action)> schedule;
+        std::function<void(int32_t)> remove;
+    };
+    const std::vector<Case> cases = {
+        {"interval, by id", [](Action a) { return Scheduler::Interval(std::move(a), 0.5f); },
+         [](int32_t id) { EXPECT_TRUE(Scheduler::Remove(id)); }},
+        {"per frame, by id", [](Action a) { return Scheduler::Update(std::move(a)); },
+         [](int32_t id) { EXPECT_TRUE(Scheduler::Remove(id)); }},
+        {"interval, RemoveAll", [](Action a) { return Scheduler::Interval(std::move(a), 0.5f, true); },
+         [](int32_t) { Scheduler::RemoveAll(); }},
+        {"per frame, RemoveAll", [](Action a) { return Scheduler::Update(std::move(a)); },
+         [](int32_t) { Scheduler::RemoveAll(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto captured = std::make_shared<std::string>("still here");
+        std::weak_ptr<std::string> watch = captured;
+        int32_t id = 0;
+        std::string seen;
+        int runs = 0;
+        id = c.schedule(Action([&, captured] {
+            ++runs;
+            c.remove(id);
+            seen = *captured;  // the capture is read after the removal
+        }));
+        captured.reset();
+        EXPECT_FALSE(watch.expired());
+        Frames(3, 1);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(seen, "still here");
+        EXPECT_TRUE(watch.expired());
+        EXPECT_EQ(Scheduler::Find(id), nullptr);
+    }
+}
+
 TEST_F(SchedulerTest, RemoveAllInsideACallback) {
     int runs = 0, others = 0;
     Action other([&] { ++others; });
@@ -345,6 +387,42 @@ TEST_F(SchedulerTest, ForgottenProxyStopsItsTasks) {
     Frames(3, 1);
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(Scheduler::Find(id), nullptr);
+}
+
+TEST_F(SchedulerTest, ManyTasksStayFindableThroughGrowthAndRemoval) {
+    constexpr int kTasks = 600;
+    int runs = 0;
+    std::vector<Action> actions;
+    std::vector<int32_t> ids;
+    for (int i = 0; i < kTasks; ++i) {
+        actions.emplace_back([&runs] { ++runs; });
+        ids.push_back(Scheduler::Timeout(actions.back(), 1.0f + 0.001f * static_cast<float>(i % 7)));
+    }
+    // Two of every three go, by id and by callback in turn, scattered over the tables.
+    std::size_t kept = 0;
+    for (int i = kTasks - 1; i >= 0; --i) {
+        if (i % 3 == 0) {
+            ++kept;
+            continue;
+        }
+        int32_t id = ids[i];
+        EXPECT_TRUE(i % 2 ? Scheduler::Remove(id) : Scheduler::Remove(actions[i]));
+    }
+    EXPECT_EQ(Scheduler::taskCount(), kept);
+    for (int i = 0; i < kTasks; ++i) {
+        Scheduler::Task* task = Scheduler::Find(ids[i]);
+        if (i % 3 == 0) {
+            ASSERT_NE(task, nullptr);
+            EXPECT_EQ(task->id, ids[i]);
+            EXPECT_EQ(Scheduler::Timeout(actions[i], 5), ids[i]);  // still registered for its callback
+        } else {
+            EXPECT_EQ(task, nullptr);
+            EXPECT_FALSE(Scheduler::Remove(actions[i]));
+        }
+    }
+    Frame(2);
+    EXPECT_EQ(runs, static_cast<int>(kept));
+    EXPECT_EQ(Scheduler::taskCount(), 0u);
 }
 
 TEST_F(SchedulerTest, NullActionIsAnError) {
