@@ -1,5 +1,7 @@
 #include "UiWorld.h"
 
+#include "engine/media/Camera.h"
+#include "engine/media/Screen.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/Dropdown.h"
@@ -279,6 +281,24 @@ TEST_F(ControlsTest, ScreenToLocalWithACameraRayFailsBehindTheCamera) {
     EXPECT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*Rt(n), {40, 20}, nullptr, local));
     EXPECT_TRUE(local.ExactlyEquals({40, 20}));
     RectTransformUtility::SetCameraHooks(nullptr, nullptr);
+}
+
+TEST_F(ControlsTest, ScreenToLocalThroughARealCamera) {
+    // An orthographic camera at the origin looking along +z: 5 units up and down fill the 720
+    // pixels of the screen, so 72 pixels are one unit.
+    auto camNode = Node::Create("camera");
+    auto* camera = camNode->AddComponent<Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(5);
+    auto n = UiNode("r", nullptr);
+    Rt(n)->set_anchoredPosition3D({0, 0, 10});
+    const Vector2 centre(Screen::width() / 2.0f, Screen::height() / 2.0f);
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*Rt(n), centre, camera, local));
+    EXPECT_LT((local - Vector2(0, 0)).magnitude(), 1e-3f);
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*Rt(n), centre + Vector2(72, 36), camera, local));
+    EXPECT_LT((local - Vector2(1, 0.5f)).magnitude(), 1e-3f);
+    EXPECT_LT((RectTransformUtility::WorldToScreenPoint(camera, {1, 0.5f, 10}) - (centre + Vector2(72, 36))).magnitude(), 1e-2f);
 }
 
 TEST_F(ControlsTest, RectMaskCullsGraphicsWhollyOutside) {
