@@ -17,11 +17,12 @@ using Kind = MemberMeta::Kind;
 std::string Root(const std::string& name) { return name.substr(0, name.find('.')); }
 
 bool IsIdentifier(const std::string& s) {
-  static const std::set<std::string> kKeywords = {"and", "break", "do", "else", "elseif", "end", "false", "for",
-                                                  "function", "goto", "if", "in", "local", "nil", "not", "or",
-                                                  "repeat", "return", "then", "true", "until", "while"};
+  static const std::set<std::string> kKeywords = {
+      "and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "goto",  "if",
+      "in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
   if (s.empty() || kKeywords.count(s) || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 std::string Type(const Registry& r, TypeNameFn fn) { return fn ? fn(r) : std::string("any"); }
@@ -89,7 +90,8 @@ void ClassBlock(std::ostream& o, const Registry& r, const ClassInfo& c) {
         if (IsIdentifier(m.name)) o << "---@field " << m.name << " " << Type(r, m.type) << "\n";
         break;
       case Kind::Constructor:
-        for (const SignatureMeta& s : m.overloads) o << "---@overload fun(" << Params(s, true, r) << "): " << c.name << "\n";
+        for (const SignatureMeta& s : m.overloads)
+          o << "---@overload fun(" << Params(s, true, r) << "): " << c.name << "\n";
         break;
       default:
         break;
@@ -99,7 +101,8 @@ void ClassBlock(std::ostream& o, const Registry& r, const ClassInfo& c) {
   for (const MemberMeta& m : c.meta) {
     if (m.kind == Kind::Function) Function(o, r, c.name, m, false);
     if (m.kind == Kind::Method) Function(o, r, c.name, m, true);
-    if (m.kind == Kind::Constructor) Function(o, r, c.name, MemberMeta{Kind::Function, "New", true, false, nullptr, m.overloads}, false);
+    if (m.kind == Kind::Constructor)
+      Function(o, r, c.name, MemberMeta{Kind::Function, "New", true, false, nullptr, m.overloads}, false);
   }
 }
 

@@ -11,9 +11,7 @@ namespace detail {
   throw ArgError(idx, std::string(expected) + " expected, got " + got);
 }
 
-[[noreturn]] void TypeError(lua_State* L, int idx, const std::string& expected) {
-  TypeError(L, idx, expected.c_str());
-}
+[[noreturn]] void TypeError(lua_State* L, int idx, const std::string& expected) { TypeError(L, idx, expected.c_str()); }
 
 [[noreturn]] void DestroyedError(const ClassInfo* cls) {
   throw std::runtime_error("attempt to use a destroyed " + cls->name);

@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <lua.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <lua.hpp>
 
 #include "script/Convert.h"
 #include "script/Registry.h"
@@ -40,11 +39,11 @@ template <class R, class... A>
 struct Sig<R (*)(A...) noexcept> : Sig<R (*)(A...)> {};
 template <class R, class... A>
 struct Sig<R(A...)> : Sig<R (*)(A...)> {};
-#define ORVEX_SCRIPT_MEMBER_SIG(QUAL)                   \
-  template <class R, class C, class... A>               \
-  struct Sig<R (C::*)(A...) QUAL> {                     \
-    using Ret = R;                                      \
-    using Args = std::tuple<A...>;                      \
+#define ORVEX_SCRIPT_MEMBER_SIG(QUAL)     \
+  template <class R, class C, class... A> \
+  struct Sig<R (C::*)(A...) QUAL> {       \
+    using Ret = R;                        \
+    using Args = std::tuple<A...>;        \
   };
 ORVEX_SCRIPT_MEMBER_SIG()
 ORVEX_SCRIPT_MEMBER_SIG(const)
@@ -54,22 +53,24 @@ ORVEX_SCRIPT_MEMBER_SIG(const noexcept)
 template <class F>
 struct CallableSig;
 template <class F>
-  requires std::is_member_function_pointer_v<F>
-struct CallableSig<F> : Sig<F> {};
+requires std::is_member_function_pointer_v<F>
+struct CallableSig<F> : Sig<F> {
+};
 template <class F>
-  requires std::is_function_v<std::remove_pointer_t<F>>
-struct CallableSig<F> : Sig<std::remove_pointer_t<F>*> {};
+requires std::is_function_v<std::remove_pointer_t<F>>
+struct CallableSig<F> : Sig<std::remove_pointer_t<F>*> {
+};
 // Lambdas: the call operator's parameters (the lambda itself is not a script-visible self).
 template <class F>
-  requires requires { &F::operator(); }
+requires requires { &F::operator(); }
 struct CallableSig<F> : Sig<decltype(&F::operator())> {};
 
 // --- Parameters ---
 // A parameter passed by reference: the script passes a value and gets the updated one back
 // as an extra result.
 template <class P>
-constexpr bool kByRef = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
-                        !HostClass<Bare<P>>;
+constexpr bool kByRef =
+    std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> && !HostClass<Bare<P>>;
 
 template <class P>
 constexpr bool kIsState = std::is_same_v<Bare<P>, lua_State*>;
@@ -195,11 +196,12 @@ struct ArgList<std::tuple<P...>> {
     int total = 0;
     bool ok = true;
     [[maybe_unused]] size_t i = 0;
-    ((ok = ok && [&] {
-       int s = Arg<P>::Match(L, first + off[i++]);
-       total += s;
-       return s > 0;
-     }()),
+    ((ok = ok &&
+           [&] {
+             int s = Arg<P>::Match(L, first + off[i++]);
+             total += s;
+             return s > 0;
+           }()),
      ...);
     return ok ? total : -1;
   }
@@ -313,8 +315,8 @@ template <class T, class F, bool Method>
 struct OverloadImpl : Overload {
   using S = CallableSig<F>;
   static constexpr bool kMemberPtr = std::is_member_function_pointer_v<F>;
-  using Params = std::conditional_t<Method && !kMemberPtr, typename DropFirst<typename S::Args>::type,
-                                    typename S::Args>;
+  using Params =
+      std::conditional_t<Method && !kMemberPtr, typename DropFirst<typename S::Args>::type, typename S::Args>;
   using Self = std::conditional_t<Method, T, void>;
   using List = ArgList<Params>;
   F fn;
@@ -598,7 +600,8 @@ void ClassBuilder<T>::AddOverload(const std::string& name, F f, bool constructor
   auto o = std::make_unique<detail::OverloadImpl<T, F, IsMethod>>(std::move(f));
   o->cls = &m_Cls;
   auto kind = constructor ? MemberMeta::Kind::Constructor
-                          : IsMethod ? MemberMeta::Kind::Method : MemberMeta::Kind::Function;
+              : IsMethod  ? MemberMeta::Kind::Method
+                          : MemberMeta::Kind::Function;
   m_Cls.Meta(kind, constructor ? "New" : name).overloads.push_back(o->Meta());
   auto* raw = m_Binder.registry().Keep(std::move(o));
   detail::FunctionDesc& d = m_Binder.Desc(m_Cls, name, !IsMethod);
@@ -727,7 +730,8 @@ ClassBuilder<T>& ClassBuilder<T>::Indexer(G getter) {
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::Indexer(G getter, S setter) {
-  auto* p = m_Binder.registry().Keep(std::make_unique<detail::IndexerImpl<T, G, S>>(std::move(getter), std::move(setter)));
+  auto* p =
+      m_Binder.registry().Keep(std::make_unique<detail::IndexerImpl<T, G, S>>(std::move(getter), std::move(setter)));
   p->owner = &m_Cls;
   m_Cls.indexer = p;
   MemberMeta& m = m_Cls.Meta(MemberMeta::Kind::Property, "[]");

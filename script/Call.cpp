@@ -35,7 +35,8 @@ bool ProtectedCall(lua_State* L, int nargs, int nresults, std::string* error) {
   }
   size_t len = 0;
   const char* msg = lua_tolstring(L, -1, &len);
-  std::string text = msg ? std::string(msg, len) : std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
+  std::string text =
+      msg ? std::string(msg, len) : std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
   lua_pop(L, handler ? 2 : 1);
   if (!nested) Log(LogLevel::Error, text);
   if (error) *error = std::move(text);

@@ -1,8 +1,7 @@
 #pragma once
 // The one path through which the host calls into scripts.
-#include <string>
-
 #include <lua.hpp>
+#include <string>
 
 namespace script {
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <lua.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +16,6 @@
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
-
-#include <lua.hpp>
 
 #include "script/Call.h"
 #include "script/Error.h"
@@ -54,7 +53,9 @@ using Bare = std::remove_cvref_t<T>;
 
 // Host classes: any class type without a Traits specialisation of its own.
 template <class T>
-concept HostClass = std::is_class_v<T> && requires { typename Traits<T>::HostObject; };
+concept HostClass = std::is_class_v<T> && requires {
+  typename Traits<T>::HostObject;
+};
 
 namespace detail {
 
@@ -70,16 +71,24 @@ std::string ClassName(const Registry& r, int typeId, const char* fallback);
 template <class T>
 bool Alive(const void* p) {
   const T* t = static_cast<const T*>(p);
-  if constexpr (requires { { t->destroyed() } -> std::convertible_to<bool>; })
+  if constexpr (requires {
+                  { t->destroyed() } -> std::convertible_to<bool>;
+                })
     return !t->destroyed();
-  else if constexpr (requires { { t->IsDestroyed() } -> std::convertible_to<bool>; })
+  else if constexpr (requires {
+                       { t->IsDestroyed() } -> std::convertible_to<bool>;
+                     })
     return !t->IsDestroyed();
   else
     return true;
 }
 template <class T>
-constexpr bool kHasLiveness = requires(const T* t) { { t->destroyed() } -> std::convertible_to<bool>; } ||
-                              requires(const T* t) { { t->IsDestroyed() } -> std::convertible_to<bool>; };
+constexpr bool kHasLiveness = requires(const T* t) {
+  { t->destroyed() } -> std::convertible_to<bool>;
+}
+|| requires(const T* t) {
+  { t->IsDestroyed() } -> std::convertible_to<bool>;
+};
 
 template <class T>
 const ClassInfo* ClassOf(lua_State* L) {
@@ -142,8 +151,8 @@ void PushObjectPtr(lua_State* L, T* p, std::shared_ptr<void> owner) {
     return;
   }
   if (!owner) {
-    if constexpr (requires { p->weak_from_this(); }) owner = std::const_pointer_cast<U>(
-        std::static_pointer_cast<const U>(p->weak_from_this().lock()));
+    if constexpr (requires { p->weak_from_this(); })
+      owner = std::const_pointer_cast<U>(std::static_pointer_cast<const U>(p->weak_from_this().lock()));
   }
   PushObject(L, cls, ptr, identity, std::move(owner));
 }
@@ -280,7 +289,9 @@ struct Traits<T, std::enable_if_t<std::is_enum_v<T>>> {
 // Strings are UTF-8 bytes both ways. nil reads as the empty string.
 template <>
 struct Traits<std::string> {
-  static int Match(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING ? 2 : lua_isnoneornil(L, idx) ? 1 : 0; }
+  static int Match(lua_State* L, int idx) {
+    return lua_type(L, idx) == LUA_TSTRING ? 2 : lua_isnoneornil(L, idx) ? 1 : 0;
+  }
   static std::string Check(lua_State* L, int idx) {
     if (lua_type(L, idx) == LUA_TSTRING) {
       size_t n = 0;
@@ -344,7 +355,9 @@ struct Traits<std::optional<T>> {
 // Byte arrays travel as Lua strings.
 template <>
 struct Traits<std::vector<std::uint8_t>> {
-  static int Match(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING ? 2 : lua_isnoneornil(L, idx) ? 1 : 0; }
+  static int Match(lua_State* L, int idx) {
+    return lua_type(L, idx) == LUA_TSTRING ? 2 : lua_isnoneornil(L, idx) ? 1 : 0;
+  }
   static std::vector<std::uint8_t> Check(lua_State* L, int idx) {
     std::string_view s = Traits<std::string_view>::Check(L, idx);
     return std::vector<std::uint8_t>(s.begin(), s.end());

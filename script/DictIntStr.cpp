@@ -21,7 +21,8 @@ std::vector<std::string> DictIntStr::Values() const {
 const std::string& DictIntStr::Get(int32_t key) const {
   auto it = m_Index.find(key);
   if (it == m_Index.end())
-    throw engine::KeyNotFoundException("The given key '" + std::to_string(key) + "' was not present in the dictionary.");
+    throw engine::KeyNotFoundException("The given key '" + std::to_string(key) +
+                                       "' was not present in the dictionary.");
   return m_Pairs[it->second].second;
 }
 

@@ -19,8 +19,7 @@ void AssignScriptHandler(engine::Event<A...>& e, const Function& fn) {
     e.Add(key, [fn](A... args) {
       try {
         fn.Call(args...);
-      } catch (const ScriptError&) {
-      }
+      } catch (const ScriptError&) {}
     });
 }
 }  // namespace detail

@@ -10,9 +10,7 @@ namespace {
 using Property = BindExtension::TransformExtension::Property;
 
 // The receiver must be a live transform; anything else is a script error and changes nothing.
-engine::Transform& Receiver(lua_State* L) {
-  return *detail::CheckObject<engine::Transform>(L, 1, false);
-}
+engine::Transform& Receiver(lua_State* L) { return *detail::CheckObject<engine::Transform>(L, 1, false); }
 
 float Number(lua_State* L, int idx) { return Traits<float>::Check(L, idx); }
 
@@ -39,12 +37,24 @@ int BindExtension::TransformExtension::Get(lua_State* L, Property property) {
   engine::Transform& t = Receiver(L);
   engine::Vector3 v;
   switch (property) {
-    case Property::Position: v = t.position(); break;
-    case Property::LocalPosition: v = t.localPosition(); break;
-    case Property::EulerAngles: v = t.eulerAngles(); break;
-    case Property::LocalEulerAngles: v = t.localEulerAngles(); break;
-    case Property::LocalScale: v = t.localScale(); break;
-    default: v = engine::Vector3(0, 0, 0); break;
+    case Property::Position:
+      v = t.position();
+      break;
+    case Property::LocalPosition:
+      v = t.localPosition();
+      break;
+    case Property::EulerAngles:
+      v = t.eulerAngles();
+      break;
+    case Property::LocalEulerAngles:
+      v = t.localEulerAngles();
+      break;
+    case Property::LocalScale:
+      v = t.localScale();
+      break;
+    default:
+      v = engine::Vector3(0, 0, 0);
+      break;
   }
   lua_pushnumber(L, v.x);
   lua_pushnumber(L, v.y);
@@ -57,12 +67,23 @@ int BindExtension::TransformExtension::Set(lua_State* L, Property property) {
   // All three numbers are read before anything changes.
   const engine::Vector3 v(Number(L, 2), Number(L, 3), Number(L, 4));
   switch (property) {
-    case Property::Position: t.set_position(v); break;
-    case Property::LocalPosition: t.set_localPosition(v); break;
-    case Property::EulerAngles: t.set_eulerAngles(v); break;
-    case Property::LocalEulerAngles: t.set_localEulerAngles(v); break;
-    case Property::LocalScale: t.set_localScale(v); break;
-    default: break;
+    case Property::Position:
+      t.set_position(v);
+      break;
+    case Property::LocalPosition:
+      t.set_localPosition(v);
+      break;
+    case Property::EulerAngles:
+      t.set_eulerAngles(v);
+      break;
+    case Property::LocalEulerAngles:
+      t.set_localEulerAngles(v);
+      break;
+    case Property::LocalScale:
+      t.set_localScale(v);
+      break;
+    default:
+      break;
   }
   return 0;
 }

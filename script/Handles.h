@@ -3,11 +3,10 @@
 // shared by its copies and released exactly once when the last copy goes (or never, if the state
 // has been closed first).
 #include <functional>
+#include <lua.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <lua.hpp>
 
 #include "script/Registry.h"
 
@@ -43,12 +42,18 @@ class Table {
 
   // Field access through metamethods (in protected mode; a failing __index throws ScriptError)
   // and raw access. Defined in Convert.h.
-  template <class T> T Get(std::string_view key) const;
-  template <class T> T RawGet(std::string_view key) const;
-  template <class T> T RawGet(lua_Integer index) const;
-  template <class T> void Set(std::string_view key, const T& value) const;
-  template <class T> void RawSet(std::string_view key, const T& value) const;
-  template <class T> void RawSet(lua_Integer index, const T& value) const;
+  template <class T>
+  T Get(std::string_view key) const;
+  template <class T>
+  T RawGet(std::string_view key) const;
+  template <class T>
+  T RawGet(lua_Integer index) const;
+  template <class T>
+  void Set(std::string_view key, const T& value) const;
+  template <class T>
+  void RawSet(std::string_view key, const T& value) const;
+  template <class T>
+  void RawSet(lua_Integer index, const T& value) const;
   // Pushes field key (with metamethods); throws ScriptError when __index fails.
   void PushField(std::string_view key) const;
   void PushRawField(std::string_view key) const;
@@ -78,7 +83,8 @@ class Function {
   // Calls through the protected path with the arguments converted (no implicit self) and
   // returns the first result converted to R (a std::tuple for several). A script failure throws
   // ScriptError after it has been logged. Defined in Convert.h.
-  template <class R = void, class... A> R Call(const A&... args) const;
+  template <class R = void, class... A>
+  R Call(const A&... args) const;
 
  private:
   std::shared_ptr<detail::RefCell> m_Cell;

@@ -37,11 +37,15 @@ class ListInt {
   int32_t Find(const Predicate& match) const;
   ListInt FindAll(const Predicate& match) const;
   int FindIndex(const Predicate& match) const { return FindIndex(0, Count(), match); }
-  int FindIndex(int startIndex, const Predicate& match) const { return FindIndex(startIndex, Count() - startIndex, match); }
+  int FindIndex(int startIndex, const Predicate& match) const {
+    return FindIndex(startIndex, Count() - startIndex, match);
+  }
   int FindIndex(int startIndex, int count, const Predicate& match) const;
   int32_t FindLast(const Predicate& match) const;
   int FindLastIndex(const Predicate& match) const { return FindLastIndex(Count() - 1, Count(), match); }
-  int FindLastIndex(int startIndex, const Predicate& match) const { return FindLastIndex(startIndex, startIndex + 1, match); }
+  int FindLastIndex(int startIndex, const Predicate& match) const {
+    return FindLastIndex(startIndex, startIndex + 1, match);
+  }
   int FindLastIndex(int startIndex, int count, const Predicate& match) const;
   void ForEach(const std::function<void(int32_t)>& action) const;
   ListInt GetRange(int index, int count) const;

@@ -21,14 +21,16 @@ void Log(LogLevel level, std::string_view text) {
   if (auto& h = Handler()) return h(level, text);
 #ifdef ORVEX_SCRIPT_ENGINE_CORE
   switch (level) {
-    case LogLevel::Info: return engine::Log::Info(text);
-    case LogLevel::Warning: return engine::Log::Warning(text);
-    case LogLevel::Error: return engine::Log::Error(text);
+    case LogLevel::Info:
+      return engine::Log::Info(text);
+    case LogLevel::Warning:
+      return engine::Log::Warning(text);
+    case LogLevel::Error:
+      return engine::Log::Error(text);
   }
 #else
   static const char* const kNames[] = {"info", "warning", "error"};
-  std::fprintf(stderr, "[lua %s] %.*s\n", kNames[static_cast<int>(level)], static_cast<int>(text.size()),
-               text.data());
+  std::fprintf(stderr, "[lua %s] %.*s\n", kNames[static_cast<int>(level)], static_cast<int>(text.size()), text.data());
 #endif
 }
 

@@ -280,7 +280,8 @@ void LuaServer::doFile(const std::string& name) {
 
 bool LuaServer::doString(std::string_view text, const std::string& chunkName) {
   StackGuard guard(m_L);
-  const std::string chunk = !chunkName.empty() && (chunkName[0] == '@' || chunkName[0] == '=') ? chunkName : "=" + chunkName;
+  const std::string chunk =
+      !chunkName.empty() && (chunkName[0] == '@' || chunkName[0] == '=') ? chunkName : "=" + chunkName;
   if (luaL_loadbuffer(m_L, text.data(), text.size(), chunk.c_str()) != LUA_OK) {
     Log(LogLevel::Error, lua_tostring(m_L, -1));
     lua_pop(m_L, 1);

@@ -2,12 +2,11 @@
 // The one Lua state and everything around it: the loader hook through which every script file is
 // read, registration of the script-visible classes over several frames, and running chunks.
 #include <functional>
+#include <lua.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <lua.hpp>
 
 #include "script/Bind.h"
 #include "script/Registry.h"

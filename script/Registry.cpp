@@ -58,7 +58,8 @@ int InstanceIndex(lua_State* L) {
     const ClassInfo* cls = UpvalueClass(L, 2);
     if (const Property* ix = cls->indexer; ix && ix->get) {
       lua_pop(L, 1);
-      return Guard(L, [&] { return ix->get(L, ix); }, ix);
+      return Guard(
+          L, [&] { return ix->get(L, ix); }, ix);
     }
   }
   return 1;
@@ -71,13 +72,15 @@ int InstanceNewIndex(lua_State* L) {
   if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
     auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    return Guard(L, [&] { return p->set(L, p); }, p);
+    return Guard(
+        L, [&] { return p->set(L, p); }, p);
   }
   const ClassInfo* cls = UpvalueClass(L, 2);
   if (lua_type(L, 2) != LUA_TSTRING) {
     if (const Property* ix = cls->indexer; ix && ix->set) {
       lua_pop(L, 1);
-      return Guard(L, [&] { return ix->set(L, ix); }, ix);
+      return Guard(
+          L, [&] { return ix->set(L, ix); }, ix);
     }
   }
   lua_pushvalue(L, 2);
@@ -112,7 +115,8 @@ int StaticNewIndex(lua_State* L) {
   if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
     auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    return Guard(L, [&] { return p->set(L, p); }, p);
+    return Guard(
+        L, [&] { return p->set(L, p); }, p);
   }
   lua_pop(L, 1);
   lua_rawset(L, 1);  // scripts may add their own fields to class tables
@@ -144,9 +148,7 @@ int BoxToString(lua_State* L) {
   return 1;
 }
 
-void SetRef(lua_State* L, int& ref) {
-  ref = luaL_ref(L, LUA_REGISTRYINDEX);
-}
+void SetRef(lua_State* L, int& ref) { ref = luaL_ref(L, LUA_REGISTRYINDEX); }
 
 }  // namespace
 
@@ -296,7 +298,9 @@ void Registry::LinkBases() {
     if (!b) continue;
     c->base = b;
     c->toBase = c->castToBase;
-    const int pairs[][2] = {{c->members, b->members}, {c->setters, b->setters}, {c->statics, b->statics},
+    const int pairs[][2] = {{c->members, b->members},
+                            {c->setters, b->setters},
+                            {c->statics, b->statics},
                             {c->staticSetters, b->staticSetters}};
     for (auto& pr : pairs) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, pr[0]);
@@ -316,8 +320,7 @@ void PushObject(lua_State* L, const ClassInfo* cls, void* ptr, const void* ident
   if (lua_rawgetp(L, -1, identity) == LUA_TUSERDATA) {
     Box* b = ToBox(L, -1);
     // An address can be reused by a new object once a borrowed one is gone: check it is the same.
-    bool same = b && b->ptr &&
-                (b->owner ? !b->owner.owner_before(owner) && !owner.owner_before(b->owner) : !owner) &&
+    bool same = b && b->ptr && (b->owner ? !b->owner.owner_before(owner) && !owner.owner_before(b->owner) : !owner) &&
                 CastTo(b, cls);
     if (same) {
       lua_remove(L, -2);

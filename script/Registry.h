@@ -3,14 +3,13 @@
 // userdata layout that carries host objects, and the tables that keep their identity.
 #include <atomic>
 #include <cstdint>
+#include <lua.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <lua.hpp>
 
 namespace script {
 
@@ -32,7 +31,7 @@ struct MemberMeta {
   std::string name;
   bool readable = true;
   bool writable = false;
-  TypeNameFn type = nullptr;            // properties and events
+  TypeNameFn type = nullptr;             // properties and events
   std::vector<SignatureMeta> overloads;  // methods, functions, constructors; empty for raw functions
 };
 
@@ -69,7 +68,7 @@ struct ClassInfo {
   void (*collect)(void*) = nullptr;
   bool valueType = false;  // copied on push, no identity
   bool isEnum = false;
-  bool isStatic = false;   // no instances
+  bool isStatic = false;      // no instances
   int metatable = LUA_NOREF;  // instance metatable
   int members = LUA_NOREF;    // instance methods and readable properties
   int setters = LUA_NOREF;    // writable properties and events
@@ -78,7 +77,8 @@ struct ClassInfo {
   int staticSetters = LUA_NOREF;  // writable static properties and static events
   bool hasInstanceProps = false;
   const Property* indexer = nullptr;
-  const void* hostType = nullptr;  // the engine's type descriptor, for classes that have one  // obj[key] for keys that are not member names
+  const void* hostType = nullptr;  // the engine's type descriptor, for classes that have one  // obj[key] for keys that
+                                   // are not member names
   std::vector<MemberMeta> meta;
   std::vector<std::pair<std::string, lua_Integer>> enumValues;
 
@@ -121,7 +121,9 @@ class Registry {
   ClassInfo* Find(std::type_index type) const;
   ClassInfo* FindByName(const std::string& fullName) const;
   template <class T>
-  ClassInfo* Find() const { return Find(TypeId<T>()); }
+  ClassInfo* Find() const {
+    return Find(TypeId<T>());
+  }
 
   // Makes (or returns) the class of a C++ type and its script table at the dotted path.
   ClassInfo& Declare(const std::string& fullName, std::type_index type, int typeId);

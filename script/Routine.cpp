@@ -67,7 +67,8 @@ std::optional<engine::Yield> LuaRoutine::Resume() {
       return engine::Yield::SecondsRealtime(static_cast<WaitForSecondsRealtime*>(p)->seconds);
     if (CastTo(b, r.Find<WaitForEndOfFrame>())) return engine::Yield::EndOfFrame();
     if (void* p = CastTo(b, r.Find<engine::AsyncOperation>()))
-      return engine::Yield::Until(std::shared_ptr<engine::AsyncOperation>(b->owner, static_cast<engine::AsyncOperation*>(p)));
+      return engine::Yield::Until(
+          std::shared_ptr<engine::AsyncOperation>(b->owner, static_cast<engine::AsyncOperation*>(p)));
     if (void* p = CastTo(b, r.Find<engine::Coroutine>()))
       return engine::Yield::Wait(std::shared_ptr<engine::Coroutine>(b->owner, static_cast<engine::Coroutine*>(p)));
   }

@@ -9,10 +9,9 @@
 //   coroutine.yield(startedRoutine)              until that routine has ended
 //   coroutine.yield(function() return ready end) until the function returns true
 // A script error ends the routine; it is logged with the coroutine's traceback.
+#include <lua.hpp>
 #include <memory>
 #include <optional>
-
-#include <lua.hpp>
 
 #include "engine/core/Coroutine.h"
 #include "script/Bind.h"

@@ -2,7 +2,6 @@
 // Debug-build check that a binding leaves the Lua stack as it found it (plus an expected delta).
 #include <cassert>
 #include <exception>
-
 #include <lua.hpp>
 
 namespace script {

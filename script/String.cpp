@@ -66,7 +66,8 @@ String::String(const std::vector<int>& chars, int startIndex, int length) {
   if (length < 0) throw engine::ArgumentOutOfRangeException("length", "Length cannot be less than zero.");
   if (static_cast<size_t>(startIndex) > chars.size() - std::min(chars.size(), static_cast<size_t>(length)) ||
       static_cast<size_t>(length) > chars.size())
-    throw engine::ArgumentOutOfRangeException("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw engine::ArgumentOutOfRangeException(
+        "startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
   m_Value = Utf16ToUtf8(FromChars(chars, static_cast<size_t>(startIndex), static_cast<size_t>(length)));
 }
 
@@ -123,17 +124,25 @@ std::string String::Substring(const std::string& s, int startIndex, int length) 
   return Utf16ToUtf8(std::u16string_view(u).substr(static_cast<size_t>(startIndex), static_cast<size_t>(length)));
 }
 
-std::string String::Trim(const std::string& s, const std::optional<std::string>& chars) { return TrimImpl(s, chars, true, true); }
-std::string String::TrimStart(const std::string& s, const std::optional<std::string>& chars) { return TrimImpl(s, chars, true, false); }
-std::string String::TrimEnd(const std::string& s, const std::optional<std::string>& chars) { return TrimImpl(s, chars, false, true); }
+std::string String::Trim(const std::string& s, const std::optional<std::string>& chars) {
+  return TrimImpl(s, chars, true, true);
+}
+std::string String::TrimStart(const std::string& s, const std::optional<std::string>& chars) {
+  return TrimImpl(s, chars, true, false);
+}
+std::string String::TrimEnd(const std::string& s, const std::optional<std::string>& chars) {
+  return TrimImpl(s, chars, false, true);
+}
 
 int String::IndexOf(const std::string& s, const std::string& value, int startIndex, std::optional<int> count) {
   const std::u16string u = Utf8ToUtf16(s), v = Utf8ToUtf16(value);
   if (startIndex < 0 || static_cast<size_t>(startIndex) > u.size())
-    throw engine::ArgumentOutOfRangeException("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw engine::ArgumentOutOfRangeException(
+        "startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
   const size_t n = count ? static_cast<size_t>(std::max(*count, 0)) : u.size() - static_cast<size_t>(startIndex);
   if ((count && *count < 0) || n > u.size() - static_cast<size_t>(startIndex))
-    throw engine::ArgumentOutOfRangeException("count", "Count must be positive and count must refer to a location within the string/array/collection.");
+    throw engine::ArgumentOutOfRangeException(
+        "count", "Count must be positive and count must refer to a location within the string/array/collection.");
   const std::u16string_view window = std::u16string_view(u).substr(static_cast<size_t>(startIndex), n);
   const size_t at = window.find(v);
   return at == std::u16string_view::npos ? -1 : static_cast<int>(at) + startIndex;
@@ -145,10 +154,12 @@ int String::LastIndexOf(const std::string& s, const std::string& value, std::opt
   if (u.empty()) return v.empty() ? 0 : -1;
   const int start = startIndex ? *startIndex : static_cast<int>(u.size()) - 1;
   if (start < 0 || static_cast<size_t>(start) >= u.size())
-    throw engine::ArgumentOutOfRangeException("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw engine::ArgumentOutOfRangeException(
+        "startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
   const int n = count ? *count : start + 1;
   if (n < 0 || start - n + 1 < 0)
-    throw engine::ArgumentOutOfRangeException("count", "Count must be positive and count must refer to a location within the string/array/collection.");
+    throw engine::ArgumentOutOfRangeException(
+        "count", "Count must be positive and count must refer to a location within the string/array/collection.");
   if (v.empty()) return start;
   // The match must lie within [start - n + 1, start].
   const size_t lo = static_cast<size_t>(start - n + 1);
@@ -158,7 +169,9 @@ int String::LastIndexOf(const std::string& s, const std::string& value, std::opt
 }
 
 bool String::Contains(const std::string& s, const std::string& value) { return s.find(value) != std::string::npos; }
-bool String::StartsWith(const std::string& s, const std::string& value) { return s.compare(0, value.size(), value) == 0; }
+bool String::StartsWith(const std::string& s, const std::string& value) {
+  return s.compare(0, value.size(), value) == 0;
+}
 bool String::EndsWith(const std::string& s, const std::string& value) {
   return s.size() >= value.size() && s.compare(s.size() - value.size(), value.size(), value) == 0;
 }
@@ -183,7 +196,8 @@ std::string String::PadRight(const std::string& s, int totalWidth, char16_t c) {
 std::string String::Insert(const std::string& s, int startIndex, const std::string& value) {
   std::u16string u = Utf8ToUtf16(s);
   if (startIndex < 0 || static_cast<size_t>(startIndex) > u.size())
-    throw engine::ArgumentOutOfRangeException("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw engine::ArgumentOutOfRangeException(
+        "startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
   u.insert(static_cast<size_t>(startIndex), Utf8ToUtf16(value));
   return Utf16ToUtf8(u);
 }

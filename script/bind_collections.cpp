@@ -188,9 +188,10 @@ void BindString(Binder& b) {
   Both(c, "IndexOf", [](const std::string& s, int ch, std::optional<int> start, std::optional<int> n) {
     return String::IndexOf(s, CodeUnit(ch), start.value_or(0), n);
   });
-  Both(c, "LastIndexOf", [](const std::string& s, const std::string& v, std::optional<int> start, std::optional<int> n) {
-    return String::LastIndexOf(s, v, start, n);
-  });
+  Both(c, "LastIndexOf",
+       [](const std::string& s, const std::string& v, std::optional<int> start, std::optional<int> n) {
+         return String::LastIndexOf(s, v, start, n);
+       });
   Both(c, "LastIndexOf", [](const std::string& s, int ch, std::optional<int> start, std::optional<int> n) {
     return String::LastIndexOf(s, CodeUnit(ch), start, n);
   });
@@ -208,35 +209,39 @@ void BindString(Binder& b) {
   Both(c, "ToCharArray", [](const std::string& s) { return String::ToCharArray(s); });
   Both(c, "ToCharArray", [](const std::string& s, int start, int n) { return String::ToCharArray(s, start, n); });
 
-  c.Function("Compare", [](const Opt& a, const Opt& b2, std::optional<bool> ignoreCase) {
-     return String::Compare(a, b2, ignoreCase.value_or(false));
-   })
+  c.Function("Compare",
+             [](const Opt& a, const Opt& b2, std::optional<bool> ignoreCase) {
+               return String::Compare(a, b2, ignoreCase.value_or(false));
+             })
       .Function("CompareOrdinal", &String::CompareOrdinal)
       .Function("IsNullOrEmpty", &String::IsNullOrEmpty)
       .Function("Copy", [](const std::string& s) { return s; })
-      .Function("Join", [](const std::string& sep, const std::vector<std::string>& values) { return String::Join(sep, values); })
-      .Function("Join", [](const std::string& sep, const Params<std::string>& values) { return String::Join(sep, values); })
+      .Function("Join", [](const std::string& sep,
+                           const std::vector<std::string>& values) { return String::Join(sep, values); })
+      .Function("Join",
+                [](const std::string& sep, const Params<std::string>& values) { return String::Join(sep, values); })
       // String.Format(format, arg0, arg1, ...) or String.Format(format, { arg0, arg1, ... }).
-      .Function("Format", [](lua_State* L, const std::string& format) {
-        std::vector<engine::FormatArg> args;
-        const int top = lua_gettop(L);
-        bool array = top == 2 && lua_istable(L, 2);
-        if (array && lua_getmetatable(L, 2)) {
-          lua_pop(L, 1);
-          array = false;  // an object, not an argument list
-        }
-        if (array) {
-          const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 2));
-          for (lua_Integer i = 1; i <= n; ++i) {
-            lua_rawgeti(L, 2, i);
-            args.push_back(FormatValue(L, -1));
-            lua_pop(L, 1);
-          }
-        } else {
-          for (int i = 2; i <= top; ++i) args.push_back(FormatValue(L, i));
-        }
-        return engine::Format(format, std::span<const engine::FormatArg>(args));
-      })
+      .Function("Format",
+                [](lua_State* L, const std::string& format) {
+                  std::vector<engine::FormatArg> args;
+                  const int top = lua_gettop(L);
+                  bool array = top == 2 && lua_istable(L, 2);
+                  if (array && lua_getmetatable(L, 2)) {
+                    lua_pop(L, 1);
+                    array = false;  // an object, not an argument list
+                  }
+                  if (array) {
+                    const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, 2));
+                    for (lua_Integer i = 1; i <= n; ++i) {
+                      lua_rawgeti(L, 2, i);
+                      args.push_back(FormatValue(L, -1));
+                      lua_pop(L, 1);
+                    }
+                  } else {
+                    for (int i = 2; i <= top; ++i) args.push_back(FormatValue(L, i));
+                  }
+                  return engine::Format(format, std::span<const engine::FormatArg>(args));
+                })
       .Function("Concat", [](lua_State* L) {
         std::string out;
         for (int i = 1, top = lua_gettop(L); i <= top; ++i) out += ValueText(L, i);

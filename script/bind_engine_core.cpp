@@ -108,7 +108,8 @@ void BindMath(Binder& b) {
 void BindObjects(Binder& b) {
   using engine::Object;
   b.Class<Object>("Engine.Object")
-      .Property("name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.set_name(std::move(n)); })
+      .Property(
+          "name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.set_name(std::move(n)); })
       .Method("GetInstanceID", &Object::GetInstanceID)
       .Function("Destroy", [](Object* o, std::optional<float> delay) { Object::Destroy(o, delay.value_or(0.0f)); })
       .Function("DestroyImmediate", [](Object* o) { Object::DestroyImmediate(o); });
@@ -121,7 +122,8 @@ void BindObjects(Binder& b) {
       .Property("activeSelf", &Node::activeSelf)
       .Property("activeInHierarchy", &Node::activeInHierarchy)
       .Property("layer", &Node::layer, &Node::set_layer)
-      .Property("tag", [](const Node& n) { return n.tag(); }, [](Node& n, std::string t) { n.set_tag(std::move(t)); })
+      .Property(
+          "tag", [](const Node& n) { return n.tag(); }, [](Node& n, std::string t) { n.set_tag(std::move(t)); })
       .Property("childCount", &Node::childCount)
       .Property("parent", &Node::parent)
       .Method("SetActive", &Node::SetActive)
@@ -131,13 +133,15 @@ void BindObjects(Binder& b) {
       .Method("Find", [](const Node& n, const std::string& path) { return n.Find(path); })
       .Method("AddComponent", [](Node& n, TypeArg t) { return n.AddComponent(HostType(t)); })
       .Method("GetComponent", [](const Node& n, TypeArg t) { return n.GetComponent(HostType(t)); })
-      .Method("GetComponentInChildren", [](const Node& n, TypeArg t, std::optional<bool> inactive) {
-        auto all = n.GetComponentsInChildren(HostType(t), inactive.value_or(false));
-        return all.empty() ? nullptr : all.front();
-      })
-      .Method("GetComponentInParent", [](const Node& n, TypeArg t, std::optional<bool> inactive) {
-        return n.GetComponentInParent(HostType(t), inactive.value_or(false));
-      })
+      .Method("GetComponentInChildren",
+              [](const Node& n, TypeArg t, std::optional<bool> inactive) {
+                auto all = n.GetComponentsInChildren(HostType(t), inactive.value_or(false));
+                return all.empty() ? nullptr : all.front();
+              })
+      .Method("GetComponentInParent",
+              [](const Node& n, TypeArg t, std::optional<bool> inactive) {
+                return n.GetComponentInParent(HostType(t), inactive.value_or(false));
+              })
       .Function("FindNode", [](const std::string& path) { return Node::FindNode(path); });
 
   using engine::Component;
@@ -147,12 +151,11 @@ void BindObjects(Binder& b) {
       .Property("transform", &Component::transform)
       .Property("tag", [](const Component& c) { return c.tag(); })
       .Method("CompareTag", &Component::CompareTag)
-      .Method("GetComponent", [](const Component& c, TypeArg t) {
-        return c.node() ? c.node()->GetComponent(HostType(t)) : nullptr;
-      });
+      .Method("GetComponent",
+              [](const Component& c, TypeArg t) { return c.node() ? c.node()->GetComponent(HostType(t)) : nullptr; });
 
-  using engine::Transform;
   using engine::Quaternion;
+  using engine::Transform;
   b.Class<Transform>("Engine.Transform")
       .Base<Component>()
       .Property("position", &Transform::position, &Transform::set_position)
@@ -169,7 +172,8 @@ void BindObjects(Binder& b) {
       .Property("parent", &Transform::parent, &Transform::set_parent)
       .Property("root", &Transform::root)
       .Property("childCount", &Transform::childCount)
-      .Method("SetParent", [](Transform& t, Transform* p, std::optional<bool> stays) { t.SetParent(p, stays.value_or(false)); })
+      .Method("SetParent",
+              [](Transform& t, Transform* p, std::optional<bool> stays) { t.SetParent(p, stays.value_or(false)); })
       .Method("GetChild", &Transform::GetChild)
       .Method("Find", [](const Transform& t, const std::string& path) { return t.Find(path); })
       .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
@@ -191,9 +195,8 @@ void BindObjects(Binder& b) {
       .Base<Component>()
       .Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled)
       .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled)
-      .Method("StartCoroutine", [](Behaviour& b, std::unique_ptr<engine::RoutineBody> body) {
-        return b.StartCoroutine(std::move(body));
-      })
+      .Method("StartCoroutine",
+              [](Behaviour& b, std::unique_ptr<engine::RoutineBody> body) { return b.StartCoroutine(std::move(body)); })
       .Method("StopCoroutine", [](Behaviour& b, const std::shared_ptr<engine::Coroutine>& c) { b.StopCoroutine(c); })
       .Method("StopAllCoroutines", &Behaviour::StopAllCoroutines);
 }

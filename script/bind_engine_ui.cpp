@@ -45,14 +45,16 @@ void BindRects(Binder& b) {
       .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::set_offsetMin)
       .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::set_offsetMax)
       .Property("rect", &RectTransform::rect)
-      .Method("GetWorldCorners", [](const RectTransform& r) {
-        std::array<Vector3, 4> c;
-        r.GetWorldCorners(c);
-        return std::vector<Vector3>(c.begin(), c.end());
-      })
-      .Method("SetSizeWithCurrentAnchors", [](RectTransform& r, int axis, float size) {
-        r.SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
-      })
+      .Method("GetWorldCorners",
+              [](const RectTransform& r) {
+                std::array<Vector3, 4> c;
+                r.GetWorldCorners(c);
+                return std::vector<Vector3>(c.begin(), c.end());
+              })
+      .Method("SetSizeWithCurrentAnchors",
+              [](RectTransform& r, int axis, float size) {
+                r.SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
+              })
       .Method("SetInsetAndSizeFromParentEdge", [](RectTransform& r, int edge, float inset, float size) {
         r.SetInsetAndSizeFromParentEdge(static_cast<RectTransform::Edge>(edge), inset, size);
       });
@@ -61,14 +63,13 @@ void BindRects(Binder& b) {
 void BindControls(Binder& b) {
   using namespace engine;
   b.Class<UIBehaviour>("Engine.UIBehaviour").Base<Behaviour>();
-  b.Class<Graphic>("Engine.Graphic")
-      .Base<UIBehaviour>()
-      .Property("color", &Graphic::color, &Graphic::set_color);
+  b.Class<Graphic>("Engine.Graphic").Base<UIBehaviour>().Property("color", &Graphic::color, &Graphic::set_color);
   b.Class<MaskableGraphic>("Engine.MaskableGraphic").Base<Graphic>();
   b.Class<Image>("Engine.Image").Base<MaskableGraphic>();
   b.Class<Text>("Engine.Text")
       .Base<MaskableGraphic>()
-      .Property("text", [](const Text& t) { return t.text(); }, [](Text& t, std::string v) { t.set_text(std::move(v)); });
+      .Property(
+          "text", [](const Text& t) { return t.text(); }, [](Text& t, std::string v) { t.set_text(std::move(v)); });
   b.Class<Selectable>("Engine.Selectable")
       .Base<UIBehaviour>()
       .Property("interactable", &Selectable::interactable, &Selectable::set_interactable);

@@ -8,19 +8,19 @@ namespace orvex_runner {
 
 // The command line of `orvex run GAME_DIR ...` or `orvex annotations --out DIR`.
 struct Options {
-    enum class Command { Run, Annotations };
-    Command command = Command::Run;
-    std::string gameDir;
-    int frames = 600;
-    float dt = 1.0f / 60.0f;
-    bool realtime = false;
-    std::string dataDir;  // empty: a per-game folder under the user's data home
-    std::string inputFile;
-    int screenshotEvery = 0;
-    std::string outDir;  // screenshots of a run; the annotation files of `annotations`
-    bool quiet = false;
-    std::string verifyKey;  // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
-    std::string sdkFile;
+  enum class Command { Run, Annotations };
+  Command command = Command::Run;
+  std::string gameDir;
+  int frames = 600;
+  float dt = 1.0f / 60.0f;
+  bool realtime = false;
+  std::string dataDir;  // empty: a per-game folder under the user's data home
+  std::string inputFile;
+  int screenshotEvery = 0;
+  std::string outDir;  // screenshots of a run; the annotation files of `annotations`
+  bool quiet = false;
+  std::string verifyKey;  // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
+  std::string sdkFile;
 };
 
 // Parses the arguments after the program name; on failure returns nothing and sets error.
@@ -32,4 +32,4 @@ std::string Usage();
 // followed by /orvex/<name of the game folder>.
 std::string DefaultDataDir(const std::string& gameDir);
 
-} // namespace orvex_runner
+}  // namespace orvex_runner

@@ -12,37 +12,37 @@
 namespace orvex_runner {
 
 std::vector<script::LuaServer::List> ScriptClassLists() {
-    // The custom classes in the fixed order of the script interface; each module's rows go into
-    // their place here.
-    script::LuaServer::List custom{"custom classes",
-                                   {
-                                       &Orvex::BindFileHelper,       // Orvex.FileHelper
-                                       &Orvex::BindEase,             // Orvex.Tweening.Ease
-                                       &Orvex::BindOrvexTween,       // OrvexTween
-                                       &Orvex::BindUpdateType,       // Orvex.Tweening.UpdateType
-                                       &Orvex::BindLoopType,         // Orvex.Tweening.LoopType
-                                       &Orvex::BindTween,            // Orvex.Tweening.Tween
-                                       &Orvex::BindTweener,          // Orvex.Tweening.Tweener
-                                       &Orvex::BindSequence,         // Orvex.Tweening.Sequence
-                                       &Orvex::BindRotateMode,       // Orvex.Tweening.RotateMode
-                                       &Orvex::BindPathType,         // Orvex.Tweening.PathType
-                                       &Orvex::BindPathMode,         // Orvex.Tweening.PathMode
-                                       &Orvex::BindAssets,           // Orvex.Assets
-                                       &Orvex::BindDisposable,       // Orvex.Disposable
-                                       &Orvex::BindGameObjectPool,   // Orvex.GameObjectPool
-                                       &Orvex::BindSceneHelper,      // Orvex.SceneHelper
-                                       &Orvex::BindScheduler,        // Orvex.Scheduler
-                                       &Orvex::BindSchedulerProxy,   // Orvex.Scheduler.Proxy
-                                       &Orvex::BindOrvexHelper,      // OrvexHelper
-                                       &Orvex::BindTimeHelper,       // Orvex.TimeHelper
-                                       &Orvex::BindLuaDataBridge,    // LuaDataBridge
-                                       &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
-                                       &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
-                                       &script::BindListInt,         // ListInt
-                                       &script::BindDictIntStr,      // DictIntStr
-                                       &script::BindString,          // String
-                                   }};
-    return {script::EngineCoreClasses(), script::EngineUIClasses(), custom, script::ExtensionSteps()};
+  // The custom classes in the fixed order of the script interface; each module's rows go into
+  // their place here.
+  script::LuaServer::List custom{"custom classes",
+                                 {
+                                     &Orvex::BindFileHelper,              // Orvex.FileHelper
+                                     &Orvex::BindEase,                    // Orvex.Tweening.Ease
+                                     &Orvex::BindOrvexTween,              // OrvexTween
+                                     &Orvex::BindUpdateType,              // Orvex.Tweening.UpdateType
+                                     &Orvex::BindLoopType,                // Orvex.Tweening.LoopType
+                                     &Orvex::BindTween,                   // Orvex.Tweening.Tween
+                                     &Orvex::BindTweener,                 // Orvex.Tweening.Tweener
+                                     &Orvex::BindSequence,                // Orvex.Tweening.Sequence
+                                     &Orvex::BindRotateMode,              // Orvex.Tweening.RotateMode
+                                     &Orvex::BindPathType,                // Orvex.Tweening.PathType
+                                     &Orvex::BindPathMode,                // Orvex.Tweening.PathMode
+                                     &Orvex::BindAssets,                  // Orvex.Assets
+                                     &Orvex::BindDisposable,              // Orvex.Disposable
+                                     &Orvex::BindGameObjectPool,          // Orvex.GameObjectPool
+                                     &Orvex::BindSceneHelper,             // Orvex.SceneHelper
+                                     &Orvex::BindScheduler,               // Orvex.Scheduler
+                                     &Orvex::BindSchedulerProxy,          // Orvex.Scheduler.Proxy
+                                     &Orvex::BindOrvexHelper,             // OrvexHelper
+                                     &Orvex::BindTimeHelper,              // Orvex.TimeHelper
+                                     &Orvex::BindLuaDataBridge,           // LuaDataBridge
+                                     &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
+                                     &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
+                                     &script::BindListInt,                // ListInt
+                                     &script::BindDictIntStr,             // DictIntStr
+                                     &script::BindString,                 // String
+                                 }};
+  return {script::EngineCoreClasses(), script::EngineUIClasses(), custom, script::ExtensionSteps()};
 }
 
-} // namespace orvex_runner
+}  // namespace orvex_runner

@@ -10,4 +10,4 @@ namespace orvex_runner {
 // framework's and game's classes in their fixed order, then the extension functions.
 std::vector<script::LuaServer::List> ScriptClassLists();
 
-} // namespace orvex_runner
+}  // namespace orvex_runner

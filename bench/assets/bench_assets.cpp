@@ -3,15 +3,13 @@
 // the runs repeat three times, interleaved at random. The bundles are packed
 // by orvex-pack into a scratch folder at start.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -48,7 +46,8 @@ std::string BigTemplate(int nodes) {
     for (int k = 0; k < 10 && made + 1 < nodes; ++k, made += 2)
       kids += std::string(kids.empty() ? "" : ",") + R"({"name":"c)" + std::to_string(k) +
               R"(","transform":{"localPosition":[1,2,0]},"children":[{"name":"leaf"}]})";
-    rows += std::string(rows.empty() ? "" : ",") + R"({"name":"row)" + std::to_string(r) + R"(","children":[)" + kids + "]}";
+    rows += std::string(rows.empty() ? "" : ",") + R"({"name":"row)" + std::to_string(r) + R"(","children":[)" + kids +
+            "]}";
     ++made;
   }
   return R"({"name":"Big","children":[)" + rows + "]}";

@@ -1,12 +1,11 @@
 // Compression of 1 KiB and 1 MiB against zlib and liblzma called directly with the same settings.
 #include <benchmark/benchmark.h>
-#include <lzma.h>
-#include <zlib.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <lzma.h>
 #include <map>
 #include <random>
+#include <zlib.h>
 
 #include "orvex/data/Compression.h"
 
@@ -101,8 +100,10 @@ void DirectCompress(benchmark::State& state) {
   const auto algorithm = static_cast<Compression::Algorithm>(state.range(0));
   const auto& in = Input(static_cast<size_t>(state.range(1)));
   for (auto _ : state) {
-    if (algorithm == Compression::Algorithm::LZMA) benchmark::DoNotOptimize(LzmaRaw(in, true, in.size() + in.size() / 3 + 128));
-    else benchmark::DoNotOptimize(ZDeflate(in, algorithm == Compression::Algorithm::GZIP ? 31 : 15));
+    if (algorithm == Compression::Algorithm::LZMA)
+      benchmark::DoNotOptimize(LzmaRaw(in, true, in.size() + in.size() / 3 + 128));
+    else
+      benchmark::DoNotOptimize(ZDeflate(in, algorithm == Compression::Algorithm::GZIP ? 31 : 15));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
@@ -111,11 +112,15 @@ void DirectUncompress(benchmark::State& state) {
   const auto algorithm = static_cast<Compression::Algorithm>(state.range(0));
   const auto& in = Input(static_cast<size_t>(state.range(1)));
   std::vector<uint8_t> packed;
-  if (algorithm == Compression::Algorithm::LZMA) packed = LzmaRaw(in, true, in.size() + in.size() / 3 + 128);
-  else packed = ZDeflate(in, algorithm == Compression::Algorithm::GZIP ? 31 : 15);
+  if (algorithm == Compression::Algorithm::LZMA)
+    packed = LzmaRaw(in, true, in.size() + in.size() / 3 + 128);
+  else
+    packed = ZDeflate(in, algorithm == Compression::Algorithm::GZIP ? 31 : 15);
   for (auto _ : state) {
-    if (algorithm == Compression::Algorithm::LZMA) benchmark::DoNotOptimize(LzmaRaw(packed, false, in.size()));
-    else benchmark::DoNotOptimize(ZInflate(packed, algorithm == Compression::Algorithm::GZIP ? 31 : 15, in.size()));
+    if (algorithm == Compression::Algorithm::LZMA)
+      benchmark::DoNotOptimize(LzmaRaw(packed, false, in.size()));
+    else
+      benchmark::DoNotOptimize(ZInflate(packed, algorithm == Compression::Algorithm::GZIP ? 31 : 15, in.size()));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }

@@ -1,14 +1,13 @@
 // JSON.Parse into Value against RapidJSON's DOM and nlohmann::json on the three usual documents,
 // and JSON.Stringify against RapidJSON's Writer, in MB/s of JSON text.
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sstream>
 
 #include "orvex/data/JSON.h"
@@ -96,8 +95,8 @@ void RapidStringify(benchmark::State& state, const char* name) {
 
 }  // namespace
 
-#define JSON_DOCS(fn)                                      \
-  BENCHMARK_CAPTURE(fn, canada, "canada.json");            \
+#define JSON_DOCS(fn)                                       \
+  BENCHMARK_CAPTURE(fn, canada, "canada.json");             \
   BENCHMARK_CAPTURE(fn, citm_catalog, "citm_catalog.json"); \
   BENCHMARK_CAPTURE(fn, twitter, "twitter.json")
 

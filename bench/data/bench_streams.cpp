@@ -1,7 +1,6 @@
 // ByteStream and ByteArray typed writes and reads in both byte orders, and bulk copies against
 // memcpy.
 #include <benchmark/benchmark.h>
-
 #include <cstring>
 
 #include "orvex/data/ByteArray.h"

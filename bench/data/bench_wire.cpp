@@ -1,7 +1,6 @@
 // ProtoWriter/ProtoReader against libprotobuf's CodedOutputStream/CodedInputStream on the same
 // values, per value.
 #include <benchmark/benchmark.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -46,12 +45,24 @@ void OrvexWrite(Orvex::ProtoWriter& w, Kind kind) {
   const Values& v = V();
   for (int i = 0; i < kCount; ++i) {
     switch (kind) {
-      case Varint32: w.WriteUInt32(v.u32[i]); break;
-      case Varint64: w.WriteUInt64(v.u64[i]); break;
-      case ZigZag: w.WriteSInt64(v.s64[i]); break;
-      case Fixed32: w.WriteFixed32(static_cast<int32_t>(v.u32[i])); break;
-      case Fixed64: w.WriteFixed64(static_cast<int64_t>(v.u64[i])); break;
-      case Strings: w.WriteString(v.strings[i]); break;
+      case Varint32:
+        w.WriteUInt32(v.u32[i]);
+        break;
+      case Varint64:
+        w.WriteUInt64(v.u64[i]);
+        break;
+      case ZigZag:
+        w.WriteSInt64(v.s64[i]);
+        break;
+      case Fixed32:
+        w.WriteFixed32(static_cast<int32_t>(v.u32[i]));
+        break;
+      case Fixed64:
+        w.WriteFixed64(static_cast<int64_t>(v.u64[i]));
+        break;
+      case Strings:
+        w.WriteString(v.strings[i]);
+        break;
     }
   }
 }
@@ -77,12 +88,24 @@ void OrvexReadBench(benchmark::State& state) {
     uint64_t sum = 0;
     for (int i = 0; i < kCount; ++i) {
       switch (kind) {
-        case Varint32: sum += r.ReadUInt32(); break;
-        case Varint64: sum += r.ReadUInt64(); break;
-        case ZigZag: sum += static_cast<uint64_t>(r.ReadSInt64()); break;
-        case Fixed32: sum += static_cast<uint32_t>(r.ReadFixed32()); break;
-        case Fixed64: sum += static_cast<uint64_t>(r.ReadFixed64()); break;
-        case Strings: sum += r.ReadString().size(); break;
+        case Varint32:
+          sum += r.ReadUInt32();
+          break;
+        case Varint64:
+          sum += r.ReadUInt64();
+          break;
+        case ZigZag:
+          sum += static_cast<uint64_t>(r.ReadSInt64());
+          break;
+        case Fixed32:
+          sum += static_cast<uint32_t>(r.ReadFixed32());
+          break;
+        case Fixed64:
+          sum += static_cast<uint64_t>(r.ReadFixed64());
+          break;
+        case Strings:
+          sum += r.ReadString().size();
+          break;
       }
     }
     benchmark::DoNotOptimize(sum);
@@ -97,11 +120,21 @@ void PbWrite(pbio::CodedOutputStream& out, Kind kind) {
   const Values& v = V();
   for (int i = 0; i < kCount; ++i) {
     switch (kind) {
-      case Varint32: out.WriteVarint32(v.u32[i]); break;
-      case Varint64: out.WriteVarint64(v.u64[i]); break;
-      case ZigZag: out.WriteVarint64(static_cast<uint64_t>((v.s64[i] << 1) ^ (v.s64[i] >> 63))); break;
-      case Fixed32: out.WriteLittleEndian32(v.u32[i]); break;
-      case Fixed64: out.WriteLittleEndian64(v.u64[i]); break;
+      case Varint32:
+        out.WriteVarint32(v.u32[i]);
+        break;
+      case Varint64:
+        out.WriteVarint64(v.u64[i]);
+        break;
+      case ZigZag:
+        out.WriteVarint64(static_cast<uint64_t>((v.s64[i] << 1) ^ (v.s64[i] >> 63)));
+        break;
+      case Fixed32:
+        out.WriteLittleEndian32(v.u32[i]);
+        break;
+      case Fixed64:
+        out.WriteLittleEndian64(v.u64[i]);
+        break;
       case Strings:
         out.WriteVarint32(static_cast<uint32_t>(v.strings[i].size()));
         out.WriteString(v.strings[i]);
@@ -141,11 +174,26 @@ void ProtobufReadBench(benchmark::State& state) {
       uint32_t v32 = 0;
       uint64_t v64 = 0;
       switch (kind) {
-        case Varint32: in.ReadVarint32(&v32); sum += v32; break;
-        case Varint64: in.ReadVarint64(&v64); sum += v64; break;
-        case ZigZag: in.ReadVarint64(&v64); sum += (v64 >> 1) ^ (0 - (v64 & 1)); break;
-        case Fixed32: in.ReadLittleEndian32(&v32); sum += v32; break;
-        case Fixed64: in.ReadLittleEndian64(&v64); sum += v64; break;
+        case Varint32:
+          in.ReadVarint32(&v32);
+          sum += v32;
+          break;
+        case Varint64:
+          in.ReadVarint64(&v64);
+          sum += v64;
+          break;
+        case ZigZag:
+          in.ReadVarint64(&v64);
+          sum += (v64 >> 1) ^ (0 - (v64 & 1));
+          break;
+        case Fixed32:
+          in.ReadLittleEndian32(&v32);
+          sum += v32;
+          break;
+        case Fixed64:
+          in.ReadLittleEndian64(&v64);
+          sum += v64;
+          break;
         case Strings:
           in.ReadVarint32(&v32);
           in.ReadString(&s, static_cast<int>(v32));

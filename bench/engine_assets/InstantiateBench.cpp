@@ -1,7 +1,6 @@
 // Instantiating a 200-node template against building the same tree by hand in code, which is
 // the limit instantiation can approach. Prints the ratio after the runs.
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
@@ -26,7 +25,10 @@ class Cell : public Behaviour {
   std::string label;
   WeakRef<Node> link;
   static void Describe(Descriptor<Cell>& d) {
-    d.Field("index", &Cell::index).Field("weight", &Cell::weight).Field("label", &Cell::label).Field("link", &Cell::link);
+    d.Field("index", &Cell::index)
+        .Field("weight", &Cell::weight)
+        .Field("label", &Cell::label)
+        .Field("link", &Cell::link);
   }
 };
 

@@ -6,25 +6,23 @@
 // to show that the server is not what limits the other two. Run a Release build; on a busy
 // machine add --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and read
 // the median.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -261,8 +259,8 @@ int OpenStream(int port, int chunks, std::string* error) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = htons(static_cast<std::uint16_t>(port));
   if (fd >= 0) SetIoTimeouts(fd);
-  const std::string request = "GET " + StreamTarget(chunks) + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                              std::to_string(port) + "\r\nConnection: Keep-Alive\r\n\r\n";
+  const std::string request = "GET " + StreamTarget(chunks) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                              "\r\nConnection: Keep-Alive\r\n\r\n";
   if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       !SendAll(fd, request.data(), request.size())) {
     *error = std::string("cannot request the stream: ") + std::strerror(errno);

@@ -1,7 +1,6 @@
 // Binding overhead: each case runs the same Lua loop against a bound member and against a
 // hand-written lua_CFunction doing the same work. Compare the pairs (bound / hand-written).
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -108,9 +107,10 @@ struct Fixture {
   Fixture(const char* body) {
     OpenHand(server.G());
     OpenBound(server.G());
-    std::string code = std::string("local hp, bp = HandNew(), Bound.Point() local Add, HandAdd = Bound.Point.Add, HandAdd\n"
-                                   "local hq, bq = HandPlainNew(), Bound.Plain()\n"
-                                   "return function(n) local r = 0 for i = 1, n do ") +
+    std::string code = std::string(
+                           "local hp, bp = HandNew(), Bound.Point() local Add, HandAdd = Bound.Point.Add, HandAdd\n"
+                           "local hq, bq = HandPlainNew(), Bound.Plain()\n"
+                           "return function(n) local r = 0 for i = 1, n do ") +
                        body + " end return r end";
     if (luaL_loadstring(server.G(), code.c_str()) || lua_pcall(server.G(), 0, 1, 0)) {
       std::fprintf(stderr, "%s\n", lua_tostring(server.G(), -1));
@@ -132,10 +132,10 @@ struct Fixture {
   }
 };
 
-#define ORVEX_BENCH_PAIR(Name, HandBody, BoundBody)                 \
-  void Name##_Hand(benchmark::State& s) { Fixture(HandBody).Run(s); } \
+#define ORVEX_BENCH_PAIR(Name, HandBody, BoundBody)                     \
+  void Name##_Hand(benchmark::State& s) { Fixture(HandBody).Run(s); }   \
   void Name##_Bound(benchmark::State& s) { Fixture(BoundBody).Run(s); } \
-  BENCHMARK(Name##_Hand);                                           \
+  BENCHMARK(Name##_Hand);                                               \
   BENCHMARK(Name##_Bound);
 
 ORVEX_BENCH_PAIR(FreeFunction, "r = HandAdd(i, 2)", "r = Add(i, 2)")

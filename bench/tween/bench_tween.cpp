@@ -3,7 +3,6 @@
 // does the same arithmetic (the floor any tween library pays for). Run a Release build.
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
-
 #include <vector>
 
 #include "tween/lib/Ease.h"

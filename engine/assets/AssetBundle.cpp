@@ -23,7 +23,8 @@ void Forget(AssetBundle* b) {
 
 }  // namespace
 
-BundleStore::BundleStore(std::shared_ptr<ZipArchive> archive) : AssetStore(archive->path()), m_Archive(std::move(archive)) {
+BundleStore::BundleStore(std::shared_ptr<ZipArchive> archive)
+    : AssetStore(archive->path()), m_Archive(std::move(archive)) {
   for (auto& name : m_Archive->EntryNames()) {
     if (name.empty() || name.back() == '/') continue;
     if (m_Entries.insert(name).second) m_Order.push_back(name);

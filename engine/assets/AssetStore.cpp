@@ -49,13 +49,17 @@ E ReadEnumName(const Json& v, const Where& at, std::initializer_list<std::pair<c
 }
 
 BlendFactor ReadBlend(const Json& v, const Where& at) {
-  return ReadEnumName<BlendFactor>(
-      v, at,
-      {{"Zero", BlendFactor::Zero}, {"One", BlendFactor::One}, {"SrcColor", BlendFactor::SrcColor},
-       {"OneMinusSrcColor", BlendFactor::OneMinusSrcColor}, {"SrcAlpha", BlendFactor::SrcAlpha},
-       {"OneMinusSrcAlpha", BlendFactor::OneMinusSrcAlpha}, {"DstAlpha", BlendFactor::DstAlpha},
-       {"OneMinusDstAlpha", BlendFactor::OneMinusDstAlpha}, {"DstColor", BlendFactor::DstColor},
-       {"OneMinusDstColor", BlendFactor::OneMinusDstColor}});
+  return ReadEnumName<BlendFactor>(v, at,
+                                   {{"Zero", BlendFactor::Zero},
+                                    {"One", BlendFactor::One},
+                                    {"SrcColor", BlendFactor::SrcColor},
+                                    {"OneMinusSrcColor", BlendFactor::OneMinusSrcColor},
+                                    {"SrcAlpha", BlendFactor::SrcAlpha},
+                                    {"OneMinusSrcAlpha", BlendFactor::OneMinusSrcAlpha},
+                                    {"DstAlpha", BlendFactor::DstAlpha},
+                                    {"OneMinusDstAlpha", BlendFactor::OneMinusDstAlpha},
+                                    {"DstColor", BlendFactor::DstColor},
+                                    {"OneMinusDstColor", BlendFactor::OneMinusDstColor}});
 }
 
 }  // namespace
@@ -111,7 +115,8 @@ std::shared_ptr<Object> AssetStore::Cached(Kind kind, const std::string& file, c
   return obj && obj->alive() ? obj : nullptr;
 }
 
-void AssetStore::Remember(Kind kind, const std::string& file, const std::string& sub, const std::shared_ptr<Object>& obj) {
+void AssetStore::Remember(Kind kind, const std::string& file, const std::string& sub,
+                          const std::shared_ptr<Object>& obj) {
   m_Cache[{static_cast<int>(kind), file, sub}] = obj;
   m_Made.push_back(obj);
 }
@@ -140,15 +145,21 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
     case Kind::Texture:
     case Kind::Sprite: {
       std::shared_ptr<Texture> tex = std::static_pointer_cast<Texture>(Cached(Kind::Texture, file, {}));
-      if (meta) CheckKeys(settings, {"pixelsPerUnit", "pivot", "border", "filterMode", "wrapMode", "sprites"}, mat, "image settings");
+      if (meta)
+        CheckKeys(settings, {"pixelsPerUnit", "pivot", "border", "filterMode", "wrapMode", "sprites"}, mat,
+                  "image settings");
       if (!tex) {
         tex = Texture::Decode(*bytes, name);
         if (const Json* f = Member(settings, "filterMode"))
           tex->set_filterMode(ReadEnumName<FilterMode>(*f, mat.Key("filterMode"),
-                                                       {{"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear}, {"Trilinear", FilterMode::Trilinear}}));
+                                                       {{"Point", FilterMode::Point},
+                                                        {"Bilinear", FilterMode::Bilinear},
+                                                        {"Trilinear", FilterMode::Trilinear}}));
         if (const Json* w = Member(settings, "wrapMode"))
           tex->set_wrapMode(ReadEnumName<TextureWrapMode>(*w, mat.Key("wrapMode"),
-                                                          {{"Repeat", TextureWrapMode::Repeat}, {"Clamp", TextureWrapMode::Clamp}, {"Mirror", TextureWrapMode::Mirror}}));
+                                                          {{"Repeat", TextureWrapMode::Repeat},
+                                                           {"Clamp", TextureWrapMode::Clamp},
+                                                           {"Mirror", TextureWrapMode::Mirror}}));
         Remember(Kind::Texture, file, {}, tex);
       }
       if (kind == Kind::Texture) return tex;
@@ -159,12 +170,15 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
         ppu = ReadFloat(*p, mat.Key("pixelsPerUnit"));
         if (!(ppu > 0)) mat.Key("pixelsPerUnit").Fail("must be above 0");
       }
-      if (const Json* p = Member(settings, "pivot")) pivot = ReadMath(*p, FieldType::Vector2, mat.Key("pivot")).As<Vector2>();
-      if (const Json* b = Member(settings, "border")) border = ReadMath(*b, FieldType::Vector4, mat.Key("border")).As<Vector4>();
+      if (const Json* p = Member(settings, "pivot"))
+        pivot = ReadMath(*p, FieldType::Vector2, mat.Key("pivot")).As<Vector2>();
+      if (const Json* b = Member(settings, "border"))
+        border = ReadMath(*b, FieldType::Vector4, mat.Key("border")).As<Vector4>();
       const Json* sheet = Member(settings, "sprites");
       if (!sheet) {
         if (!sub.empty() && sub != name) return nullptr;
-        auto sprite = Sprite::Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())), pivot, ppu, border);
+        auto sprite = Sprite::Create(
+            tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())), pivot, ppu, border);
         sprite->set_name(name);
         Remember(Kind::Sprite, file, sub, sprite);
         return sprite;
@@ -183,7 +197,8 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
         if (!sub.empty() && spriteName != sub) continue;
         Rect topLeft = ReadMath(*r, FieldType::Rect, si.Key("rect")).As<Rect>();
         // Sheets give rectangles from the image's top-left corner, as image editors show them.
-        Rect rect(topLeft.x, static_cast<float>(tex->height()) - topLeft.y - topLeft.height, topLeft.width, topLeft.height);
+        Rect rect(topLeft.x, static_cast<float>(tex->height()) - topLeft.y - topLeft.height, topLeft.width,
+                  topLeft.height);
         Vector2 sp = pivot;
         Vector4 sb = border;
         if (const Json* p = Member(s, "pivot")) sp = ReadMath(*p, FieldType::Vector2, si.Key("pivot")).As<Vector2>();
@@ -199,7 +214,8 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
       int size = Font::kDefaultSize;
       if (meta) {
         CheckKeys(settings, {"fontSize"}, mat, "font settings");
-        if (const Json* s = Member(settings, "fontSize")) size = static_cast<int>(ReadInteger(*s, mat.Key("fontSize"), 1, 4096));
+        if (const Json* s = Member(settings, "fontSize"))
+          size = static_cast<int>(ReadInteger(*s, mat.Key("fontSize"), 1, 4096));
       }
       auto font = Font::FromBytes(std::move(*bytes), name, size);
       Remember(kind, file, {}, font);
@@ -218,8 +234,10 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
         if (const Json* l = Member(settings, "length")) length = ReadFloat(*l, mat.Key("length"));
       }
       std::shared_ptr<AudioClip> clip;
-      if (type == AudioClipLoadType::Streaming && archive()) clip = AudioClip::Streaming(name, archive(), file, length);
-      else clip = AudioClip::FromBytes(name, std::move(*bytes), type, length);
+      if (type == AudioClipLoadType::Streaming && archive())
+        clip = AudioClip::Streaming(name, archive(), file, length);
+      else
+        clip = AudioClip::FromBytes(name, std::move(*bytes), type, length);
       Remember(kind, file, {}, clip);
       return clip;
     }
@@ -227,8 +245,9 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
       Json doc = Parse(*bytes, file);
       Where at(file);
       ReadObject(doc, at);
-      CheckKeys(doc, {"shader", "renderQueue", "srcBlend", "dstBlend", "color", "mainTexture", "mainTextureOffset",
-                      "mainTextureScale", "textures", "colors", "floats", "vectors", "vectorArrays"},
+      CheckKeys(doc,
+                {"shader", "renderQueue", "srcBlend", "dstBlend", "color", "mainTexture", "mainTextureOffset",
+                 "mainTextureScale", "textures", "colors", "floats", "vectors", "vectorArrays"},
                 at, "a material");
       auto m = std::make_shared<Material>();
       m->set_name(name);
@@ -242,7 +261,8 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
       };
       const Json* v = nullptr;
       if ((v = Member(doc, "shader"))) m->set_shader(ReadString(*v, at.Key("shader")));
-      if ((v = Member(doc, "renderQueue"))) m->set_renderQueue(static_cast<int>(ReadInteger(*v, at.Key("renderQueue"), -1, 5000)));
+      if ((v = Member(doc, "renderQueue")))
+        m->set_renderQueue(static_cast<int>(ReadInteger(*v, at.Key("renderQueue"), -1, 5000)));
       if ((v = Member(doc, "srcBlend"))) m->set_srcBlend(ReadBlend(*v, at.Key("srcBlend")));
       if ((v = Member(doc, "dstBlend"))) m->set_dstBlend(ReadBlend(*v, at.Key("dstBlend")));
       if ((v = Member(doc, "color"))) m->set_color(ReadMath(*v, FieldType::Color, at.Key("color")).As<Color>());
@@ -258,15 +278,18 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
           ReadObject(t, p);
           CheckKeys(t, {"texture", "offset", "scale"}, p, "a texture property");
           if (const Json* x = Member(t, "texture")) m->SetTexture(prop, texture(*x, p.Key("texture")));
-          if (const Json* x = Member(t, "offset")) m->SetTextureOffset(prop, ReadMath(*x, FieldType::Vector2, p.Key("offset")).As<Vector2>());
-          if (const Json* x = Member(t, "scale")) m->SetTextureScale(prop, ReadMath(*x, FieldType::Vector2, p.Key("scale")).As<Vector2>());
+          if (const Json* x = Member(t, "offset"))
+            m->SetTextureOffset(prop, ReadMath(*x, FieldType::Vector2, p.Key("offset")).As<Vector2>());
+          if (const Json* x = Member(t, "scale"))
+            m->SetTextureScale(prop, ReadMath(*x, FieldType::Vector2, p.Key("scale")).As<Vector2>());
         }
       }
       if ((v = Member(doc, "colors")))
         for (auto& [prop, c] : ReadObject(*v, at.Key("colors")).items())
           m->SetColor(prop, ReadMath(c, FieldType::Color, at.Key("colors").Key(prop)).As<Color>());
       if ((v = Member(doc, "floats")))
-        for (auto& [prop, f] : ReadObject(*v, at.Key("floats")).items()) m->SetFloat(prop, ReadFloat(f, at.Key("floats").Key(prop)));
+        for (auto& [prop, f] : ReadObject(*v, at.Key("floats")).items())
+          m->SetFloat(prop, ReadFloat(f, at.Key("floats").Key(prop)));
       if ((v = Member(doc, "vectors")))
         for (auto& [prop, x] : ReadObject(*v, at.Key("vectors")).items())
           m->SetVector(prop, ReadMath(x, FieldType::Vector4, at.Key("vectors").Key(prop)).As<Vector4>());
@@ -301,9 +324,12 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
       std::vector<Vector2> uv;
       std::vector<Color32> colors;
       std::vector<int> triangles;
-      list("vertices", FieldType::Vector3, [&](const Json& x, const Where& w, FieldType t) { vertices.push_back(ReadMath(x, t, w).As<Vector3>()); });
-      list("uv", FieldType::Vector2, [&](const Json& x, const Where& w, FieldType t) { uv.push_back(ReadMath(x, t, w).As<Vector2>()); });
-      list("colors", FieldType::Color32, [&](const Json& x, const Where& w, FieldType t) { colors.push_back(ReadMath(x, t, w).As<Color32>()); });
+      list("vertices", FieldType::Vector3,
+           [&](const Json& x, const Where& w, FieldType t) { vertices.push_back(ReadMath(x, t, w).As<Vector3>()); });
+      list("uv", FieldType::Vector2,
+           [&](const Json& x, const Where& w, FieldType t) { uv.push_back(ReadMath(x, t, w).As<Vector2>()); });
+      list("colors", FieldType::Color32,
+           [&](const Json& x, const Where& w, FieldType t) { colors.push_back(ReadMath(x, t, w).As<Color32>()); });
       list("triangles", FieldType::Int, [&](const Json& x, const Where& w, FieldType) {
         triangles.push_back(static_cast<int>(ReadInteger(x, w, 0, Mesh::kMaxVertices - 1)));
       });
@@ -342,8 +368,10 @@ void AssetStore::Prune() {
   });
   for (auto it = m_Cache.begin(); it != m_Cache.end();) {
     auto p = it->second.lock();
-    if (!p || !p->alive()) it = m_Cache.erase(it);
-    else ++it;
+    if (!p || !p->alive())
+      it = m_Cache.erase(it);
+    else
+      ++it;
   }
 }
 

@@ -22,8 +22,8 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::vector<st
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Streaming(std::string name, std::shared_ptr<ZipArchive> archive, std::string entry,
-                                                float length) {
+std::shared_ptr<AudioClip> AudioClip::Streaming(std::string name, std::shared_ptr<ZipArchive> archive,
+                                                std::string entry, float length) {
   auto clip = std::make_shared<AudioClip>();
   clip->set_name(std::move(name));
   clip->m_LoadType = AudioClipLoadType::Streaming;

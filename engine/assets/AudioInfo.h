@@ -8,8 +8,8 @@
 namespace engine {
 
 struct AudioInfo {
-  float length = 0;       // seconds
-  int frequency = 0;      // samples per second
+  float length = 0;   // seconds
+  int frequency = 0;  // samples per second
   int channels = 0;
 };
 

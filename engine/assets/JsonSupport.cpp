@@ -35,15 +35,23 @@ Json Parse(std::string_view text, const std::string& file) {
 
 std::string KindName(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    default: return "an unknown value";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    default:
+      return "an unknown value";
   }
 }
 
@@ -117,7 +125,8 @@ double ReadNumber(const Json& v, const Where& at) {
 
 float ReadFloat(const Json& v, const Where& at) {
   double d = ReadNumber(v, at);
-  if (std::isfinite(d) && std::isinf(static_cast<float>(d))) at.Fail(v.dump() + " is out of the range of a 32-bit float");
+  if (std::isfinite(d) && std::isinf(static_cast<float>(d)))
+    at.Fail(v.dump() + " is out of the range of a 32-bit float");
   return static_cast<float>(d);
 }
 
@@ -151,7 +160,8 @@ namespace {
 void ReadComponents(const Json& v, const Where& at, const char* const* names, size_t count, size_t required,
                     const float* defaults, float* out, const char* shape) {
   if (v.is_array()) {
-    if (v.size() < required || v.size() > count) at.Fail(std::string("expected ") + shape + ", got an array of " + std::to_string(v.size()));
+    if (v.size() < required || v.size() > count)
+      at.Fail(std::string("expected ") + shape + ", got an array of " + std::to_string(v.size()));
     for (size_t i = 0; i < count; ++i)
       out[i] = i < v.size() ? static_cast<float>(ReadNumber(v[i], at.Index(i))) : defaults[i];
     return;
@@ -214,13 +224,15 @@ FieldValue ReadMath(const Json& v, FieldType type, const Where& at) {
       ReadComponents(v, at, xyzw, 4, 4, quat, f, "a quaternion ([x, y, z, w] or {\"x\", .., \"w\"})");
       return FieldValue(Quaternion(f[0], f[1], f[2], f[3]));
     case FieldType::Rect:
-      ReadComponents(v, at, rect, 4, 4, zeros, f, "a rectangle ([x, y, width, height] or {\"x\", \"y\", \"width\", \"height\"})");
+      ReadComponents(v, at, rect, 4, 4, zeros, f,
+                     "a rectangle ([x, y, width, height] or {\"x\", \"y\", \"width\", \"height\"})");
       return FieldValue(Rect(f[0], f[1], f[2], f[3]));
     case FieldType::Color:
     case FieldType::Color32: {
       std::uint8_t hex[4];
       if (v.is_string()) {
-        if (!ReadHexColor(v.get<std::string>(), hex)) at.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + v.get<std::string>() + "\"");
+        if (!ReadHexColor(v.get<std::string>(), hex))
+          at.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + v.get<std::string>() + "\"");
         Color32 c(hex[0], hex[1], hex[2], hex[3]);
         return type == FieldType::Color ? FieldValue(Color(c)) : FieldValue(c);
       }
@@ -229,9 +241,11 @@ FieldValue ReadMath(const Json& v, FieldType type, const Where& at) {
         return FieldValue(Color(f[0], f[1], f[2], f[3]));
       }
       static const float opaque[] = {0, 0, 0, 255};
-      ReadComponents(v, at, rgba, 4, 3, opaque, f, "a colour ([r, g, b, a] from 0 to 255, {\"r\", ..} or \"#RRGGBBAA\")");
+      ReadComponents(v, at, rgba, 4, 3, opaque, f,
+                     "a colour ([r, g, b, a] from 0 to 255, {\"r\", ..} or \"#RRGGBBAA\")");
       for (int i = 0; i < 4; ++i)
-        if (!(f[i] >= 0 && f[i] <= 255) || f[i] != std::floor(f[i])) at.Fail("colour channels must be whole numbers from 0 to 255");
+        if (!(f[i] >= 0 && f[i] <= 255) || f[i] != std::floor(f[i]))
+          at.Fail("colour channels must be whole numbers from 0 to 255");
       return FieldValue(Color32(static_cast<std::uint8_t>(f[0]), static_cast<std::uint8_t>(f[1]),
                                 static_cast<std::uint8_t>(f[2]), static_cast<std::uint8_t>(f[3])));
     }

@@ -63,13 +63,27 @@ class Writer {
       size_t start = pos;
       char32_t cp = DecodeCodePoint(s, pos, true);
       switch (cp) {
-        case '"': m_Out += "\\\""; break;
-        case '\\': m_Out += "\\\\"; break;
-        case '\n': m_Out += "\\n"; break;
-        case '\r': m_Out += "\\r"; break;
-        case '\t': m_Out += "\\t"; break;
-        case '\b': m_Out += "\\b"; break;
-        case '\f': m_Out += "\\f"; break;
+        case '"':
+          m_Out += "\\\"";
+          break;
+        case '\\':
+          m_Out += "\\\\";
+          break;
+        case '\n':
+          m_Out += "\\n";
+          break;
+        case '\r':
+          m_Out += "\\r";
+          break;
+        case '\t':
+          m_Out += "\\t";
+          break;
+        case '\b':
+          m_Out += "\\b";
+          break;
+        case '\f':
+          m_Out += "\\f";
+          break;
         default:
           // Control characters and lone surrogates are escaped so that nothing is lost.
           if (cp < 0x20 || (cp >= 0xD800 && cp <= 0xDFFF)) {
@@ -85,16 +99,24 @@ class Writer {
   }
 
   void WriteFloat(float f) {
-    if (std::isnan(f)) m_Out += "\"NaN\"";
-    else if (std::isinf(f)) m_Out += f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-    else if (f == 0 && std::signbit(f)) m_Out += "-0.0";
-    else m_Out += ToRoundTripText(f);
+    if (std::isnan(f))
+      m_Out += "\"NaN\"";
+    else if (std::isinf(f))
+      m_Out += f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    else if (f == 0 && std::signbit(f))
+      m_Out += "-0.0";
+    else
+      m_Out += ToRoundTripText(f);
   }
   void WriteDouble(double d) {
-    if (std::isnan(d)) m_Out += "\"NaN\"";
-    else if (std::isinf(d)) m_Out += d > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-    else if (d == 0 && std::signbit(d)) m_Out += "-0.0";
-    else m_Out += ToRoundTripText(d);
+    if (std::isnan(d))
+      m_Out += "\"NaN\"";
+    else if (std::isinf(d))
+      m_Out += d > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    else if (d == 0 && std::signbit(d))
+      m_Out += "-0.0";
+    else
+      m_Out += ToRoundTripText(d);
   }
 
   void WriteFloats(std::initializer_list<std::pair<const char*, float>> members) {
@@ -163,17 +185,30 @@ class Writer {
   void WriteValue(const FieldValue& v, FieldType declared) {
     switch (v.type()) {
       case FieldType::None:
-        if (declared == FieldType::List) m_Out += "[]";
-        else if (declared == FieldType::ObjectRef) WriteRef(nullptr);
-        else m_Out += "null";
+        if (declared == FieldType::List)
+          m_Out += "[]";
+        else if (declared == FieldType::ObjectRef)
+          WriteRef(nullptr);
+        else
+          m_Out += "null";
         return;
-      case FieldType::Bool: m_Out += v.AsBool() ? "true" : "false"; return;
+      case FieldType::Bool:
+        m_Out += v.AsBool() ? "true" : "false";
+        return;
       case FieldType::Int:
       case FieldType::Long:
-      case FieldType::Enum: AppendInteger(m_Out, v.AsInteger()); return;
-      case FieldType::Float: WriteFloat(v.As<float>()); return;
-      case FieldType::Double: WriteDouble(v.As<double>()); return;
-      case FieldType::String: WriteString(v.AsString()); return;
+      case FieldType::Enum:
+        AppendInteger(m_Out, v.AsInteger());
+        return;
+      case FieldType::Float:
+        WriteFloat(v.As<float>());
+        return;
+      case FieldType::Double:
+        WriteDouble(v.As<double>());
+        return;
+      case FieldType::String:
+        WriteString(v.AsString());
+        return;
       case FieldType::Vector2: {
         auto p = v.As<Vector2>();
         WriteFloats({{"x", p.x}, {"y", p.y}});
@@ -226,7 +261,9 @@ class Writer {
         Close('}', first);
         return;
       }
-      case FieldType::ObjectRef: WriteRef(v.AsObject()); return;
+      case FieldType::ObjectRef:
+        WriteRef(v.AsObject());
+        return;
       case FieldType::List: {
         Open('[');
         bool first = true;

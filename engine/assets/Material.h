@@ -56,14 +56,14 @@ class Material : public Object {
 
   std::shared_ptr<Texture> GetTexture(const std::string& property) const;
   void SetTexture(const std::string& property, std::shared_ptr<Texture> texture);
-  Vector2 GetTextureOffset(const std::string& property) const;   // (0, 0) when never set
+  Vector2 GetTextureOffset(const std::string& property) const;  // (0, 0) when never set
   void SetTextureOffset(const std::string& property, Vector2 offset);
-  Vector2 GetTextureScale(const std::string& property) const;    // (1, 1) when never set
+  Vector2 GetTextureScale(const std::string& property) const;  // (1, 1) when never set
   void SetTextureScale(const std::string& property, Vector2 scale);
 
-  Color GetColor(const std::string& property) const;             // white when never set
+  Color GetColor(const std::string& property) const;  // white when never set
   void SetColor(const std::string& property, Color c);
-  float GetFloat(const std::string& property) const;             // 0 when never set
+  float GetFloat(const std::string& property) const;  // 0 when never set
   void SetFloat(const std::string& property, float v);
   int GetInt(const std::string& property) const { return static_cast<int>(GetFloat(property)); }
   void SetInt(const std::string& property, int v) { SetFloat(property, static_cast<float>(v)); }

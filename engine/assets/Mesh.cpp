@@ -19,13 +19,14 @@ std::shared_ptr<Mesh> Mesh::Copy(const Mesh& source) {
 
 void Mesh::set_vertices(std::vector<Vector3> v) {
   if (v.size() > static_cast<size_t>(kMaxVertices))
-    throw ArgumentException("Mesh '" + name() + "': " + std::to_string(v.size()) +
-                                " vertices given; a mesh holds at most 65535 vertices",
-                            "vertices");
+    throw ArgumentException(
+        "Mesh '" + name() + "': " + std::to_string(v.size()) + " vertices given; a mesh holds at most 65535 vertices",
+        "vertices");
   for (int index : m_Triangles)
     if (static_cast<size_t>(index) >= v.size())
       throw ArgumentException("Mesh '" + name() + "': the triangles reference vertex " + std::to_string(index) +
-                                  ", beyond the " + std::to_string(v.size()) + " vertices given; set the triangles first",
+                                  ", beyond the " + std::to_string(v.size()) +
+                                  " vertices given; set the triangles first",
                               "vertices");
   m_Vertices = std::move(v);
   if (!m_Uv.empty()) m_Uv.resize(m_Vertices.size());
@@ -50,9 +51,9 @@ void Mesh::set_colors32(std::vector<Color32> colors) {
 
 void Mesh::set_triangles(std::vector<int> triangles) {
   if (triangles.size() % 3 != 0)
-    throw ArgumentException("Mesh '" + name() + "': " + std::to_string(triangles.size()) +
-                                " triangle indices is not a multiple of 3",
-                            "triangles");
+    throw ArgumentException(
+        "Mesh '" + name() + "': " + std::to_string(triangles.size()) + " triangle indices is not a multiple of 3",
+        "triangles");
   for (int index : triangles)
     if (index < 0 || static_cast<size_t>(index) >= m_Vertices.size())
       throw ArgumentException("Mesh '" + name() + "': triangle index " + std::to_string(index) + " is outside the " +

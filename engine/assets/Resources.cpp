@@ -1,9 +1,8 @@
 #include "engine/assets/Resources.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetStore.h"
@@ -72,8 +71,8 @@ ResourceStore& Store() {
 // Which file wins when several share a name: the usual asset kinds first, text last; for text
 // assets the text files first.
 int Preference(const std::string& ext, bool text) {
-  static const char* const assets[] = {".prefab", ".png", ".jpg", ".jpeg", ".tga", ".bmp", ".mat", ".mesh",
-                                       ".ttf", ".otf", ".ogg", ".wav", ".mp3", ".txt", ".bytes", ".json"};
+  static const char* const assets[] = {".prefab", ".png", ".jpg", ".jpeg", ".tga", ".bmp", ".mat",   ".mesh",
+                                       ".ttf",    ".otf", ".ogg", ".wav",  ".mp3", ".txt", ".bytes", ".json"};
   static const char* const texts[] = {".txt", ".bytes", ".json", ".lua", ".csv", ".xml", ".html", ".htm", ".yaml"};
   if (text)
     for (int i = 0; i < static_cast<int>(std::size(texts)); ++i)

@@ -81,8 +81,8 @@ std::optional<ReadScene> Read(const std::string& nameOrPath) {
     ReadScene scene;
     scene.path = src->path;
     scene.name = Path::GetFileNameWithoutExtension(src->path);
-    scene.roots = TemplateReader::ReadScene(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), label, resolver);
+    scene.roots = TemplateReader::ReadScene(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                            label, resolver);
     return scene;
   } catch (const std::exception& e) {
     Log::Error(std::string("Scene '") + nameOrPath + "' couldn't be loaded: " + e.what());
@@ -149,7 +149,8 @@ int SceneManager::AddBuiltinScenes(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<Builtin> found;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
     if (!it->is_regular_file(ec) || it->path().extension() != kSceneExtension) continue;
     found.push_back({it->path().string(), fs::relative(it->path(), folder, ec).generic_string()});
   }
@@ -175,7 +176,8 @@ void SceneManager::LoadScene(const std::string& nameOrPath, LoadSceneMode mode) 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& nameOrPath, LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
   if (!CanLoad(nameOrPath)) {
-    Log::Error("Scene '" + nameOrPath + "' couldn't be loaded: it is neither a built-in scene nor in an open asset bundle");
+    Log::Error("Scene '" + nameOrPath +
+               "' couldn't be loaded: it is neither a built-in scene nor in an open asset bundle");
     op->Complete();
     return op;
   }

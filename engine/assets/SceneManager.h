@@ -61,7 +61,7 @@ class SceneManager {
   static void LoadScene(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
   // Never null: for a scene that cannot be found the operation is already done.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& nameOrPath,
-                                                       LoadSceneMode mode = LoadSceneMode::Single);
+                                                        LoadSceneMode mode = LoadSceneMode::Single);
   static bool UnloadScene(const std::string& nameOrPath);
   static bool UnloadScene(Scene* scene);
 

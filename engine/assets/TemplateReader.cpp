@@ -24,8 +24,10 @@ const TypeInfo* FindType(const std::string& name, const Where& at) {
   std::string others;
   for (const TypeInfo* t : TypeInfo::All()) {
     if (t->name() != name) continue;
-    if (found) others += (others.empty() ? "" : ", ") + t->fullName();
-    else found = t;
+    if (found)
+      others += (others.empty() ? "" : ", ") + t->fullName();
+    else
+      found = t;
   }
   if (found && !others.empty()) at.Fail("type name '" + name + "' is ambiguous: " + found->fullName() + ", " + others);
   if (!found) at.Fail("unknown type '" + name + "'");
@@ -64,7 +66,8 @@ class Reader {
 };
 
 std::shared_ptr<Node> Reader::BuildNode(const Json& v, const Where& at, int depth, const std::string& defaultName) {
-  if (depth > TemplateReader::kMaxDepth) at.Fail("nodes nest deeper than " + std::to_string(TemplateReader::kMaxDepth) + " levels");
+  if (depth > TemplateReader::kMaxDepth)
+    at.Fail("nodes nest deeper than " + std::to_string(TemplateReader::kMaxDepth) + " levels");
   ReadObject(v, at);
   CheckKeys(v, {"name", "id", "active", "layer", "tag", "transform", "rect", "components", "children"}, at, "a node");
   const Json* m = nullptr;
@@ -93,7 +96,8 @@ std::shared_ptr<Node> Reader::BuildNode(const Json& v, const Where& at, int dept
       type = FindType(ReadString(*tn, tat.Key("type")), tat.Key("type"));
       if (!type->IsA(Transform::StaticType())) tat.Key("type").Fail(type->fullName() + " is not a transform kind");
     }
-    if (type != &Transform::StaticType() && !node->AddComponent(*type)) tat.Fail("can't make the node's " + type->fullName());
+    if (type != &Transform::StaticType() && !node->AddComponent(*type))
+      tat.Fail("can't make the node's " + type->fullName());
     m_Pending.push_back({node->transform(), &t, tat.Note(type->fullName())});
   }
 
@@ -177,13 +181,20 @@ void Reader::SetFields(Object& target, const Json& fields, const Where& at, int 
 FieldValue Reader::ReadValue(const Json& v, FieldType type, FieldType elementType, const TypeInfo* objectType,
                              const Where& at, int depth) {
   switch (type) {
-    case FieldType::Bool: return FieldValue(ReadBool(v, at));
-    case FieldType::Int: return FieldValue(static_cast<std::int32_t>(ReadInteger(v, at, INT32_MIN, INT32_MAX)));
-    case FieldType::Long: return FieldValue(ReadInteger(v, at, INT64_MIN, INT64_MAX));
-    case FieldType::Enum: return FieldValue::Enum(ReadInteger(v, at, INT32_MIN, INT32_MAX));
-    case FieldType::Float: return FieldValue(ReadFloat(v, at));
-    case FieldType::Double: return FieldValue(ReadNumber(v, at));
-    case FieldType::String: return FieldValue(ReadString(v, at));
+    case FieldType::Bool:
+      return FieldValue(ReadBool(v, at));
+    case FieldType::Int:
+      return FieldValue(static_cast<std::int32_t>(ReadInteger(v, at, INT32_MIN, INT32_MAX)));
+    case FieldType::Long:
+      return FieldValue(ReadInteger(v, at, INT64_MIN, INT64_MAX));
+    case FieldType::Enum:
+      return FieldValue::Enum(ReadInteger(v, at, INT32_MIN, INT32_MAX));
+    case FieldType::Float:
+      return FieldValue(ReadFloat(v, at));
+    case FieldType::Double:
+      return FieldValue(ReadNumber(v, at));
+    case FieldType::String:
+      return FieldValue(ReadString(v, at));
     case FieldType::Vector2:
     case FieldType::Vector3:
     case FieldType::Vector4:
@@ -191,8 +202,10 @@ FieldValue Reader::ReadValue(const Json& v, FieldType type, FieldType elementTyp
     case FieldType::Color:
     case FieldType::Color32:
     case FieldType::Rect:
-    case FieldType::Bounds: return ReadMath(v, type, at);
-    case FieldType::ObjectRef: return ReadReference(v, objectType, at, depth);
+    case FieldType::Bounds:
+      return ReadMath(v, type, at);
+    case FieldType::ObjectRef:
+      return ReadReference(v, objectType, at, depth);
     case FieldType::List: {
       FieldValue::List items;
       if (v.is_null()) return FieldValue(std::move(items));
@@ -202,7 +215,8 @@ FieldValue Reader::ReadValue(const Json& v, FieldType type, FieldType elementTyp
         items.push_back(ReadValue(v[i], elementType, FieldType::None, objectType, at.Index(i), depth));
       return FieldValue(std::move(items));
     }
-    default: at.Fail("this field cannot be loaded from a file");
+    default:
+      at.Fail("this field cannot be loaded from a file");
   }
 }
 
@@ -218,7 +232,8 @@ FieldValue Reader::ReadReference(const Json& v, const TypeInfo* objectType, cons
     const std::string& path = ReadString(*asset, at.Key("asset"));
     std::shared_ptr<Object> found = m_Assets ? m_Assets->ResolveAsset(path, want) : nullptr;
     if (!found || !found->Is(want)) {
-      Log::Warning(m_File + ": " + at.path() + ": asset '" + path + "' not found as " + want.fullName() + "; left empty");
+      Log::Warning(m_File + ": " + at.path() + ": asset '" + path + "' not found as " + want.fullName() +
+                   "; left empty");
       return FieldValue::NullRef();
     }
     return FieldValue(found);
@@ -255,14 +270,17 @@ FieldValue Reader::ReadReference(const Json& v, const TypeInfo* objectType, cons
         target = static_cast<Component*>(target)->node();
       }
     }
-    if (!target->Is(want)) at.Fail("expects " + want.fullName() + ", but the reference names " + target->GetType().fullName());
+    if (!target->Is(want))
+      at.Fail("expects " + want.fullName() + ", but the reference names " + target->GetType().fullName());
     return FieldValue(target->SharedFromThis<Object>());
   }
   // Anything else is a record written inline.
   if (&want == &Gradient::StaticType()) return FieldValue(std::static_pointer_cast<Object>(ReadGradient(v, at)));
   if (want.IsA(Node::StaticType()) || want.IsA(Component::StaticType()) || !want.canCreate())
-    at.Fail("expected null, {\"node\": id}, {\"component\": id} or {\"asset\": path} for a reference to " + want.fullName());
-  if (depth >= TemplateReader::kMaxDepth) at.Fail("records nest deeper than " + std::to_string(TemplateReader::kMaxDepth) + " levels");
+    at.Fail("expected null, {\"node\": id}, {\"component\": id} or {\"asset\": path} for a reference to " +
+            want.fullName());
+  if (depth >= TemplateReader::kMaxDepth)
+    at.Fail("records nest deeper than " + std::to_string(TemplateReader::kMaxDepth) + " levels");
   std::shared_ptr<Object> record = want.Create();
   SetFields(*record, v, at, depth + 1);
   m_Records.push_back(record);

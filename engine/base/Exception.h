@@ -38,13 +38,13 @@ class Exception : public std::exception {
 };
 
 // Declares a kind deriving from Base with the given full type name.
-#define ENGINE_EXCEPTION_KIND(Name, Base, FullName)                                       \
-  class Name : public Base {                                                              \
-   public:                                                                                \
-    using Base::Base;                                                                     \
-    std::string typeName() const override { return FullName; }                            \
+#define ENGINE_EXCEPTION_KIND(Name, Base, FullName)                                             \
+  class Name : public Base {                                                                    \
+   public:                                                                                      \
+    using Base::Base;                                                                           \
+    std::string typeName() const override { return FullName; }                                  \
     std::shared_ptr<Exception> Clone() const override { return std::make_shared<Name>(*this); } \
-    [[noreturn]] void Rethrow() const override { throw *this; }                           \
+    [[noreturn]] void Rethrow() const override { throw *this; }                                 \
   }
 
 ENGINE_EXCEPTION_KIND(SystemException, Exception, "System.SystemException");
@@ -77,13 +77,10 @@ class ArgumentNullException : public ArgumentException {
 
 class ArgumentOutOfRangeException : public ArgumentException {
  public:
-  explicit ArgumentOutOfRangeException(std::string paramName = {},
-                                       std::string message = "ArgumentOutOfRange_Generic")
+  explicit ArgumentOutOfRangeException(std::string paramName = {}, std::string message = "ArgumentOutOfRange_Generic")
       : ArgumentException(std::move(message), std::move(paramName)) {}
   std::string typeName() const override { return "System.ArgumentOutOfRangeException"; }
-  std::shared_ptr<Exception> Clone() const override {
-    return std::make_shared<ArgumentOutOfRangeException>(*this);
-  }
+  std::shared_ptr<Exception> Clone() const override { return std::make_shared<ArgumentOutOfRangeException>(*this); }
   [[noreturn]] void Rethrow() const override { throw *this; }
 };
 

@@ -1,12 +1,11 @@
 #include "engine/base/Files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/base/Exception.h"
 #include "engine/base/Utf.h"
@@ -39,8 +38,8 @@ int OpenForRead(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
-    bool folderMissing = err == ENOENT && !Path::GetDirectoryName(path).empty() &&
-                         !Files::DirectoryExists(Path::GetDirectoryName(path));
+    bool folderMissing =
+        err == ENOENT && !Path::GetDirectoryName(path).empty() && !Files::DirectoryExists(Path::GetDirectoryName(path));
     ThrowForErrno(err, path, folderMissing);
   }
   struct stat st;
@@ -197,8 +196,7 @@ std::string GetFileNameWithoutExtension(std::string_view path) {
 std::string GetExtension(std::string_view path) {
   size_t s = LastSlash(path);
   size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || (s != std::string_view::npos && dot < s) || dot + 1 == path.size())
-    return {};
+  if (dot == std::string_view::npos || (s != std::string_view::npos && dot < s) || dot + 1 == path.size()) return {};
   return std::string(path.substr(dot));
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace Files {
 
-bool Exists(const std::string& path);           // a regular file
+bool Exists(const std::string& path);  // a regular file
 bool DirectoryExists(const std::string& path);
 
 std::vector<uint8_t> ReadAllBytes(const std::string& path);

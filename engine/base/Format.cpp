@@ -64,7 +64,8 @@ std::string Format(std::string_view fmt, std::span<const FormatArg> args) {
       ++i;
     }
     if (index >= args.size())
-      throw FormatException("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+      throw FormatException(
+          "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
     while (i < n && fmt[i] == ' ') ++i;
     // Alignment.
     long width = 0;

@@ -46,8 +46,7 @@ Status ParseDoubleImpl(std::string_view text, double& out) {
     size_t firstNonZero = t.find_first_of("123456789");
     size_t dot = t.find('.');
     if (dot == std::string_view::npos || dot > i) dot = i;
-    magnitude = firstNonZero < dot ? static_cast<long>(dot - firstNonZero) - 1
-                                   : -static_cast<long>(firstNonZero - dot);
+    magnitude = firstNonZero < dot ? static_cast<long>(dot - firstNonZero) - 1 : -static_cast<long>(firstNonZero - dot);
   }
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
@@ -75,8 +74,8 @@ Status ParseDoubleImpl(std::string_view text, double& out) {
 }
 
 // Digits with optional sign; magnitude checked against limit (for negative, limit + 1 allowed).
-Status ParseIntegerImpl(std::string_view text, bool allowNegative, uint64_t positiveLimit,
-                        uint64_t negativeLimit, bool& negative, uint64_t& magnitude) {
+Status ParseIntegerImpl(std::string_view text, bool allowNegative, uint64_t positiveLimit, uint64_t negativeLimit,
+                        bool& negative, uint64_t& magnitude) {
   std::string_view t = Trim(text);
   negative = false;
   if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
@@ -89,8 +88,10 @@ Status ParseIntegerImpl(std::string_view text, bool allowNegative, uint64_t posi
   for (char c : t) {
     if (c < '0' || c > '9') return Status::Format;
     unsigned d = static_cast<unsigned>(c - '0');
-    if (m > (std::numeric_limits<uint64_t>::max() - d) / 10) overflow = true;
-    else m = m * 10 + d;
+    if (m > (std::numeric_limits<uint64_t>::max() - d) / 10)
+      overflow = true;
+    else
+      m = m * 10 + d;
   }
   if (overflow) return Status::Overflow;
   if (negative) {
@@ -146,8 +147,10 @@ uint64_t ParseHex(std::string_view text) {
   if (t.empty()) throw FormatException(kFormatMessage);
   uint64_t v = 0;
   for (char c : t) {
-    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-          : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    int d = (c >= '0' && c <= '9')   ? c - '0'
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                     : -1;
     if (d < 0) throw FormatException(kFormatMessage);
     if (v >> 60) throw OverflowException("Value was either too large or too small for a UInt64.");
     v = (v << 4) | static_cast<uint64_t>(d);
@@ -164,16 +167,14 @@ std::optional<double> TryParseDouble(std::string_view text) {
 std::optional<int64_t> TryParseInt64(std::string_view text) {
   bool negative;
   uint64_t m;
-  if (ParseIntegerImpl(text, true, INT64_MAX, uint64_t(INT64_MAX) + 1, negative, m) != Status::Ok)
-    return std::nullopt;
+  if (ParseIntegerImpl(text, true, INT64_MAX, uint64_t(INT64_MAX) + 1, negative, m) != Status::Ok) return std::nullopt;
   return negative ? static_cast<int64_t>(0 - m) : static_cast<int64_t>(m);
 }
 
 std::optional<int32_t> TryParseInt32(std::string_view text) {
   bool negative;
   uint64_t m;
-  if (ParseIntegerImpl(text, true, INT32_MAX, uint64_t(INT32_MAX) + 1, negative, m) != Status::Ok)
-    return std::nullopt;
+  if (ParseIntegerImpl(text, true, INT32_MAX, uint64_t(INT32_MAX) + 1, negative, m) != Status::Ok) return std::nullopt;
   return negative ? static_cast<int32_t>(-static_cast<int64_t>(m)) : static_cast<int32_t>(m);
 }
 

@@ -21,9 +21,10 @@ struct Digits {
 Digits ToDigits(double value, int precision) {
   Digits r;
   char buf[64];
-  std::to_chars_result res = precision > 0
-      ? std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, precision - 1)
-      : std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+  std::to_chars_result res =
+      precision > 0
+          ? std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, precision - 1)
+          : std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
   char* end = res.ptr;
   char* e = static_cast<char*>(std::memchr(buf, 'e', end - buf));
   for (char* p = buf; p < e; ++p)
@@ -230,9 +231,12 @@ void AppendText(std::string& out, float value) {
     const int scale = g.exponent - (g.count - 1);
     int e = g.exponent;
     double shortest = static_cast<double>(m);
-    if (scale >= 0 && scale <= 22) shortest *= kPow10[scale];
-    else if (scale < 0 && scale >= -22) shortest /= kPow10[-scale];
-    else shortest *= std::pow(10.0, scale);
+    if (scale >= 0 && scale <= 22)
+      shortest *= kPow10[scale];
+    else if (scale < 0 && scale >= -22)
+      shortest /= kPow10[-scale];
+    else
+      shortest *= std::pow(10.0, scale);
     // The grid step at the float's own exponent: a shortest form that rounded up to a power of
     // ten sits one decade above it.
     const double magnitude = std::fabs(static_cast<double>(value));
@@ -240,7 +244,7 @@ void AppendText(std::string& out, float value) {
     const int stepExponent = e - 6;
     const double step = stepExponent >= 0 && stepExponent <= 22   ? kPow10[stepExponent]
                         : stepExponent < 0 && stepExponent >= -22 ? 1.0 / kPow10[-stepExponent]
-                                                                   : std::pow(10.0, stepExponent);
+                                                                  : std::pow(10.0, stepExponent);
     exact = std::fabs(magnitude - shortest) < 0.49 * step;
   }
   if (!exact) g = ToDigits(value, 7);
@@ -314,24 +318,34 @@ std::string FormatNumber(double value, std::string_view format, bool isFloat) {
   int precision;
   if (!ParseStandard(format, letter, precision)) BadFormat();
   switch (letter) {
-    case 'N': case 'n':
+    case 'N':
+    case 'n':
       return FixedText(value, precision < 0 ? 2 : precision, true);
-    case 'F': case 'f':
+    case 'F':
+    case 'f':
       return FixedText(value, precision < 0 ? 2 : precision, false);
-    case 'E': case 'e':
+    case 'E':
+    case 'e':
       return ScientificText(value, precision < 0 ? 6 : precision, letter);
-    case 'G': case 'g': {
+    case 'G':
+    case 'g': {
       int p = precision <= 0 ? (isFloat ? 7 : 15) : precision;
       std::string s = FormatGeneral(value, p);
       if (letter == 'g')
-        for (char& c : s) if (c == 'E') c = 'e';
+        for (char& c : s)
+          if (c == 'E') c = 'e';
       return s;
     }
-    case 'R': case 'r':
+    case 'R':
+    case 'r':
       return isFloat ? ToRoundTripText(static_cast<float>(value)) : ToRoundTripText(value);
-    case 'P': case 'p':
+    case 'P':
+    case 'p':
       return FixedText(value * 100, precision < 0 ? 2 : precision, true) + " %";
-    case 'D': case 'd': case 'X': case 'x':
+    case 'D':
+    case 'd':
+    case 'X':
+    case 'x':
       // Integer-only specifiers on a floating-point value.
       BadFormat();
     default:
@@ -346,11 +360,14 @@ std::string FormatNumber(int64_t value, std::string_view format) {
   if (!ParseStandard(format, letter, precision)) BadFormat();
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   switch (letter) {
-    case 'D': case 'd':
+    case 'D':
+    case 'd':
       return IntegerDigits(magnitude, value < 0, precision);
-    case 'X': case 'x':
+    case 'X':
+    case 'x':
       return HexDigits(static_cast<uint64_t>(value), letter == 'X', precision);
-    case 'G': case 'g':
+    case 'G':
+    case 'g':
       if (precision <= 0) return ToText(value);
       return FormatNumber(static_cast<double>(value), format);
     default:
@@ -364,11 +381,14 @@ std::string FormatNumber(uint64_t value, std::string_view format) {
   int precision;
   if (!ParseStandard(format, letter, precision)) BadFormat();
   switch (letter) {
-    case 'D': case 'd':
+    case 'D':
+    case 'd':
       return IntegerDigits(value, false, precision);
-    case 'X': case 'x':
+    case 'X':
+    case 'x':
       return HexDigits(value, letter == 'X', precision);
-    case 'G': case 'g':
+    case 'G':
+    case 'g':
       if (precision <= 0) return ToText(value);
       return FormatNumber(static_cast<double>(value), format);
     default:

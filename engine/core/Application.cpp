@@ -142,7 +142,8 @@ void Application::DeliverMessages() {
       Log::Warning("SendMessage: no active node named '" + m.node + "' for " + m.op);
       continue;
     }
-    if (!n->SendMessage(m.op, m.text)) Log::Warning("SendMessage " + m.op + " has no receiver on node '" + m.node + "'");
+    if (!n->SendMessage(m.op, m.text))
+      Log::Warning("SendMessage " + m.op + " has no receiver on node '" + m.node + "'");
   }
 }
 

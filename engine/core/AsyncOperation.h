@@ -32,8 +32,10 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   }
   // Subscribes, or calls at once when already finished.
   void OnCompleted(std::function<void(AsyncOperation&)> fn) {
-    if (m_Done) fn(*this);
-    else completed.Add(std::move(fn));
+    if (m_Done)
+      fn(*this);
+    else
+      completed.Add(std::move(fn));
   }
 
   Event<AsyncOperation&> completed;

@@ -12,10 +12,10 @@ namespace engine {
 namespace {
 
 struct Registry {
-  std::vector<Behaviour*> list;     // enabled, by instance id
-  std::vector<Behaviour*> added;    // enabled while the list was being walked
-  std::vector<Behaviour*> pending;  // waiting for Start
-  std::vector<Behaviour*> starting; // the pending snapshot the start phase is walking
+  std::vector<Behaviour*> list;      // enabled, by instance id
+  std::vector<Behaviour*> added;     // enabled while the list was being walked
+  std::vector<Behaviour*> pending;   // waiting for Start
+  std::vector<Behaviour*> starting;  // the pending snapshot the start phase is walking
   int iterating = 0;
   bool dirty = false;
 };
@@ -85,8 +85,10 @@ void LifeCycle::Safe(Behaviour& b, void (Behaviour::*call)()) {
 
 void LifeCycle::Register(Behaviour* b) {
   Registry& r = R();
-  if (r.iterating > 0) r.added.push_back(b);
-  else InsertSorted(r.list, b);
+  if (r.iterating > 0)
+    r.added.push_back(b);
+  else
+    InsertSorted(r.list, b);
   if (!b->started()) r.pending.push_back(b);
 }
 
@@ -219,15 +221,15 @@ void Behaviour::StopAllCoroutines() { Coroutine::StopAll(this); }
 
 std::shared_ptr<Coroutine> Behaviour::Invoke(std::function<void()> fn, float seconds) {
   bool waited = false;
-  return StartCoroutine(std::make_unique<FunctionRoutine>([fn = std::move(fn), seconds, waited]() mutable
-                                                              -> std::optional<Yield> {
-    if (!waited) {
-      waited = true;
-      return Yield::Seconds(seconds);
-    }
-    fn();
-    return std::nullopt;
-  }));
+  return StartCoroutine(
+      std::make_unique<FunctionRoutine>([fn = std::move(fn), seconds, waited]() mutable -> std::optional<Yield> {
+        if (!waited) {
+          waited = true;
+          return Yield::Seconds(seconds);
+        }
+        fn();
+        return std::nullopt;
+      }));
 }
 
 }  // namespace engine

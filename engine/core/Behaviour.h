@@ -60,7 +60,9 @@ class Behaviour : public Component {
   virtual void OnApplicationFocus(bool focused) { (void)focused; }
   virtual void OnRenderObject() {}
 
-  static void Describe(Descriptor<Behaviour>& d) { d.Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled); }
+  static void Describe(Descriptor<Behaviour>& d) {
+    d.Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled);
+  }
 
  protected:
   void HandleBecameLive() override;

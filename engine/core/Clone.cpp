@@ -68,9 +68,7 @@ std::shared_ptr<Node> CopyTree(const Node& src, MapRemap& remap, std::vector<Pai
   return copy;
 }
 
-bool IsRecord(const Object& o) {
-  return o.GetType().isRecord() && !o.IsA<Node>() && !o.IsA<Component>();
-}
+bool IsRecord(const Object& o) { return o.GetType().isRecord() && !o.IsA<Node>() && !o.IsA<Component>(); }
 
 // Makes an empty copy of every record `src` holds (directly, in lists, or through other
 // records) and enters it in the remap, so that every reference to a record, strong or weak,
@@ -160,8 +158,10 @@ void PlaceWorld(Node& copy, Node* parent, Vector3 position, Quaternion rotation)
 }
 
 void Place(const std::shared_ptr<Node>& copy, Node* parent) {
-  if (parent && !parent->destroyed()) copy->SetParent(parent, false);
-  else Scene::Active()->MoveRoot(copy.get());
+  if (parent && !parent->destroyed())
+    copy->SetParent(parent, false);
+  else
+    Scene::Active()->MoveRoot(copy.get());
 }
 
 }  // namespace

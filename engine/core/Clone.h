@@ -29,8 +29,8 @@ Component* InstantiateComponent(const Component& original, Node* parent = nullpt
 std::shared_ptr<Object> InstantiateObject(const Object& original);
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Node* parent = nullptr, bool worldPositionStays = false) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Node* parent = nullptr,
+                                                        bool worldPositionStays = false) {
   return dynamic_cast<T*>(InstantiateComponent(original, parent, worldPositionStays));
 }
 

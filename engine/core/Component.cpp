@@ -14,8 +14,10 @@ Transform* Component::transform() const { return m_Node ? m_Node->transform() : 
 const std::string& Component::name() const { return m_Node ? m_Node->name() : Object::name(); }
 
 void Component::set_name(std::string name) {
-  if (m_Node) m_Node->set_name(std::move(name));
-  else Object::set_name(std::move(name));
+  if (m_Node)
+    m_Node->set_name(std::move(name));
+  else
+    Object::set_name(std::move(name));
 }
 
 const std::string& Component::tag() const {

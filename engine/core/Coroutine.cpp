@@ -92,9 +92,14 @@ bool Coroutine::Wait(Yield y) {
   m_OwnsChild = false;
   switch (y.kind()) {
     case Yield::Kind::NextFrame:
-    case Yield::Kind::EndOfFrame: break;
-    case Yield::Kind::Seconds: m_Due = Time::time() + y.seconds(); break;
-    case Yield::Kind::SecondsRealtime: m_Due = Time::unscaledTime() + y.seconds(); break;
+    case Yield::Kind::EndOfFrame:
+      break;
+    case Yield::Kind::Seconds:
+      m_Due = Time::time() + y.seconds();
+      break;
+    case Yield::Kind::SecondsRealtime:
+      m_Due = Time::unscaledTime() + y.seconds();
+      break;
     case Yield::Kind::Async:
       m_Op = y.operation();
       if (!m_Op) m_Kind = Yield::Kind::NextFrame;
@@ -180,10 +185,14 @@ bool Coroutine::Ready(bool endOfFrame, std::uint64_t pass) const {
   if (endOfFrame) return m_Kind == Yield::Kind::EndOfFrame;
   if (m_WaitFrame >= Time::frameCount()) return false;
   switch (m_Kind) {
-    case Yield::Kind::NextFrame: return true;
-    case Yield::Kind::Seconds: return Time::time() >= m_Due;
-    case Yield::Kind::SecondsRealtime: return Time::unscaledTime() >= m_Due;
-    case Yield::Kind::Async: return m_Op->isDone();
+    case Yield::Kind::NextFrame:
+      return true;
+    case Yield::Kind::Seconds:
+      return Time::time() >= m_Due;
+    case Yield::Kind::SecondsRealtime:
+      return Time::unscaledTime() >= m_Due;
+    case Yield::Kind::Async:
+      return m_Op->isDone();
     case Yield::Kind::Predicate: {
       bool ok = false;
       try {
@@ -194,7 +203,8 @@ bool Coroutine::Ready(bool endOfFrame, std::uint64_t pass) const {
       }
       return ok;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -37,15 +37,35 @@ class Yield {
 
   static Yield NextFrame() { return Yield(Kind::NextFrame); }
   static Yield EndOfFrame() { return Yield(Kind::EndOfFrame); }
-  static Yield Seconds(float s) { Yield y(Kind::Seconds); y.m_Seconds = s; return y; }
-  static Yield SecondsRealtime(float s) { Yield y(Kind::SecondsRealtime); y.m_Seconds = s; return y; }
-  static Yield Until(std::shared_ptr<AsyncOperation> op) { Yield y(Kind::Async); y.m_Op = std::move(op); return y; }
-  static Yield Until(std::function<bool()> condition) { Yield y(Kind::Predicate); y.m_Predicate = std::move(condition); return y; }
+  static Yield Seconds(float s) {
+    Yield y(Kind::Seconds);
+    y.m_Seconds = s;
+    return y;
+  }
+  static Yield SecondsRealtime(float s) {
+    Yield y(Kind::SecondsRealtime);
+    y.m_Seconds = s;
+    return y;
+  }
+  static Yield Until(std::shared_ptr<AsyncOperation> op) {
+    Yield y(Kind::Async);
+    y.m_Op = std::move(op);
+    return y;
+  }
+  static Yield Until(std::function<bool()> condition) {
+    Yield y(Kind::Predicate);
+    y.m_Predicate = std::move(condition);
+    return y;
+  }
   static Yield While(std::function<bool()> condition) {
     return Until([c = std::move(condition)] { return !c(); });
   }
   static Yield Nested(std::unique_ptr<RoutineBody> body);
-  static Yield Wait(std::shared_ptr<Coroutine> started) { Yield y(Kind::Wait); y.m_Coroutine = std::move(started); return y; }
+  static Yield Wait(std::shared_ptr<Coroutine> started) {
+    Yield y(Kind::Wait);
+    y.m_Coroutine = std::move(started);
+    return y;
+  }
 
   Kind kind() const { return m_Kind; }
   float seconds() const { return m_Seconds; }
@@ -174,7 +194,7 @@ class Coroutine : public std::enable_shared_from_this<Coroutine> {
   float m_Due = 0.0f;
   std::shared_ptr<AsyncOperation> m_Op;
   std::function<bool()> m_Predicate;
-  std::shared_ptr<Coroutine> m_Child;            // nested body or waited-on routine
+  std::shared_ptr<Coroutine> m_Child;  // nested body or waited-on routine
   bool m_OwnsChild = false;
   std::vector<std::weak_ptr<Coroutine>> m_Waiters;
 };

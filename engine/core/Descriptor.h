@@ -102,15 +102,15 @@ struct FieldTraits<std::string> : FieldTraitsBase<std::string> {
   static std::string FromValue(const FieldValue& f) { return f.AsString(); }
 };
 
-#define ENGINE_MATH_FIELD(T)                                                   \
-  template <>                                                                  \
-  struct FieldTraits<T> : FieldTraitsBase<T> {                                 \
-    static constexpr FieldType type = FieldType::T;                            \
-    static FieldValue ToValue(const T& v) { return FieldValue(v); }            \
-    static T FromValue(const FieldValue& f) {                                  \
-      if (f.type() != FieldType::T) ThrowFieldMismatch(#T, f);                 \
-      return f.As<T>();                                                        \
-    }                                                                          \
+#define ENGINE_MATH_FIELD(T)                                        \
+  template <>                                                       \
+  struct FieldTraits<T> : FieldTraitsBase<T> {                      \
+    static constexpr FieldType type = FieldType::T;                 \
+    static FieldValue ToValue(const T& v) { return FieldValue(v); } \
+    static T FromValue(const FieldValue& f) {                       \
+      if (f.type() != FieldType::T) ThrowFieldMismatch(#T, f);      \
+      return f.As<T>();                                             \
+    }                                                               \
   };
 ENGINE_MATH_FIELD(Vector2)
 ENGINE_MATH_FIELD(Vector3)
@@ -241,9 +241,8 @@ class Descriptor {
   }
 
   Descriptor& Message(std::string op, void (T::*method)(const std::string&)) {
-    m_Sink.messages.emplace_back(std::move(op), [method](Object& o, const std::string& text) {
-      (static_cast<T&>(o).*method)(text);
-    });
+    m_Sink.messages.emplace_back(std::move(op),
+                                 [method](Object& o, const std::string& text) { (static_cast<T&>(o).*method)(text); });
     return *this;
   }
 
@@ -287,7 +286,7 @@ void DescribeThunk(DescriptorSink& sink) {
 }
 template <class T>
 TypeInfo::DescribeFn DescribeFor() {
-  if constexpr (requires(Descriptor<T>& d) { T::Describe(d); })
+  if constexpr (requires(Descriptor<T> & d) { T::Describe(d); })
     return &DescribeThunk<T>;
   else
     return nullptr;

@@ -30,7 +30,7 @@ struct CallbackKey {
     return k;
   }
   template <class T, class M>
-    requires std::is_member_function_pointer_v<M T::*>
+  requires std::is_member_function_pointer_v<M T::*>
   static CallbackKey Of(const T* target, M T::*method) {
     static_assert(sizeof(method) <= sizeof(CallbackKey::method), "member pointer too large");
     CallbackKey k;

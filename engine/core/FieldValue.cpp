@@ -7,24 +7,42 @@ namespace engine {
 
 const char* FieldTypeName(FieldType t) {
   switch (t) {
-    case FieldType::None: return "None";
-    case FieldType::Bool: return "Bool";
-    case FieldType::Int: return "Int";
-    case FieldType::Long: return "Long";
-    case FieldType::Float: return "Float";
-    case FieldType::Double: return "Double";
-    case FieldType::String: return "String";
-    case FieldType::Vector2: return "Vector2";
-    case FieldType::Vector3: return "Vector3";
-    case FieldType::Vector4: return "Vector4";
-    case FieldType::Quaternion: return "Quaternion";
-    case FieldType::Color: return "Color";
-    case FieldType::Color32: return "Color32";
-    case FieldType::Rect: return "Rect";
-    case FieldType::Bounds: return "Bounds";
-    case FieldType::Enum: return "Enum";
-    case FieldType::ObjectRef: return "ObjectRef";
-    case FieldType::List: return "List";
+    case FieldType::None:
+      return "None";
+    case FieldType::Bool:
+      return "Bool";
+    case FieldType::Int:
+      return "Int";
+    case FieldType::Long:
+      return "Long";
+    case FieldType::Float:
+      return "Float";
+    case FieldType::Double:
+      return "Double";
+    case FieldType::String:
+      return "String";
+    case FieldType::Vector2:
+      return "Vector2";
+    case FieldType::Vector3:
+      return "Vector3";
+    case FieldType::Vector4:
+      return "Vector4";
+    case FieldType::Quaternion:
+      return "Quaternion";
+    case FieldType::Color:
+      return "Color";
+    case FieldType::Color32:
+      return "Color32";
+    case FieldType::Rect:
+      return "Rect";
+    case FieldType::Bounds:
+      return "Bounds";
+    case FieldType::Enum:
+      return "Enum";
+    case FieldType::ObjectRef:
+      return "ObjectRef";
+    case FieldType::List:
+      return "List";
   }
   return "?";
 }
@@ -47,10 +65,13 @@ bool FieldValue::AsBool() const {
 
 std::int64_t FieldValue::AsInteger() const {
   switch (m_Type) {
-    case FieldType::Bool: return std::get<bool>(m_V) ? 1 : 0;
-    case FieldType::Int: return std::get<std::int32_t>(m_V);
+    case FieldType::Bool:
+      return std::get<bool>(m_V) ? 1 : 0;
+    case FieldType::Int:
+      return std::get<std::int32_t>(m_V);
     case FieldType::Long:
-    case FieldType::Enum: return std::get<std::int64_t>(m_V);
+    case FieldType::Enum:
+      return std::get<std::int64_t>(m_V);
     case FieldType::Float:
     case FieldType::Double: {
       double d = AsDouble();
@@ -58,19 +79,24 @@ std::int64_t FieldValue::AsInteger() const {
         throw OverflowException("Value was either too large or too small for an Int64.");
       return static_cast<std::int64_t>(d);
     }
-    default: ThrowMismatch(FieldType::Long);
+    default:
+      ThrowMismatch(FieldType::Long);
   }
 }
 
 double FieldValue::AsDouble() const {
   switch (m_Type) {
-    case FieldType::Float: return std::get<float>(m_V);
-    case FieldType::Double: return std::get<double>(m_V);
+    case FieldType::Float:
+      return std::get<float>(m_V);
+    case FieldType::Double:
+      return std::get<double>(m_V);
     case FieldType::Bool:
     case FieldType::Int:
     case FieldType::Long:
-    case FieldType::Enum: return static_cast<double>(AsInteger());
-    default: ThrowMismatch(FieldType::Double);
+    case FieldType::Enum:
+      return static_cast<double>(AsInteger());
+    default:
+      ThrowMismatch(FieldType::Double);
   }
 }
 
@@ -91,8 +117,6 @@ const FieldValue::List& FieldValue::AsList() const {
   return std::get<List>(m_V);
 }
 
-bool operator==(const FieldValue& a, const FieldValue& b) {
-  return a.m_Type == b.m_Type && a.m_V == b.m_V;
-}
+bool operator==(const FieldValue& a, const FieldValue& b) { return a.m_Type == b.m_Type && a.m_V == b.m_V; }
 
 }  // namespace engine

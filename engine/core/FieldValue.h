@@ -23,9 +23,9 @@ class Object;
 enum class FieldType {
   None,
   Bool,
-  Int,     // int32
-  Long,    // int64
-  Float,   // float32
+  Int,    // int32
+  Long,   // int64
+  Float,  // float32
   Double,
   String,  // UTF-8
   Vector2,

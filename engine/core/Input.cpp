@@ -138,18 +138,21 @@ bool Input::GetMouseButton(int button) {
 }
 bool Input::GetMouseButtonDown(int button) {
   for (auto& p : S().pointers)
-    if (p.phase == PointerPhase::Down && (p.pointerId == MouseButtonToPointer(button) || (button == 0 && p.pointerId == 0)))
+    if (p.phase == PointerPhase::Down &&
+        (p.pointerId == MouseButtonToPointer(button) || (button == 0 && p.pointerId == 0)))
       return true;
   return false;
 }
 bool Input::GetMouseButtonUp(int button) {
   for (auto& p : S().pointers)
-    if (p.phase == PointerPhase::Up && (p.pointerId == MouseButtonToPointer(button) || (button == 0 && p.pointerId == 0)))
+    if (p.phase == PointerPhase::Up &&
+        (p.pointerId == MouseButtonToPointer(button) || (button == 0 && p.pointerId == 0)))
       return true;
   return false;
 }
 int Input::touchCount() {
-  return static_cast<int>(std::count_if(S().pointersHeld.begin(), S().pointersHeld.end(), [](int id) { return id >= 0; }));
+  return static_cast<int>(
+      std::count_if(S().pointersHeld.begin(), S().pointersHeld.end(), [](int id) { return id >= 0; }));
 }
 bool Input::GetButtonDown(std::string_view b) { return S().buttonsDown.find(b) != S().buttonsDown.end(); }
 bool Input::GetButtonUp(std::string_view b) { return S().buttonsUp.find(b) != S().buttonsUp.end(); }

@@ -36,8 +36,7 @@ bool Movie::PlayFullScreen(const std::string& path, Color background, FullScreen
   const float length = m.duration.load();
   bool interrupted = false;
   while (std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count() < length) {
-    if (m.interrupt.exchange(false) ||
-        (controlMode != FullScreenMovieControlMode::Hidden && Input::hasQueuedInput())) {
+    if (m.interrupt.exchange(false) || (controlMode != FullScreenMovieControlMode::Hidden && Input::hasQueuedInput())) {
       interrupted = true;
       break;
     }

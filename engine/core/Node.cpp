@@ -110,8 +110,10 @@ void Node::PropagateLive(bool live) {
     std::vector<std::shared_ptr<Component>> comps = n->m_Components;
     for (auto& c : comps) {
       if (c->m_Node != n.get() || c->destroyed()) continue;
-      if (live) c->HandleBecameLive();
-      else c->HandleBecameDead();
+      if (live)
+        c->HandleBecameLive();
+      else
+        c->HandleBecameDead();
       // A callback may have flipped the node back; the next change will propagate itself.
       if (n->isLive() != live) break;
     }
@@ -143,8 +145,10 @@ void Node::NotifyParentChanged(bool before) {
     for (auto& c : comps) {
       if (c->m_Node != n.get()) continue;
       LifeCycle::SafeCall([&] {
-        if (before) c->OnBeforeTransformParentChanged();
-        else c->OnTransformParentChanged();
+        if (before)
+          c->OnBeforeTransformParentChanged();
+        else
+          c->OnTransformParentChanged();
       });
     }
   }
@@ -206,8 +210,10 @@ Node* Node::GetChild(int index) const {
 
 int Node::GetSiblingIndex() const {
   const std::vector<std::shared_ptr<Node>>* v = nullptr;
-  if (m_Parent) v = &m_Parent->m_Children;
-  else if (m_Scene) v = &m_Scene->m_Roots;
+  if (m_Parent)
+    v = &m_Parent->m_Children;
+  else if (m_Scene)
+    v = &m_Scene->m_Roots;
   if (!v) return 0;
   for (std::size_t i = 0; i < v->size(); ++i)
     if ((*v)[i].get() == this) return static_cast<int>(i);
@@ -216,8 +222,10 @@ int Node::GetSiblingIndex() const {
 
 void Node::SetSiblingIndex(int index) {
   std::vector<std::shared_ptr<Node>>* v = nullptr;
-  if (m_Parent) v = &m_Parent->m_Children;
-  else if (m_Scene) v = &m_Scene->m_Roots;
+  if (m_Parent)
+    v = &m_Parent->m_Children;
+  else if (m_Scene)
+    v = &m_Scene->m_Roots;
   if (!v || v->empty()) return;
   const int count = static_cast<int>(v->size());
   index = std::clamp(index, 0, count - 1);
@@ -230,8 +238,10 @@ void Node::SetSiblingIndex(int index) {
 }
 
 void Node::SetAsLastSibling() {
-  if (m_Parent) SetSiblingIndex(m_Parent->childCount() - 1);
-  else if (m_Scene) SetSiblingIndex(m_Scene->rootCount() - 1);
+  if (m_Parent)
+    SetSiblingIndex(m_Parent->childCount() - 1);
+  else if (m_Scene)
+    SetSiblingIndex(m_Scene->rootCount() - 1);
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {

@@ -51,8 +51,10 @@ void Object::Destroy(Object* obj, float delaySeconds) {
 void Object::DestroyImmediate(Object* obj) {
   if (!obj || obj->m_Destroyed) return;
   std::shared_ptr<Object> keep = obj->weak_from_this().lock();
-  if (obj->DestroyNow()) obj->MarkDestroyed();
-  else obj->m_DestroyPending = false;
+  if (obj->DestroyNow())
+    obj->MarkDestroyed();
+  else
+    obj->m_DestroyPending = false;
 }
 
 void Object::ProcessPendingDestroys() {

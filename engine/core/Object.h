@@ -72,7 +72,9 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // Deferred destruction; a null or already destroyed object is ignored.
   static void Destroy(Object* obj, float delaySeconds = 0.0f);
-  static void Destroy(const std::shared_ptr<Object>& obj, float delaySeconds = 0.0f) { Destroy(obj.get(), delaySeconds); }
+  static void Destroy(const std::shared_ptr<Object>& obj, float delaySeconds = 0.0f) {
+    Destroy(obj.get(), delaySeconds);
+  }
   static void DestroyImmediate(Object* obj);
   static void DestroyImmediate(const std::shared_ptr<Object>& obj) { DestroyImmediate(obj.get()); }
   // Carries out every Destroy that is due. The frame loop calls it at the end of each frame;
@@ -91,7 +93,10 @@ class Object : public std::enable_shared_from_this<Object> {
   // Carries out the destruction: subclasses run their callbacks and detach here. Called once;
   // the destroyed flag is set afterwards. Returning false refuses (the object stays alive).
   virtual bool DestroyNow();
-  void MarkDestroyed() { m_Destroyed = true; m_DestroyPending = false; }
+  void MarkDestroyed() {
+    m_Destroyed = true;
+    m_DestroyPending = false;
+  }
 
  private:
   friend struct DestroyQueue;

@@ -82,8 +82,10 @@ Player::HookId Player::AddHook(FramePhase phase, std::function<void()> fn, int o
   PlayerState& p = P();
   Hook h{p.nextId++, order, std::make_shared<const std::function<void()>>(std::move(fn)), true};
   HookId id = h.id;
-  if (p.running > 0) p.added.emplace_back(static_cast<int>(phase), std::move(h));
-  else InsertHook(p.hooks[static_cast<int>(phase)], std::move(h));
+  if (p.running > 0)
+    p.added.emplace_back(static_cast<int>(phase), std::move(h));
+  else
+    InsertHook(p.hooks[static_cast<int>(phase)], std::move(h));
   return id;
 }
 
@@ -199,7 +201,8 @@ void Player::Reset() {
   // A snapshot: a hook may add or remove reset hooks.
   std::vector<Hook> hooks = p.resetHooks;
   for (const Hook& h : hooks) {
-    bool stillRegistered = std::any_of(p.resetHooks.begin(), p.resetHooks.end(), [&h](const Hook& r) { return r.id == h.id; });
+    bool stillRegistered =
+        std::any_of(p.resetHooks.begin(), p.resetHooks.end(), [&h](const Hook& r) { return r.id == h.id; });
     if (stillRegistered) LifeCycle::SafeCall(*h.fn);
   }
 }

@@ -41,11 +41,20 @@ std::string Escape(std::string_view in) {
   out.reserve(in.size());
   for (char c : in) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -62,11 +71,20 @@ std::optional<std::string> Unescape(std::string_view in) {
     }
     if (++i >= in.size()) return std::nullopt;
     switch (in[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return std::nullopt;
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -106,13 +124,17 @@ void EnsureLoaded() {
   for (auto& e : Prefs::Parse(text, &skipped)) {
     Value v;
     v.kind = e.kind;
-    if (e.kind == 'i') v.i = ParseInt32(e.value);
-    else if (e.kind == 'f') v.f = *ParseFloatText(e.value);
-    else v.s = e.value;
+    if (e.kind == 'i')
+      v.i = ParseInt32(e.value);
+    else if (e.kind == 'f')
+      v.f = *ParseFloatText(e.value);
+    else
+      v.s = e.value;
     s.values[e.key] = std::move(v);
   }
   if (!skipped.empty())
-    Log::Warning("Preferences file '" + path + "' has " + std::to_string(skipped.size()) + " unreadable line(s); skipped");
+    Log::Warning("Preferences file '" + path + "' has " + std::to_string(skipped.size()) +
+                 " unreadable line(s); skipped");
 }
 
 void Put(const std::string& key, Value v) {
@@ -196,9 +218,12 @@ bool Prefs::Save() {
   std::vector<Entry> entries;
   for (auto& [key, v] : S().values) {
     Entry e{v.kind, key, {}};
-    if (v.kind == 'i') e.value = ToText(static_cast<std::int32_t>(v.i));
-    else if (v.kind == 'f') e.value = FloatText(v.f);
-    else e.value = v.s;
+    if (v.kind == 'i')
+      e.value = ToText(static_cast<std::int32_t>(v.i));
+    else if (v.kind == 'f')
+      e.value = FloatText(v.f);
+    else
+      e.value = v.s;
     entries.push_back(std::move(e));
   }
   const std::string path = filePath();
@@ -270,7 +295,8 @@ std::vector<Prefs::Entry> Prefs::Parse(std::string_view text, std::vector<int>* 
       // Number parsing tolerates blanks around the digits; keep the text without them, so what is
       // read is what the next save writes.
       const std::size_t first = raw.find_first_not_of(" \t\r\v\f");
-      raw = first == std::string_view::npos ? std::string_view() : raw.substr(first, raw.find_last_not_of(" \t\r\v\f") - first + 1);
+      raw = first == std::string_view::npos ? std::string_view()
+                                            : raw.substr(first, raw.find_last_not_of(" \t\r\v\f") - first + 1);
     }
     if (kind == 'i') {
       if (!TryParseInt32(raw)) {

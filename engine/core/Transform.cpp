@@ -67,19 +67,25 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
-  if (relativeTo == Space::World) set_position(position() + delta);
-  else set_position(position() + TransformDirection(delta));
+  if (relativeTo == Space::World)
+    set_position(position() + delta);
+  else
+    set_position(position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(Vector3 eulerDeg, Space relativeTo) {
   Quaternion r = Quaternion::Euler(eulerDeg);
-  if (relativeTo == Space::Self) set_localRotation(m_LocalRotation * r);
-  else set_rotation(r * rotation());
+  if (relativeTo == Space::Self)
+    set_localRotation(m_LocalRotation * r);
+  else
+    set_rotation(r * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
-  if (relativeTo == Space::Self) set_localRotation(m_LocalRotation * Quaternion::AngleAxis(angleDeg, axis));
-  else set_rotation(Quaternion::AngleAxis(angleDeg, axis) * rotation());
+  if (relativeTo == Space::Self)
+    set_localRotation(m_LocalRotation * Quaternion::AngleAxis(angleDeg, axis));
+  else
+    set_rotation(Quaternion::AngleAxis(angleDeg, axis) * rotation());
 }
 
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {

@@ -44,7 +44,7 @@ struct FieldInfo {
   bool strongReference = false;
   // False for fields described as Private(): the object-to-JSON writer leaves them out.
   bool isPublic = true;
-  FieldValue defaultValue;                  // the value on a freshly constructed object
+  FieldValue defaultValue;  // the value on a freshly constructed object
   std::function<FieldValue(const Object&)> get;
   // Numbers convert; other mismatches raise ArgumentException.
   std::function<void(Object&, const FieldValue&)> set;
@@ -137,18 +137,17 @@ TypeInfo::DescribeFn DescribeFor();
 }  // namespace engine
 
 // Declares run-time type information; put it first in the class body.
-#define ENGINE_OBJECT(Class, Base, FullName)                                                        \
- public:                                                                                            \
-  using Super = Base;                                                                               \
-  static const ::engine::TypeInfo& StaticType() {                                                   \
-    static const ::engine::TypeInfo type(#Class, FullName, &Base::StaticType(),                     \
-                                         ::engine::detail::FactoryFor<Class>(),                     \
-                                         ::engine::detail::DescribeFor<Class>());                   \
-    return type;                                                                                    \
-  }                                                                                                 \
-  const ::engine::TypeInfo& GetType() const override { return StaticType(); }                       \
-                                                                                                    \
- private:                                                                                           \
-  static inline const ::engine::TypeInfo* const engineTypeRegistration_ = &Class::StaticType();     \
-                                                                                                    \
+#define ENGINE_OBJECT(Class, Base, FullName)                                                                           \
+ public:                                                                                                               \
+  using Super = Base;                                                                                                  \
+  static const ::engine::TypeInfo& StaticType() {                                                                      \
+    static const ::engine::TypeInfo type(#Class, FullName, &Base::StaticType(), ::engine::detail::FactoryFor<Class>(), \
+                                         ::engine::detail::DescribeFor<Class>());                                      \
+    return type;                                                                                                       \
+  }                                                                                                                    \
+  const ::engine::TypeInfo& GetType() const override { return StaticType(); }                                          \
+                                                                                                                       \
+ private:                                                                                                              \
+  static inline const ::engine::TypeInfo* const engineTypeRegistration_ = &Class::StaticType();                        \
+                                                                                                                       \
  public:

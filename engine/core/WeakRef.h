@@ -19,8 +19,7 @@ class WeakRef {
   // From a raw pointer to an object owned by a shared_ptr (every engine object is).
   WeakRef(T* target) { set(target); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  WeakRef(const WeakRef<U>& other) : m_Target(other.weak()) {}
+  requires std::is_convertible_v<U*, T*> WeakRef(const WeakRef<U>& other) : m_Target(other.weak()) {}
 
   void set(T* target) {
     if (!target) {

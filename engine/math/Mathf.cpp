@@ -12,7 +12,11 @@ int Mathf::ToIntSaturated(double v) {
 int Mathf::NextPowerOfTwo(int v) {
   if (v <= 1) return 1;
   unsigned u = static_cast<unsigned>(v - 1);
-  u |= u >> 1; u |= u >> 2; u |= u >> 4; u |= u >> 8; u |= u >> 16;
+  u |= u >> 1;
+  u |= u >> 2;
+  u |= u >> 4;
+  u |= u >> 8;
+  u |= u >> 16;
   return u >= 0x7fffffffu ? std::numeric_limits<int>::max() : static_cast<int>(u + 1);
 }
 

@@ -24,9 +24,15 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
   const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
   const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
   Matrix4x4 r;
-  r.m(0, 0) = 1.0f - (yy + zz); r.m(0, 1) = xy - wz;          r.m(0, 2) = xz + wy;
-  r.m(1, 0) = xy + wz;          r.m(1, 1) = 1.0f - (xx + zz); r.m(1, 2) = yz - wx;
-  r.m(2, 0) = xz - wy;          r.m(2, 1) = yz + wx;          r.m(2, 2) = 1.0f - (xx + yy);
+  r.m(0, 0) = 1.0f - (yy + zz);
+  r.m(0, 1) = xy - wz;
+  r.m(0, 2) = xz + wy;
+  r.m(1, 0) = xy + wz;
+  r.m(1, 1) = 1.0f - (xx + zz);
+  r.m(1, 2) = yz - wx;
+  r.m(2, 0) = xz - wy;
+  r.m(2, 1) = yz + wx;
+  r.m(2, 2) = 1.0f - (xx + yy);
   r.m(3, 3) = 1.0f;
   return r;
 }

@@ -30,8 +30,18 @@ struct Matrix4x4 {
 
   Vector4 GetColumn(int c) const { return {e[c * 4], e[c * 4 + 1], e[c * 4 + 2], e[c * 4 + 3]}; }
   Vector4 GetRow(int r) const { return {e[r], e[4 + r], e[8 + r], e[12 + r]}; }
-  void SetColumn(int c, Vector4 v) { e[c * 4] = v.x; e[c * 4 + 1] = v.y; e[c * 4 + 2] = v.z; e[c * 4 + 3] = v.w; }
-  void SetRow(int r, Vector4 v) { e[r] = v.x; e[4 + r] = v.y; e[8 + r] = v.z; e[12 + r] = v.w; }
+  void SetColumn(int c, Vector4 v) {
+    e[c * 4] = v.x;
+    e[c * 4 + 1] = v.y;
+    e[c * 4 + 2] = v.z;
+    e[c * 4 + 3] = v.w;
+  }
+  void SetRow(int r, Vector4 v) {
+    e[r] = v.x;
+    e[4 + r] = v.y;
+    e[8 + r] = v.z;
+    e[12 + r] = v.w;
+  }
   Vector3 GetPosition() const { return {e[12], e[13], e[14]}; }
 
   float determinant() const;

@@ -26,10 +26,8 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   const double sy = std::sin(hy), cy = std::cos(hy);
   const double sz = std::sin(hz), cz = std::cos(hz);
   // qy * qx * qz, expanded.
-  return {static_cast<float>(cy * sx * cz + sy * cx * sz),
-          static_cast<float>(sy * cx * cz - cy * sx * sz),
-          static_cast<float>(cy * cx * sz - sy * sx * cz),
-          static_cast<float>(cy * cx * cz + sy * sx * sz)};
+  return {static_cast<float>(cy * sx * cz + sy * cx * sz), static_cast<float>(sy * cx * cz - cy * sx * sz),
+          static_cast<float>(cy * cx * sz - sy * sx * cz), static_cast<float>(cy * cx * cz + sy * sx * sz)};
 }
 
 Vector3 Quaternion::eulerAngles() const {

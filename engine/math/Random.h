@@ -30,7 +30,12 @@ class RandomSource {
     std::uint32_t s0, s1, s2, s3;
   };
   State state() const { return {m_X, m_Y, m_Z, m_W}; }
-  void set_state(State s) { m_X = s.s0; m_Y = s.s1; m_Z = s.s2; m_W = s.s3; }
+  void set_state(State s) {
+    m_X = s.s0;
+    m_Y = s.s1;
+    m_Z = s.s2;
+    m_W = s.s3;
+  }
 
  private:
   std::uint32_t m_X = 0, m_Y = 0, m_Z = 0, m_W = 0;

@@ -17,23 +17,46 @@ struct Rect {
   static constexpr Rect zero() { return {}; }
 
   Vector2 position() const { return {x, y}; }
-  void set_position(Vector2 p) { x = p.x; y = p.y; }
+  void set_position(Vector2 p) {
+    x = p.x;
+    y = p.y;
+  }
   Vector2 size() const { return {width, height}; }
-  void set_size(Vector2 s) { width = s.x; height = s.y; }
+  void set_size(Vector2 s) {
+    width = s.x;
+    height = s.y;
+  }
   Vector2 center() const { return {x + width / 2.0f, y + height / 2.0f}; }
-  void set_center(Vector2 c) { x = c.x - width / 2.0f; y = c.y - height / 2.0f; }
+  void set_center(Vector2 c) {
+    x = c.x - width / 2.0f;
+    y = c.y - height / 2.0f;
+  }
   Vector2 min() const { return {xMin(), yMin()}; }
   Vector2 max() const { return {xMax(), yMax()}; }
-  void set_min(Vector2 v) { set_xMin(v.x); set_yMin(v.y); }
-  void set_max(Vector2 v) { set_xMax(v.x); set_yMax(v.y); }
+  void set_min(Vector2 v) {
+    set_xMin(v.x);
+    set_yMin(v.y);
+  }
+  void set_max(Vector2 v) {
+    set_xMax(v.x);
+    set_yMax(v.y);
+  }
 
   float xMin() const { return Mathf::Min(x, x + width); }
   float xMax() const { return Mathf::Max(x, x + width); }
   float yMin() const { return Mathf::Min(y, y + height); }
   float yMax() const { return Mathf::Max(y, y + height); }
   // Setters keep the opposite edge in place.
-  void set_xMin(float v) { float old = x + width; x = v; width = old - x; }
-  void set_yMin(float v) { float old = y + height; y = v; height = old - y; }
+  void set_xMin(float v) {
+    float old = x + width;
+    x = v;
+    width = old - x;
+  }
+  void set_yMin(float v) {
+    float old = y + height;
+    y = v;
+    height = old - y;
+  }
   void set_xMax(float v) { width = v - x; }
   void set_yMax(float v) { height = v - y; }
 

@@ -30,7 +30,10 @@ struct Vector2 {
     return m > 1e-5f ? Vector2(x / m, y / m) : zero();
   }
   void Normalize() { *this = normalized(); }
-  void Set(float nx, float ny) { x = nx; y = ny; }
+  void Set(float nx, float ny) {
+    x = nx;
+    y = ny;
+  }
 
   static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vector2 a, Vector2 b) { return Vector2(a.x - b.x, a.y - b.y).magnitude(); }

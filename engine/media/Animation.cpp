@@ -35,8 +35,10 @@ void Animation::Update() {
   if (!m_Playing) return;
   m_Time += Time::deltaTime();
   if (m_Time >= m_Playing->length) {
-    if (m_Playing->loop && m_Playing->length > 0) m_Time = std::fmod(m_Time, m_Playing->length);
-    else Stop();
+    if (m_Playing->loop && m_Playing->length > 0)
+      m_Time = std::fmod(m_Time, m_Playing->length);
+    else
+      Stop();
   }
 }
 

@@ -17,7 +17,9 @@ class AnimationClip : public Object {
   float length = 1;
   bool loop = false;
   static void Describe(Descriptor<AnimationClip>& d) {
-    d.Field("name", &AnimationClip::clipName).Field("length", &AnimationClip::length).Field("loop", &AnimationClip::loop);
+    d.Field("name", &AnimationClip::clipName)
+        .Field("length", &AnimationClip::length)
+        .Field("loop", &AnimationClip::loop);
   }
 };
 
@@ -39,7 +41,9 @@ class Animation : public Behaviour {
   bool m_PlayAutomatically = true;
 
   static void Describe(Descriptor<Animation>& d) {
-    d.Field("m_Clips", &Animation::m_Clips).Field("m_Clip", &Animation::m_Clip).Field("m_PlayAutomatically", &Animation::m_PlayAutomatically);
+    d.Field("m_Clips", &Animation::m_Clips)
+        .Field("m_Clip", &Animation::m_Clip)
+        .Field("m_PlayAutomatically", &Animation::m_PlayAutomatically);
   }
 
   void Start() override;

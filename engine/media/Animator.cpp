@@ -26,7 +26,8 @@ void Animator::set_states(std::vector<std::shared_ptr<AnimatorState>> s) {
 void Animator::ResetLayers() {
   m_Layers.assign(static_cast<size_t>(layerCount()), Layer{});
   for (auto& s : m_States)
-    if (s && s->layer >= 0 && !m_Layers[static_cast<size_t>(s->layer)].state) m_Layers[static_cast<size_t>(s->layer)].state = s.get();
+    if (s && s->layer >= 0 && !m_Layers[static_cast<size_t>(s->layer)].state)
+      m_Layers[static_cast<size_t>(s->layer)].state = s.get();
 }
 
 int Animator::layerCount() const {
@@ -60,7 +61,8 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 int Animator::GetCurrentStateHash(int layer) const {
-  if (layer < 0 || static_cast<size_t>(layer) >= m_Layers.size() || !m_Layers[static_cast<size_t>(layer)].state) return 0;
+  if (layer < 0 || static_cast<size_t>(layer) >= m_Layers.size() || !m_Layers[static_cast<size_t>(layer)].state)
+    return 0;
   return m_Layers[static_cast<size_t>(layer)].state->hash();
 }
 

@@ -77,7 +77,8 @@ void AudioSource::Update() {
       m_Time += step;
       float length = m_Clip->length();
       if (length > 0 && m_Time >= length) {
-        if (m_Loop) m_Time = std::fmod(m_Time, length);
+        if (m_Loop)
+          m_Time = std::fmod(m_Time, length);
         else {
           m_Playing = false;
           m_Time = 0;

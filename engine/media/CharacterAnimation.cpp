@@ -40,7 +40,8 @@ float Number(const nlohmann::json& doc, const char* key, const std::string& name
 void CharacterAnimation2D::init() { g_Initialized = true; }
 bool CharacterAnimation2D::initialized() { return g_Initialized; }
 
-std::shared_ptr<CharacterModel2D> CharacterModel2D::loadModel(std::span<const std::uint8_t> bytes, const std::string& name) {
+std::shared_ptr<CharacterModel2D> CharacterModel2D::loadModel(std::span<const std::uint8_t> bytes,
+                                                              const std::string& name) {
   auto doc = ParseObject(bytes, name);
   auto m = std::make_shared<CharacterModel2D>();
   m->m_CanvasWidth = Number(doc, "canvasWidth", name, 0, 0);
@@ -56,7 +57,8 @@ void CharacterModel2D::setTexture(int index, std::shared_ptr<Texture> texture) {
   m_Textures[static_cast<size_t>(index)] = std::move(texture);
 }
 
-std::shared_ptr<CharacterMotion2D> CharacterMotion2D::loadMotion(std::span<const std::uint8_t> bytes, const std::string& name) {
+std::shared_ptr<CharacterMotion2D> CharacterMotion2D::loadMotion(std::span<const std::uint8_t> bytes,
+                                                                 const std::string& name) {
   auto doc = ParseObject(bytes, name);
   auto m = std::make_shared<CharacterMotion2D>();
   m->m_Duration = Number(doc, "duration", name, 0, 0);

@@ -25,7 +25,8 @@ class CharacterAnimation2D {
 
 class CharacterModel2D {
  public:
-  static std::shared_ptr<CharacterModel2D> loadModel(std::span<const std::uint8_t> bytes, const std::string& name = "model");
+  static std::shared_ptr<CharacterModel2D> loadModel(std::span<const std::uint8_t> bytes,
+                                                     const std::string& name = "model");
 
   float getCanvasWidth() const { return m_CanvasWidth; }
   float getCanvasHeight() const { return m_CanvasHeight; }
@@ -57,7 +58,8 @@ class CharacterModel2D {
 
 class CharacterMotion2D {
  public:
-  static std::shared_ptr<CharacterMotion2D> loadMotion(std::span<const std::uint8_t> bytes, const std::string& name = "motion");
+  static std::shared_ptr<CharacterMotion2D> loadMotion(std::span<const std::uint8_t> bytes,
+                                                       const std::string& name = "motion");
   float duration() const { return m_Duration; }
 
  private:

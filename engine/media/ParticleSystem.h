@@ -59,8 +59,8 @@ class ParticleSystem : public Behaviour {
   bool m_Playing = false;
   bool m_Paused = false;
   float m_Time = 0;
-  float m_StopTime = -1;    // emission ended by Stop at this time
-  float m_ClearedAt = -1;   // particles born before this are gone
+  float m_StopTime = -1;   // emission ended by Stop at this time
+  float m_ClearedAt = -1;  // particles born before this are gone
   int m_PlayCount = 0;
 };
 

@@ -57,8 +57,10 @@ class JavaObject {
   R Call(const std::string& method, const A&... args) const {
     if (!m_Object) return Default<R>();
     JavaValue v = m_Object->nativeClass()->Invoke(*m_Object, method, {detail::ToJava(args)...});
-    if constexpr (std::is_void_v<R>) return;
-    else return detail::FromJava<R>(v);
+    if constexpr (std::is_void_v<R>)
+      return;
+    else
+      return detail::FromJava<R>(v);
   }
   template <class R>
   R Get(const std::string& field) const {
@@ -88,12 +90,16 @@ class JavaClass {
   template <class R = void, class... A>
   R CallStatic(const std::string& method, const A&... args) const {
     if (!m_Class) {
-      if constexpr (std::is_void_v<R>) return;
-      else return R{};
+      if constexpr (std::is_void_v<R>)
+        return;
+      else
+        return R{};
     }
     JavaValue v = m_Class->InvokeStatic(method, {detail::ToJava(args)...});
-    if constexpr (std::is_void_v<R>) return;
-    else return detail::FromJava<R>(v);
+    if constexpr (std::is_void_v<R>)
+      return;
+    else
+      return detail::FromJava<R>(v);
   }
   template <class R>
   R GetStatic(const std::string& field) const {
@@ -112,15 +118,24 @@ class JavaClass {
 namespace detail {
 template <class R>
 R FromJava(const JavaValue& v) {
-  if constexpr (std::is_same_v<R, bool>) return v.AsBool();
-  else if constexpr (std::is_same_v<R, std::int32_t>) return v.AsInt();
-  else if constexpr (std::is_same_v<R, std::int64_t>) return v.AsLong();
-  else if constexpr (std::is_same_v<R, float>) return v.AsFloat();
-  else if constexpr (std::is_same_v<R, double>) return v.AsDouble();
-  else if constexpr (std::is_same_v<R, std::string>) return v.AsString();
-  else if constexpr (std::is_same_v<R, JavaObject>) return JavaObject(v.AsObject());
-  else if constexpr (std::is_same_v<R, JavaValue>) return v;
-  else static_assert(!sizeof(R), "unsupported native result type");
+  if constexpr (std::is_same_v<R, bool>)
+    return v.AsBool();
+  else if constexpr (std::is_same_v<R, std::int32_t>)
+    return v.AsInt();
+  else if constexpr (std::is_same_v<R, std::int64_t>)
+    return v.AsLong();
+  else if constexpr (std::is_same_v<R, float>)
+    return v.AsFloat();
+  else if constexpr (std::is_same_v<R, double>)
+    return v.AsDouble();
+  else if constexpr (std::is_same_v<R, std::string>)
+    return v.AsString();
+  else if constexpr (std::is_same_v<R, JavaObject>)
+    return JavaObject(v.AsObject());
+  else if constexpr (std::is_same_v<R, JavaValue>)
+    return v;
+  else
+    static_assert(!sizeof(R), "unsupported native result type");
 }
 inline JavaValue ToJava(const JavaObject& v) { return JavaValue(v.native()); }
 }  // namespace detail

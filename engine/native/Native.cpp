@@ -7,14 +7,22 @@ namespace engine {
 
 const char* JavaKindName(JavaValue::Kind k) {
   switch (k) {
-    case JavaValue::Kind::None: return "none";
-    case JavaValue::Kind::Bool: return "boolean";
-    case JavaValue::Kind::Int: return "int";
-    case JavaValue::Kind::Long: return "long";
-    case JavaValue::Kind::Float: return "float";
-    case JavaValue::Kind::Double: return "double";
-    case JavaValue::Kind::String: return "String";
-    case JavaValue::Kind::Object: return "Object";
+    case JavaValue::Kind::None:
+      return "none";
+    case JavaValue::Kind::Bool:
+      return "boolean";
+    case JavaValue::Kind::Int:
+      return "int";
+    case JavaValue::Kind::Long:
+      return "long";
+    case JavaValue::Kind::Float:
+      return "float";
+    case JavaValue::Kind::Double:
+      return "double";
+    case JavaValue::Kind::String:
+      return "String";
+    case JavaValue::Kind::Object:
+      return "Object";
   }
   return "none";
 }
@@ -101,7 +109,8 @@ std::vector<NativeClass::Call> NativeClass::CallsTo(const std::string& method) c
 
 int NativeClass::CallCount(const std::string& method) const {
   std::lock_guard lock(m_Mutex);
-  return static_cast<int>(std::count_if(m_Calls.begin(), m_Calls.end(), [&](const Call& c) { return c.method == method; }));
+  return static_cast<int>(
+      std::count_if(m_Calls.begin(), m_Calls.end(), [&](const Call& c) { return c.method == method; }));
 }
 
 void NativeClass::ClearCalls() {

@@ -1,5 +1,10 @@
 #include "engine/render/CanvasPainter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
@@ -13,11 +18,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-
 namespace engine {
 
 namespace {
@@ -25,188 +25,173 @@ namespace {
 static_assert(sizeof(Color32) == 4, "Color32 must be four packed bytes");
 
 RasterTexture TextureView(const Texture* t) {
-    if (!t || t->width() <= 0 || t->height() <= 0 ||
-        t->pixels().size() != static_cast<std::size_t>(t->width()) * t->height())
-        return {};
-    return {reinterpret_cast<const std::uint8_t*>(t->pixels().data()), t->width(), t->height(), nullptr};
+  if (!t || t->width() <= 0 || t->height() <= 0 ||
+      t->pixels().size() != static_cast<std::size_t>(t->width()) * t->height())
+    return {};
+  return {reinterpret_cast<const std::uint8_t*>(t->pixels().data()), t->width(), t->height(), nullptr};
 }
 
 ClipQuad QuadOf(const RectTransform& rt) {
-    Vector3 c[4];
-    rt.GetWorldCorners(c);
-    ClipQuad q;
-    for (int i = 0; i < 4; ++i)
-        q[i] = {c[i].x, c[i].y};
-    return q;
+  Vector3 c[4];
+  rt.GetWorldCorners(c);
+  ClipQuad q;
+  for (int i = 0; i < 4; ++i) q[i] = {c[i].x, c[i].y};
+  return q;
 }
 
 // Rect masks at or above the graphic's node, and masks strictly above it, up to the root canvas.
 void CollectClips(const Graphic& g, const Node* rootNode, std::vector<ClipQuad>& clips) {
-    clips.clear();
-    for (const Node* n = g.node(); n; n = n->parent()) {
-        for (const auto& c : n->components()) {
-            if (auto* rm = dynamic_cast<const RectMask2D*>(c.get()); rm && rm->isActiveAndEnabled()) {
-                if (const auto* rt = rm->rectTransform())
-                    clips.push_back(QuadOf(*rt));
-            } else if (auto* m = dynamic_cast<const Mask*>(c.get());
-                       m && n != g.node() && m->MaskEnabled()) {
-                if (const auto* rt = m->rectTransform())
-                    clips.push_back(QuadOf(*rt));
-            }
-        }
-        if (n == rootNode)
-            break;
+  clips.clear();
+  for (const Node* n = g.node(); n; n = n->parent()) {
+    for (const auto& c : n->components()) {
+      if (auto* rm = dynamic_cast<const RectMask2D*>(c.get()); rm && rm->isActiveAndEnabled()) {
+        if (const auto* rt = rm->rectTransform()) clips.push_back(QuadOf(*rt));
+      } else if (auto* m = dynamic_cast<const Mask*>(c.get()); m && n != g.node() && m->MaskEnabled()) {
+        if (const auto* rt = m->rectTransform()) clips.push_back(QuadOf(*rt));
+      }
     }
+    if (n == rootNode) break;
+  }
 }
 
 bool HiddenMaskGraphic(const Graphic& g) {
-    const Mask* m = g.GetComponent<Mask>();
-    return m && m->MaskEnabled() && !m->showMaskGraphic() && m->graphic() == &g;
+  const Mask* m = g.GetComponent<Mask>();
+  return m && m->MaskEnabled() && !m->showMaskGraphic() && m->graphic() == &g;
 }
 
 RasterVertex Project(const Matrix4x4& m, const UIVertex& v, Color tint) {
-    const Vector3 w = m.MultiplyPoint3x4(v.position);
-    RasterVertex r;
-    r.x = w.x;
-    r.y = w.y;
-    r.u = v.uv0.x;
-    r.v = v.uv0.y;
-    r.r = v.color.r / 255.0f * tint.r;
-    r.g = v.color.g / 255.0f * tint.g;
-    r.b = v.color.b / 255.0f * tint.b;
-    r.a = v.color.a / 255.0f * tint.a;
-    return r;
+  const Vector3 w = m.MultiplyPoint3x4(v.position);
+  RasterVertex r;
+  r.x = w.x;
+  r.y = w.y;
+  r.u = v.uv0.x;
+  r.v = v.uv0.y;
+  r.r = v.color.r / 255.0f * tint.r;
+  r.g = v.color.g / 255.0f * tint.g;
+  r.b = v.color.b / 255.0f * tint.b;
+  r.a = v.color.a / 255.0f * tint.a;
+  return r;
 }
 
 void PaintText(const Text& text, const Matrix4x4& m, Color tint, Rasterizer& raster) {
-    const RectTransform* rt = text.rectTransform();
-    if (!rt || text.text().empty())
-        return;
-    const Rect r = rt->rect();
-    if (r.width <= 0 || r.height <= 0)
-        return;
-    // Rasterise at the pixel density the rect has on screen, so scaled canvases stay sharp.
-    const Vector3 ax = m.MultiplyVector({1, 0, 0}), ay = m.MultiplyVector({0, 1, 0});
-    const float scale = std::max(std::sqrt(ax.x * ax.x + ax.y * ax.y), std::sqrt(ay.x * ay.x + ay.y * ay.y));
-    if (!(scale > 0.0f) || r.width * scale > 8192 || r.height * scale > 8192)
-        return;
-    TextBlockStyle style;
-    style.fontSize = static_cast<float>(text.fontSize());
-    const int anchor = static_cast<int>(text.alignment());
-    style.horizontal = anchor % 3;
-    style.vertical = anchor / 3;
-    style.lineSpacing = text.lineSpacing();
-    style.wrap = text.horizontalOverflow() == HorizontalWrapMode::Wrap;
-    const auto face = FontFace::ForFont(text.font().get());
-    const CoverageBitmap coverage = face->RenderBlock(text.text(), r.width, r.height, style, scale);
-    const Color c = text.color();
-    const Color k{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
-    const Color32 white{255, 255, 255, 255};
-    const UIVertex bl{{r.xMin(), r.yMin(), 0}, white, {0, 0}}, tl{{r.xMin(), r.yMax(), 0}, white, {0, 1}},
-        tr{{r.xMax(), r.yMax(), 0}, white, {1, 1}}, br{{r.xMax(), r.yMin(), 0}, white, {1, 0}};
-    const RasterTexture tex = RasterTexture::Of(coverage);
-    raster.DrawTriangle(Project(m, bl, k), Project(m, tl, k), Project(m, tr, k), tex);
-    raster.DrawTriangle(Project(m, tr, k), Project(m, br, k), Project(m, bl, k), tex);
+  const RectTransform* rt = text.rectTransform();
+  if (!rt || text.text().empty()) return;
+  const Rect r = rt->rect();
+  if (r.width <= 0 || r.height <= 0) return;
+  // Rasterise at the pixel density the rect has on screen, so scaled canvases stay sharp.
+  const Vector3 ax = m.MultiplyVector({1, 0, 0}), ay = m.MultiplyVector({0, 1, 0});
+  const float scale = std::max(std::sqrt(ax.x * ax.x + ax.y * ax.y), std::sqrt(ay.x * ay.x + ay.y * ay.y));
+  if (!(scale > 0.0f) || r.width * scale > 8192 || r.height * scale > 8192) return;
+  TextBlockStyle style;
+  style.fontSize = static_cast<float>(text.fontSize());
+  const int anchor = static_cast<int>(text.alignment());
+  style.horizontal = anchor % 3;
+  style.vertical = anchor / 3;
+  style.lineSpacing = text.lineSpacing();
+  style.wrap = text.horizontalOverflow() == HorizontalWrapMode::Wrap;
+  const auto face = FontFace::ForFont(text.font().get());
+  const CoverageBitmap coverage = face->RenderBlock(text.text(), r.width, r.height, style, scale);
+  const Color c = text.color();
+  const Color k{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+  const Color32 white{255, 255, 255, 255};
+  const UIVertex bl{{r.xMin(), r.yMin(), 0}, white, {0, 0}}, tl{{r.xMin(), r.yMax(), 0}, white, {0, 1}},
+      tr{{r.xMax(), r.yMax(), 0}, white, {1, 1}}, br{{r.xMax(), r.yMin(), 0}, white, {1, 0}};
+  const RasterTexture tex = RasterTexture::Of(coverage);
+  raster.DrawTriangle(Project(m, bl, k), Project(m, tl, k), Project(m, tr, k), tex);
+  raster.DrawTriangle(Project(m, tr, k), Project(m, br, k), Project(m, bl, k), tex);
 }
 
 struct CaptureState {
-    std::string outDir;
-    int every = 0;
-    std::vector<int> at;
-    PaintOptions options;
-    Player::HookId hook = 0;
-    bool installed = false;
+  std::string outDir;
+  int every = 0;
+  std::vector<int> at;
+  PaintOptions options;
+  Player::HookId hook = 0;
+  bool installed = false;
 };
 CaptureState& Capture() {
-    static CaptureState s;
-    return s;
+  static CaptureState s;
+  return s;
 }
 
-} // namespace
+}  // namespace
 
 void CanvasPainter::Paint(Canvas& root, PixelBuffer& target, const PaintOptions& options) {
-    Rasterizer raster(target);
-    std::vector<ClipQuad> clips;
-    const Node* rootNode = root.node();
-    for (const auto& entry : root.CollectDrawList()) {
-        const Graphic& g = *entry.graphic;
-        const Node* n = g.node();
-        const int layer = n->layer();
-        if (layer < 0 || layer > 31 || !(options.visibleLayers & (1u << layer)))
-            continue;
-        const CanvasRenderer* cr = g.canvasRenderer();
-        if (!cr || cr->cull() || HiddenMaskGraphic(g))
-            continue;
-        CollectClips(g, rootNode, clips);
-        raster.set_clips(clips);
-        const Matrix4x4 m = g.transform()->localToWorldMatrix();
-        const Color tint = cr->GetColor();
-        if (const auto* text = dynamic_cast<const Text*>(&g)) {
-            PaintText(*text, m, tint, raster);
-            continue;
-        }
-        const UIMesh& mesh = cr->mesh();
-        auto texture = g.mainTexture();
-        if (!texture)
-            texture = cr->texture();
-        const RasterTexture tex = TextureView(texture.get());
-        const int count = static_cast<int>(mesh.vertices.size());
-        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            const int a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-            if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
-                continue;
-            raster.DrawTriangle(Project(m, mesh.vertices[a], tint), Project(m, mesh.vertices[b], tint),
-                                Project(m, mesh.vertices[c], tint), tex);
-        }
+  Rasterizer raster(target);
+  std::vector<ClipQuad> clips;
+  const Node* rootNode = root.node();
+  for (const auto& entry : root.CollectDrawList()) {
+    const Graphic& g = *entry.graphic;
+    const Node* n = g.node();
+    const int layer = n->layer();
+    if (layer < 0 || layer > 31 || !(options.visibleLayers & (1u << layer))) continue;
+    const CanvasRenderer* cr = g.canvasRenderer();
+    if (!cr || cr->cull() || HiddenMaskGraphic(g)) continue;
+    CollectClips(g, rootNode, clips);
+    raster.set_clips(clips);
+    const Matrix4x4 m = g.transform()->localToWorldMatrix();
+    const Color tint = cr->GetColor();
+    if (const auto* text = dynamic_cast<const Text*>(&g)) {
+      PaintText(*text, m, tint, raster);
+      continue;
     }
+    const UIMesh& mesh = cr->mesh();
+    auto texture = g.mainTexture();
+    if (!texture) texture = cr->texture();
+    const RasterTexture tex = TextureView(texture.get());
+    const int count = static_cast<int>(mesh.vertices.size());
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      const int a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+      if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+      raster.DrawTriangle(Project(m, mesh.vertices[a], tint), Project(m, mesh.vertices[b], tint),
+                          Project(m, mesh.vertices[c], tint), tex);
+    }
+  }
 }
 
 PixelBuffer CanvasPainter::PaintScreen(const PaintOptions& options) {
-    CanvasUpdateRegistry::instance().PerformUpdate();
-    const Vector2 size = Canvas::screenSize();
-    PixelBuffer image(static_cast<int>(size.x), static_cast<int>(size.y), options.clearColor);
-    for (Canvas* c : Canvas::SortedRootCanvases())
-        if (c->renderMode() != RenderMode::WorldSpace)
-            Paint(*c, image, options);
-    return image;
+  CanvasUpdateRegistry::instance().PerformUpdate();
+  const Vector2 size = Canvas::screenSize();
+  PixelBuffer image(static_cast<int>(size.x), static_cast<int>(size.y), options.clearColor);
+  for (Canvas* c : Canvas::SortedRootCanvases())
+    if (c->renderMode() != RenderMode::WorldSpace) Paint(*c, image, options);
+  return image;
 }
 
 void CanvasPainter::Screenshot(const std::string& path, const PaintOptions& options) {
-    PaintScreen(options).WritePng(path);
+  PaintScreen(options).WritePng(path);
 }
 
 std::string ScreenCapture::FileNameFor(int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%05d.png", frame);
-    return name;
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+  return name;
 }
 
 void ScreenCapture::Install(const std::string& outDir, int everyNFrames, std::vector<int> atFrames,
                             const PaintOptions& options) {
-    Uninstall();
-    auto& s = Capture();
-    s.outDir = outDir;
-    s.every = std::max(0, everyNFrames);
-    s.at = std::move(atFrames);
-    s.options = options;
-    std::filesystem::create_directories(outDir);
-    s.hook = Player::AddHook(FramePhase::Render, [] {
-        auto& st = Capture();
-        const int frame = Time::frameCount();
-        const bool due = (st.every > 0 && frame % st.every == 0) ||
-                         std::find(st.at.begin(), st.at.end(), frame) != st.at.end();
-        if (due)
-            CanvasPainter::Screenshot((std::filesystem::path(st.outDir) / FileNameFor(frame)).string(), st.options);
-    });
-    s.installed = true;
-    Player::set_renderEnabled(true);
+  Uninstall();
+  auto& s = Capture();
+  s.outDir = outDir;
+  s.every = std::max(0, everyNFrames);
+  s.at = std::move(atFrames);
+  s.options = options;
+  std::filesystem::create_directories(outDir);
+  s.hook = Player::AddHook(FramePhase::Render, [] {
+    auto& st = Capture();
+    const int frame = Time::frameCount();
+    const bool due =
+        (st.every > 0 && frame % st.every == 0) || std::find(st.at.begin(), st.at.end(), frame) != st.at.end();
+    if (due) CanvasPainter::Screenshot((std::filesystem::path(st.outDir) / FileNameFor(frame)).string(), st.options);
+  });
+  s.installed = true;
+  Player::set_renderEnabled(true);
 }
 
 void ScreenCapture::Uninstall() {
-    auto& s = Capture();
-    if (s.installed)
-        Player::RemoveHook(s.hook);
-    s.installed = false;
+  auto& s = Capture();
+  if (s.installed) Player::RemoveHook(s.hook);
+  s.installed = false;
 }
 
-} // namespace engine
+}  // namespace engine

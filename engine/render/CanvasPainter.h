@@ -7,39 +7,39 @@
 //   clipped by every rect mask and mask above them; culled graphics, inactive nodes, disabled
 //   graphics and nodes on layers outside `visibleLayers` are skipped.
 // Overlay canvases map world units to pixels one to one (origin bottom-left).
-#include "engine/render/PixelBuffer.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/render/PixelBuffer.h"
 
 namespace engine {
 
 class Canvas;
 
 struct PaintOptions {
-    std::uint32_t visibleLayers = 0xFFFFFFFFu;  // bit n set: nodes on layer n are drawn
-    Rgba8 clearColor{0, 0, 0, 255};
+  std::uint32_t visibleLayers = 0xFFFFFFFFu;  // bit n set: nodes on layer n are drawn
+  Rgba8 clearColor{0, 0, 0, 255};
 };
 
 class CanvasPainter {
-public:
-    // Runs the pending canvas update, then draws every enabled root canvas.
-    static PixelBuffer PaintScreen(const PaintOptions& options = {});
-    // Draws one root canvas into target (no clearing).
-    static void Paint(Canvas& root, PixelBuffer& target, const PaintOptions& options = {});
-    // PaintScreen written to a PNG file; throws IOException when the file cannot be written.
-    static void Screenshot(const std::string& path, const PaintOptions& options = {});
+ public:
+  // Runs the pending canvas update, then draws every enabled root canvas.
+  static PixelBuffer PaintScreen(const PaintOptions& options = {});
+  // Draws one root canvas into target (no clearing).
+  static void Paint(Canvas& root, PixelBuffer& target, const PaintOptions& options = {});
+  // PaintScreen written to a PNG file; throws IOException when the file cannot be written.
+  static void Screenshot(const std::string& path, const PaintOptions& options = {});
 };
 
 // Screenshots from the frame loop: every N frames and/or at listed frames, into a folder as
 // "frame_00012.png". Install registers a render hook and switches rendering on.
 class ScreenCapture {
-public:
-    static void Install(const std::string& outDir, int everyNFrames, std::vector<int> atFrames,
-                        const PaintOptions& options = {});
-    static void Uninstall();
-    static std::string FileNameFor(int frame);
+ public:
+  static void Install(const std::string& outDir, int everyNFrames, std::vector<int> atFrames,
+                      const PaintOptions& options = {});
+  static void Uninstall();
+  static std::string FileNameFor(int frame);
 };
 
-} // namespace engine
+}  // namespace engine

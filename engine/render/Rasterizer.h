@@ -1,34 +1,34 @@
 #pragma once
 
-#include "engine/render/FontFace.h"
-#include "engine/render/PixelBuffer.h"
-
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "engine/render/FontFace.h"
+#include "engine/render/PixelBuffer.h"
 
 namespace engine {
 
 // A vertex in canvas pixels (origin bottom-left, y up) with texture coordinates (v up) and a
 // straight-alpha colour.
 struct RasterVertex {
-    float x = 0, y = 0;
-    float u = 0, v = 0;
-    float r = 1, g = 1, b = 1, a = 1;
+  float x = 0, y = 0;
+  float u = 0, v = 0;
+  float r = 1, g = 1, b = 1, a = 1;
 };
 
 // What a triangle samples: RGBA8 pixels (row 0 at the top), an alpha-only coverage map, or
 // neither (white).
 struct RasterTexture {
-    const std::uint8_t* rgba = nullptr;
-    int width = 0;
-    int height = 0;
-    const CoverageBitmap* coverage = nullptr;
+  const std::uint8_t* rgba = nullptr;
+  int width = 0;
+  int height = 0;
+  const CoverageBitmap* coverage = nullptr;
 
-    static RasterTexture Of(const PixelBuffer& image) {
-        return {reinterpret_cast<const std::uint8_t*>(image.pixels().data()), image.width(), image.height(), nullptr};
-    }
-    static RasterTexture Of(const CoverageBitmap& coverage) { return {nullptr, 0, 0, &coverage}; }
+  static RasterTexture Of(const PixelBuffer& image) {
+    return {reinterpret_cast<const std::uint8_t*>(image.pixels().data()), image.width(), image.height(), nullptr};
+  }
+  static RasterTexture Of(const CoverageBitmap& coverage) { return {nullptr, 0, 0, &coverage}; }
 };
 
 // A convex region in canvas pixels that limits drawing (a mask or a clip rectangle).
@@ -37,23 +37,22 @@ using ClipQuad = std::array<std::array<float, 2>, 4>;
 // Fills triangles into a PixelBuffer with bilinear sampling, tint and source-over blending. A
 // pixel is drawn when its centre lies inside the triangle (top-left rule) and inside every clip.
 class Rasterizer {
-public:
-    explicit Rasterizer(PixelBuffer& target) : m_Target(target) {}
+ public:
+  explicit Rasterizer(PixelBuffer& target) : m_Target(target) {}
 
-    void set_clips(std::vector<ClipQuad> clips) { m_Clips = std::move(clips); }
-    const std::vector<ClipQuad>& clips() const { return m_Clips; }
+  void set_clips(std::vector<ClipQuad> clips) { m_Clips = std::move(clips); }
+  const std::vector<ClipQuad>& clips() const { return m_Clips; }
 
-    void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                      const RasterTexture& texture);
+  void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterTexture& texture);
 
-    // Bilinear sample with clamped edges; u, v in [0, 1], v up.
-    static void Sample(const RasterTexture& texture, float u, float v, float out[4]);
+  // Bilinear sample with clamped edges; u, v in [0, 1], v up.
+  static void Sample(const RasterTexture& texture, float u, float v, float out[4]);
 
-private:
-    bool InsideClips(float x, float y) const;
+ private:
+  bool InsideClips(float x, float y) const;
 
-    PixelBuffer& m_Target;
-    std::vector<ClipQuad> m_Clips;
+  PixelBuffer& m_Target;
+  std::vector<ClipQuad> m_Clips;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -7,18 +7,18 @@
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-    ENGINE_OBJECT(Button, Selectable, "engine.Button")
+  ENGINE_OBJECT(Button, Selectable, "engine.Button")
 
-public:
-    Button() = default;
-    Event<>& onClick() { return m_OnClick; }
+ public:
+  Button() = default;
+  Event<>& onClick() { return m_OnClick; }
 
-    void OnPointerClick(PointerEventData& eventData) override;
-    void OnSubmit(BaseEventData& eventData) override;
+  void OnPointerClick(PointerEventData& eventData) override;
+  void OnSubmit(BaseEventData& eventData) override;
 
-private:
-    void Press();
-    Event<> m_OnClick;
+ private:
+  void Press();
+  Event<> m_OnClick;
 };
 
-} // namespace engine
+}  // namespace engine

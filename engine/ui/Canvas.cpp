@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -7,154 +9,141 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
-#include <algorithm>
-
 namespace engine {
 
 namespace {
 std::vector<Canvas*>& Canvases() {
-    static std::vector<Canvas*> list;
-    return list;
+  static std::vector<Canvas*> list;
+  return list;
 }
 Vector2 g_ScreenSize{1280.0f, 720.0f};
 int g_NextRenderOrder = 0;
-} // namespace
+}  // namespace
 
 void Canvas::Describe(Descriptor<Canvas>& d) {
-    d.Require<RectTransform>()
-        .Field("renderMode", &Canvas::m_RenderMode)
-        .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::set_scaleFactor)
-        .Property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::set_referencePixelsPerUnit)
-        .Field("overrideSorting", &Canvas::m_OverrideSorting)
-        .Field("sortingOrder", &Canvas::m_SortingOrder)
-        .Field("sortingLayerID", &Canvas::m_SortingLayerID);
+  d.Require<RectTransform>()
+      .Field("renderMode", &Canvas::m_RenderMode)
+      .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::set_scaleFactor)
+      .Property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::set_referencePixelsPerUnit)
+      .Field("overrideSorting", &Canvas::m_OverrideSorting)
+      .Field("sortingOrder", &Canvas::m_SortingOrder)
+      .Field("sortingLayerID", &Canvas::m_SortingLayerID);
 }
 
 Canvas::~Canvas() {
-    auto& list = Canvases();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  auto& list = Canvases();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 Vector2 Canvas::screenSize() { return g_ScreenSize; }
 
 void Canvas::SetScreenSize(int width, int height) {
-    g_ScreenSize = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
-    for (Canvas* c : Canvases())
-        c->UpdateRootRect();
+  g_ScreenSize = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
+  for (Canvas* c : Canvases()) c->UpdateRootRect();
 }
 
 const std::vector<Canvas*>& Canvas::allCanvases() { return Canvases(); }
 
 std::vector<Canvas*> Canvas::SortedRootCanvases() {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : Canvases())
-        if (c->isRootCanvas())
-            roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->m_SortingOrder != b->m_SortingOrder)
-            return a->m_SortingOrder < b->m_SortingOrder;
-        return a->m_RenderOrder < b->m_RenderOrder;
-    });
-    return roots;
+  std::vector<Canvas*> roots;
+  for (Canvas* c : Canvases())
+    if (c->isRootCanvas()) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->m_SortingOrder != b->m_SortingOrder) return a->m_SortingOrder < b->m_SortingOrder;
+    return a->m_RenderOrder < b->m_RenderOrder;
+  });
+  return roots;
 }
 
 void Canvas::ForceUpdateCanvases() { CanvasUpdateRegistry::instance().PerformUpdate(); }
 
 Canvas* Canvas::FindCanvasFor(const Node* node) {
-    for (const Node* n = node; n; n = n->parent())
-        for (const auto& c : n->components())
-            if (auto* canvas = FastCast<Canvas>(c.get()); canvas && canvas->isActiveAndEnabled())
-                return canvas;
-    return nullptr;
+  for (const Node* n = node; n; n = n->parent())
+    for (const auto& c : n->components())
+      if (auto* canvas = FastCast<Canvas>(c.get()); canvas && canvas->isActiveAndEnabled()) return canvas;
+  return nullptr;
 }
 
 bool Canvas::isRootCanvas() const {
-    const Node* n = node();
-    return n && (!n->parent() || FindCanvasFor(n->parent()) == nullptr);
+  const Node* n = node();
+  return n && (!n->parent() || FindCanvasFor(n->parent()) == nullptr);
 }
 
 Canvas* Canvas::rootCanvas() const {
-    Canvas* root = const_cast<Canvas*>(this);
-    for (Canvas* c = root; c;) {
-        root = c;
-        const Node* p = c->node() ? c->node()->parent() : nullptr;
-        c = p ? FindCanvasFor(p) : nullptr;
-    }
-    return root;
+  Canvas* root = const_cast<Canvas*>(this);
+  for (Canvas* c = root; c;) {
+    root = c;
+    const Node* p = c->node() ? c->node()->parent() : nullptr;
+    c = p ? FindCanvasFor(p) : nullptr;
+  }
+  return root;
 }
 
 int Canvas::effectiveSortingOrder() const {
-    return isRootCanvas() || m_OverrideSorting ? m_SortingOrder : rootCanvas()->m_SortingOrder;
+  return isRootCanvas() || m_OverrideSorting ? m_SortingOrder : rootCanvas()->m_SortingOrder;
 }
 
 void Canvas::set_renderMode(RenderMode m) {
-    m_RenderMode = m;
-    UpdateRootRect();
+  m_RenderMode = m;
+  UpdateRootRect();
 }
 
 void Canvas::set_scaleFactor(float f) {
-    m_ScaleFactor = f > 0.0f ? f : 1.0f;
-    UpdateRootRect();
+  m_ScaleFactor = f > 0.0f ? f : 1.0f;
+  UpdateRootRect();
 }
 
 void Canvas::UpdateRootRect() {
-    if (!isActiveAndEnabled() || m_RenderMode == RenderMode::WorldSpace || !isRootCanvas())
-        return;
-    RectTransform* rt = rectTransform();
-    if (!rt)
-        return;
-    rt->set_anchorMin(Vector2::zero());
-    rt->set_anchorMax(Vector2::zero());
-    rt->set_pivot({0.5f, 0.5f});
-    rt->set_sizeDelta(g_ScreenSize / m_ScaleFactor);
-    rt->set_rotation(Quaternion::identity());
-    rt->set_localScale({m_ScaleFactor, m_ScaleFactor, m_ScaleFactor});
-    rt->set_position({g_ScreenSize.x * 0.5f, g_ScreenSize.y * 0.5f, 0.0f});
+  if (!isActiveAndEnabled() || m_RenderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  rt->set_anchorMin(Vector2::zero());
+  rt->set_anchorMax(Vector2::zero());
+  rt->set_pivot({0.5f, 0.5f});
+  rt->set_sizeDelta(g_ScreenSize / m_ScaleFactor);
+  rt->set_rotation(Quaternion::identity());
+  rt->set_localScale({m_ScaleFactor, m_ScaleFactor, m_ScaleFactor});
+  rt->set_position({g_ScreenSize.x * 0.5f, g_ScreenSize.y * 0.5f, 0.0f});
 }
 
 void Canvas::OnEnable() {
-    auto& list = Canvases();
-    if (std::find(list.begin(), list.end(), this) == list.end())
-        list.push_back(this);
-    m_RenderOrder = g_NextRenderOrder++;
-    UpdateRootRect();
-    // Graphics below now belong to this canvas.
-    if (Node* n = node())
-        for (Graphic* g : n->GetComponentsInChildren<Graphic>())
-            g->SetAllDirty();
+  auto& list = Canvases();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  m_RenderOrder = g_NextRenderOrder++;
+  UpdateRootRect();
+  // Graphics below now belong to this canvas.
+  if (Node* n = node())
+    for (Graphic* g : n->GetComponentsInChildren<Graphic>()) g->SetAllDirty();
 }
 
 void Canvas::OnDisable() {
-    auto& list = Canvases();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  auto& list = Canvases();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 void Canvas::OnTransformParentChanged() { UpdateRootRect(); }
 
 const std::vector<Canvas::DrawEntry>& Canvas::CollectDrawList() {
-    m_DrawList.clear();
-    if (Node* n = node(); n && n->activeInHierarchy())
-        Walk(*n, this, m_DrawList);
-    return m_DrawList;
+  m_DrawList.clear();
+  if (Node* n = node(); n && n->activeInHierarchy()) Walk(*n, this, m_DrawList);
+  return m_DrawList;
 }
 
 void Canvas::Walk(Node& n, Canvas* current, std::vector<DrawEntry>& out) {
-    const auto& comps = n.components();
-    for (const auto& c : comps)
-        if (auto* canvas = FastCast<Canvas>(c.get()); canvas && canvas->isActiveAndEnabled()) {
-            current = canvas;
-            break;
-        }
-    for (const auto& c : comps)
-        if (auto* g = FastCast<Graphic>(c.get()); g && g->isActiveAndEnabled()) {
-            g->set_depth(static_cast<int>(out.size()));
-            if (CanvasRenderer* cr = g->canvasRenderer())
-                cr->set_absoluteDepth(g->depth());
-            out.push_back({g, current});
-        }
-    for (const auto& child : n.children())
-        if (child->activeSelf())
-            Walk(*child, current, out);
+  const auto& comps = n.components();
+  for (const auto& c : comps)
+    if (auto* canvas = FastCast<Canvas>(c.get()); canvas && canvas->isActiveAndEnabled()) {
+      current = canvas;
+      break;
+    }
+  for (const auto& c : comps)
+    if (auto* g = FastCast<Graphic>(c.get()); g && g->isActiveAndEnabled()) {
+      g->set_depth(static_cast<int>(out.size()));
+      if (CanvasRenderer* cr = g->canvasRenderer()) cr->set_absoluteDepth(g->depth());
+      out.push_back({g, current});
+    }
+  for (const auto& child : n.children())
+    if (child->activeSelf()) Walk(*child, current, out);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -1,69 +1,64 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 
+#include <algorithm>
+
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
-
-#include <algorithm>
 
 namespace engine {
 
 namespace {
 // Made on first use and kept for the whole process, so elements dying at exit can still leave it.
 CanvasUpdateRegistry* g_Registry = nullptr;
-} // namespace
+}  // namespace
 
 ICanvasElement::~ICanvasElement() {
-    if (g_Registry)
-        CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+  if (g_Registry) CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
 }
 
 CanvasUpdateRegistry& CanvasUpdateRegistry::instance() {
-    if (!g_Registry) {
-        g_Registry = new CanvasUpdateRegistry();
-        Player::AddHook(FramePhase::CanvasUpdate, [] { g_Registry->PerformUpdate(); });
-    }
-    return *g_Registry;
+  if (!g_Registry) {
+    g_Registry = new CanvasUpdateRegistry();
+    Player::AddHook(FramePhase::CanvasUpdate, [] { g_Registry->PerformUpdate(); });
+  }
+  return *g_Registry;
 }
 
 bool CanvasUpdateRegistry::Queue::Add(ICanvasElement* e) {
-    if (!members.insert(e).second)
-        return false;
-    order.push_back(e);
-    return true;
+  if (!members.insert(e).second) return false;
+  order.push_back(e);
+  return true;
 }
 
 void CanvasUpdateRegistry::Queue::Remove(const ICanvasElement* e) {
-    if (members.erase(e) == 0)
-        return;
-    order.erase(std::find(order.begin(), order.end(), e));
+  if (members.erase(e) == 0) return;
+  order.erase(std::find(order.begin(), order.end(), e));
 }
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(ICanvasElement* element) {
-    return TryRegisterCanvasElementForLayoutRebuild(element);
+  return TryRegisterCanvasElementForLayoutRebuild(element);
 }
 
 bool CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(ICanvasElement* element) {
-    auto& r = instance();
-    if (!element || r.m_PerformingLayout)
-        return false;
-    return r.m_LayoutQueue.Add(element);
+  auto& r = instance();
+  if (!element || r.m_PerformingLayout) return false;
+  return r.m_LayoutQueue.Add(element);
 }
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(ICanvasElement* element) {
-    return TryRegisterCanvasElementForGraphicRebuild(element);
+  return TryRegisterCanvasElementForGraphicRebuild(element);
 }
 
 bool CanvasUpdateRegistry::TryRegisterCanvasElementForGraphicRebuild(ICanvasElement* element) {
-    auto& r = instance();
-    if (!element || r.m_PerformingGraphics)
-        return false;
-    return r.m_GraphicQueue.Add(element);
+  auto& r = instance();
+  if (!element || r.m_PerformingGraphics) return false;
+  return r.m_GraphicQueue.Add(element);
 }
 
 void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* element) {
-    auto& r = instance();
-    r.m_LayoutQueue.Remove(element);
-    r.m_GraphicQueue.Remove(element);
+  auto& r = instance();
+  r.m_LayoutQueue.Remove(element);
+  r.m_GraphicQueue.Remove(element);
 }
 
 bool CanvasUpdateRegistry::IsRebuildingLayout() { return instance().m_PerformingLayout; }
@@ -74,63 +69,56 @@ bool CanvasUpdateRegistry::IsQueuedForGraphics(const ICanvasElement* e) const { 
 
 namespace {
 int ParentCount(const Transform* t) {
-    int count = 0;
-    for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent())
-        ++count;
-    return count;
+  int count = 0;
+  for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent()) ++count;
+  return count;
 }
-} // namespace
+}  // namespace
 
 void CanvasUpdateRegistry::RunQueue(Queue& queue, CanvasUpdate first, CanvasUpdate last, bool layout) {
-    // Elements may unregister (or be destroyed) while others rebuild, so each one is looked up in
-    // the queue again before it is called; the working copy only fixes the order.
-    std::vector<ICanvasElement*>& working = m_Working;
-    working.clear();
-    for (ICanvasElement* e : queue.order)
-        if (!e->IsDestroyed())
-            working.push_back(e);
-    if (layout) {
-        std::vector<std::pair<int, ICanvasElement*>> keyed;
-        keyed.reserve(working.size());
-        for (ICanvasElement* e : working)
-            keyed.emplace_back(ParentCount(e->transform()), e);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < keyed.size(); ++i)
-            working[i] = keyed[i].second;
-    }
-    for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase)
-        for (ICanvasElement* e : working)
-            if (queue.Contains(e) && !e->IsDestroyed())
-                e->Rebuild(static_cast<CanvasUpdate>(phase));
+  // Elements may unregister (or be destroyed) while others rebuild, so each one is looked up in
+  // the queue again before it is called; the working copy only fixes the order.
+  std::vector<ICanvasElement*>& working = m_Working;
+  working.clear();
+  for (ICanvasElement* e : queue.order)
+    if (!e->IsDestroyed()) working.push_back(e);
+  if (layout) {
+    std::vector<std::pair<int, ICanvasElement*>> keyed;
+    keyed.reserve(working.size());
+    for (ICanvasElement* e : working) keyed.emplace_back(ParentCount(e->transform()), e);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) working[i] = keyed[i].second;
+  }
+  for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase)
     for (ICanvasElement* e : working)
-        if (queue.Contains(e) && !e->IsDestroyed()) {
-            if (layout)
-                e->LayoutComplete();
-            else
-                e->GraphicUpdateComplete();
-        }
-    queue.Clear();
-    working.clear();
+      if (queue.Contains(e) && !e->IsDestroyed()) e->Rebuild(static_cast<CanvasUpdate>(phase));
+  for (ICanvasElement* e : working)
+    if (queue.Contains(e) && !e->IsDestroyed()) {
+      if (layout)
+        e->LayoutComplete();
+      else
+        e->GraphicUpdateComplete();
+    }
+  queue.Clear();
+  working.clear();
 }
 
 void CanvasUpdateRegistry::PerformUpdate() {
-    if (m_InUpdate)
-        return;
-    m_InUpdate = true;
-    // A throwing element must not leave the registry locked for every later frame.
-    struct Reset {
-        CanvasUpdateRegistry& r;
-        ~Reset() { r.m_InUpdate = r.m_PerformingLayout = r.m_PerformingGraphics = false; }
-    } reset{*this};
-    m_PerformingLayout = true;
-    RunQueue(m_LayoutQueue, CanvasUpdate::Prelayout, CanvasUpdate::PostLayout, true);
-    m_PerformingLayout = false;
-    m_OnClipping.Invoke();
-    m_PerformingGraphics = true;
-    RunQueue(m_GraphicQueue, CanvasUpdate::PreRender, CanvasUpdate::LatePreRender, false);
-    m_PerformingGraphics = false;
-    m_WillRenderCanvases.Invoke();
+  if (m_InUpdate) return;
+  m_InUpdate = true;
+  // A throwing element must not leave the registry locked for every later frame.
+  struct Reset {
+    CanvasUpdateRegistry& r;
+    ~Reset() { r.m_InUpdate = r.m_PerformingLayout = r.m_PerformingGraphics = false; }
+  } reset{*this};
+  m_PerformingLayout = true;
+  RunQueue(m_LayoutQueue, CanvasUpdate::Prelayout, CanvasUpdate::PostLayout, true);
+  m_PerformingLayout = false;
+  m_OnClipping.Invoke();
+  m_PerformingGraphics = true;
+  RunQueue(m_GraphicQueue, CanvasUpdate::PreRender, CanvasUpdate::LatePreRender, false);
+  m_PerformingGraphics = false;
+  m_WillRenderCanvases.Invoke();
 }
 
-} // namespace engine
+}  // namespace engine

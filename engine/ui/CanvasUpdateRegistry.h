@@ -1,88 +1,91 @@
 #pragma once
 // The per-frame canvas update: layout rebuilds first, then graphic rebuilds. Elements register
 // themselves when they change and are rebuilt once, in the phases below, before drawing.
-#include "engine/core/Event.h"
-
 #include <unordered_set>
 #include <vector>
+
+#include "engine/core/Event.h"
 
 namespace engine {
 
 class Transform;
 
 enum class CanvasUpdate {
-    Prelayout = 0,
-    Layout = 1,
-    PostLayout = 2,
-    PreRender = 3,
-    LatePreRender = 4,
-    MaxUpdateValue = 5,
+  Prelayout = 0,
+  Layout = 1,
+  PostLayout = 2,
+  PreRender = 3,
+  LatePreRender = 4,
+  MaxUpdateValue = 5,
 };
 
 // Something the registry can rebuild. An element unregisters itself when it goes away.
 class ICanvasElement {
-public:
-    virtual ~ICanvasElement();
-    virtual void Rebuild(CanvasUpdate executing) = 0;
-    // The node's transform, used to rebuild parents before children.
-    virtual Transform* transform() const = 0;
-    virtual void LayoutComplete() = 0;
-    virtual void GraphicUpdateComplete() = 0;
-    // Destroyed elements are dropped from the queues without being rebuilt.
-    virtual bool IsDestroyed() const = 0;
+ public:
+  virtual ~ICanvasElement();
+  virtual void Rebuild(CanvasUpdate executing) = 0;
+  // The node's transform, used to rebuild parents before children.
+  virtual Transform* transform() const = 0;
+  virtual void LayoutComplete() = 0;
+  virtual void GraphicUpdateComplete() = 0;
+  // Destroyed elements are dropped from the queues without being rebuilt.
+  virtual bool IsDestroyed() const = 0;
 };
 
 class CanvasUpdateRegistry {
-public:
-    static CanvasUpdateRegistry& instance();
+ public:
+  static CanvasUpdateRegistry& instance();
 
-    // Queues a layout rebuild; false when already queued or while the layout pass is running.
-    static bool RegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
-    static bool TryRegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
-    // Queues a graphic rebuild; false when already queued or while the graphic pass is running.
-    static bool RegisterCanvasElementForGraphicRebuild(ICanvasElement* element);
-    static bool TryRegisterCanvasElementForGraphicRebuild(ICanvasElement* element);
-    static void UnRegisterCanvasElementForRebuild(ICanvasElement* element);
-    static void DisableCanvasElementForRebuild(ICanvasElement* element) { UnRegisterCanvasElementForRebuild(element); }
+  // Queues a layout rebuild; false when already queued or while the layout pass is running.
+  static bool RegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
+  static bool TryRegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
+  // Queues a graphic rebuild; false when already queued or while the graphic pass is running.
+  static bool RegisterCanvasElementForGraphicRebuild(ICanvasElement* element);
+  static bool TryRegisterCanvasElementForGraphicRebuild(ICanvasElement* element);
+  static void UnRegisterCanvasElementForRebuild(ICanvasElement* element);
+  static void DisableCanvasElementForRebuild(ICanvasElement* element) { UnRegisterCanvasElementForRebuild(element); }
 
-    static bool IsRebuildingLayout();
-    static bool IsRebuildingGraphics();
+  static bool IsRebuildingLayout();
+  static bool IsRebuildingGraphics();
 
-    // Runs the whole update now: Prelayout, Layout, PostLayout on the layout queue (parents
-    // first), LayoutComplete on each; clipping; PreRender and LatePreRender on the graphic queue,
-    // GraphicUpdateComplete on each. The frame loop calls it after late update; nested calls
-    // during a running update do nothing.
-    void PerformUpdate();
+  // Runs the whole update now: Prelayout, Layout, PostLayout on the layout queue (parents
+  // first), LayoutComplete on each; clipping; PreRender and LatePreRender on the graphic queue,
+  // GraphicUpdateComplete on each. The frame loop calls it after late update; nested calls
+  // during a running update do nothing.
+  void PerformUpdate();
 
-    // Raised between layout and graphic rebuilds; clippers (rect masks) cull here.
-    Event<>& onClipping() { return m_OnClipping; }
-    // Raised at the end of each update, before drawing.
-    Event<>& willRenderCanvases() { return m_WillRenderCanvases; }
+  // Raised between layout and graphic rebuilds; clippers (rect masks) cull here.
+  Event<>& onClipping() { return m_OnClipping; }
+  // Raised at the end of each update, before drawing.
+  Event<>& willRenderCanvases() { return m_WillRenderCanvases; }
 
-    bool IsQueuedForLayout(const ICanvasElement* e) const;
-    bool IsQueuedForGraphics(const ICanvasElement* e) const;
+  bool IsQueuedForLayout(const ICanvasElement* e) const;
+  bool IsQueuedForGraphics(const ICanvasElement* e) const;
 
-private:
-    CanvasUpdateRegistry() = default;
+ private:
+  CanvasUpdateRegistry() = default;
 
-    struct Queue {
-        std::vector<ICanvasElement*> order;
-        std::unordered_set<const ICanvasElement*> members;
-        bool Add(ICanvasElement* e);
-        void Remove(const ICanvasElement* e);
-        bool Contains(const ICanvasElement* e) const { return members.count(e) != 0; }
-        void Clear() { order.clear(); members.clear(); }
-    };
-    void RunQueue(Queue& queue, CanvasUpdate first, CanvasUpdate last, bool layout);
+  struct Queue {
+    std::vector<ICanvasElement*> order;
+    std::unordered_set<const ICanvasElement*> members;
+    bool Add(ICanvasElement* e);
+    void Remove(const ICanvasElement* e);
+    bool Contains(const ICanvasElement* e) const { return members.count(e) != 0; }
+    void Clear() {
+      order.clear();
+      members.clear();
+    }
+  };
+  void RunQueue(Queue& queue, CanvasUpdate first, CanvasUpdate last, bool layout);
 
-    Queue m_LayoutQueue;
-    Queue m_GraphicQueue;
-    std::vector<ICanvasElement*> m_Working;
-    bool m_PerformingLayout = false;
-    bool m_PerformingGraphics = false;
-    bool m_InUpdate = false;
-    Event<> m_OnClipping;
-    Event<> m_WillRenderCanvases;
+  Queue m_LayoutQueue;
+  Queue m_GraphicQueue;
+  std::vector<ICanvasElement*> m_Working;
+  bool m_PerformingLayout = false;
+  bool m_PerformingGraphics = false;
+  bool m_InUpdate = false;
+  Event<> m_OnClipping;
+  Event<> m_WillRenderCanvases;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -6,15 +6,15 @@
 namespace engine {
 
 class IEventSystemHandler {
-public:
-    virtual ~IEventSystemHandler() = default;
+ public:
+  virtual ~IEventSystemHandler() = default;
 };
 
-#define ENGINE_UI_HANDLER(Interface, Method, Data)                 \
-    class Interface : public virtual IEventSystemHandler {         \
-    public:                                                        \
-        virtual void Method(Data& eventData) = 0;                  \
-    }
+#define ENGINE_UI_HANDLER(Interface, Method, Data)       \
+  class Interface : public virtual IEventSystemHandler { \
+   public:                                               \
+    virtual void Method(Data& eventData) = 0;            \
+  }
 
 ENGINE_UI_HANDLER(IPointerEnterHandler, OnPointerEnter, PointerEventData);
 ENGINE_UI_HANDLER(IPointerExitHandler, OnPointerExit, PointerEventData);
@@ -36,4 +36,4 @@ ENGINE_UI_HANDLER(ICancelHandler, OnCancel, BaseEventData);
 
 #undef ENGINE_UI_HANDLER
 
-} // namespace engine
+}  // namespace engine

@@ -10,23 +10,21 @@ namespace engine {
 
 template <class T, class From>
 T* FastCast(From* p) {
-    if (!p)
-        return nullptr;
-    struct Entry {
-        bool castable;
-        std::ptrdiff_t offset;
-    };
-    static std::unordered_map<const std::type_info*, Entry> cache;
-    const std::type_info* key = &typeid(*p);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        T* t = dynamic_cast<T*>(p);
-        const auto* base = reinterpret_cast<const char*>(p);
-        it = cache.emplace(key, Entry{t != nullptr, t ? reinterpret_cast<const char*>(t) - base : 0}).first;
-    }
-    if (!it->second.castable)
-        return nullptr;
-    return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(p)) + it->second.offset);
+  if (!p) return nullptr;
+  struct Entry {
+    bool castable;
+    std::ptrdiff_t offset;
+  };
+  static std::unordered_map<const std::type_info*, Entry> cache;
+  const std::type_info* key = &typeid(*p);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    T* t = dynamic_cast<T*>(p);
+    const auto* base = reinterpret_cast<const char*>(p);
+    it = cache.emplace(key, Entry{t != nullptr, t ? reinterpret_cast<const char*>(t) - base : 0}).first;
+  }
+  if (!it->second.castable) return nullptr;
+  return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(p)) + it->second.offset);
 }
 
-} // namespace engine
+}  // namespace engine

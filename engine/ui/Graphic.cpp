@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -8,199 +10,177 @@
 #include "engine/ui/RaycastFilter.h"
 #include "engine/ui/RectTransform.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void Graphic::Describe(Descriptor<Graphic>& d) {
-    d.Require<RectTransform>()
-        .Require<CanvasRenderer>()
-        .Property("color", &Graphic::color, &Graphic::set_color)
-        .Field("material", &Graphic::m_Material)
-        .Field("raycastTarget", &Graphic::m_RaycastTarget);
+  d.Require<RectTransform>()
+      .Require<CanvasRenderer>()
+      .Property("color", &Graphic::color, &Graphic::set_color)
+      .Field("material", &Graphic::m_Material)
+      .Field("raycastTarget", &Graphic::m_RaycastTarget);
 }
 
 Graphic::~Graphic() = default;
 
 const std::shared_ptr<Material>& Graphic::defaultGraphicMaterial() {
-    static const std::shared_ptr<Material> material = [] {
-        auto m = std::make_shared<Material>("UI/Default");
-        m->set_name("Default UI Material");
-        return m;
-    }();
-    return material;
+  static const std::shared_ptr<Material> material = [] {
+    auto m = std::make_shared<Material>("UI/Default");
+    m->set_name("Default UI Material");
+    return m;
+  }();
+  return material;
 }
 
 void Graphic::set_color(Color c) {
-    if (c.r == m_Color.r && c.g == m_Color.g && c.b == m_Color.b && c.a == m_Color.a)
-        return;
-    m_Color = c;
-    SetVerticesDirty();
+  if (c.r == m_Color.r && c.g == m_Color.g && c.b == m_Color.b && c.a == m_Color.a) return;
+  m_Color = c;
+  SetVerticesDirty();
 }
 
 void Graphic::set_material(std::shared_ptr<Material> m) {
-    if (m == m_Material)
-        return;
-    m_Material = std::move(m);
-    SetMaterialDirty();
+  if (m == m_Material) return;
+  m_Material = std::move(m);
+  SetMaterialDirty();
 }
 
 std::shared_ptr<Texture> Graphic::mainTexture() const {
-    auto m = materialForRendering();
-    return m ? m->mainTexture() : nullptr;
+  auto m = materialForRendering();
+  return m ? m->mainTexture() : nullptr;
 }
 
 CanvasRenderer* Graphic::canvasRenderer() const {
-    if (const Node* n = node())
-        for (const auto& c : n->components())
-            if (auto* cr = FastCast<CanvasRenderer>(c.get()))
-                return cr;
-    return nullptr;
+  if (const Node* n = node())
+    for (const auto& c : n->components())
+      if (auto* cr = FastCast<CanvasRenderer>(c.get())) return cr;
+  return nullptr;
 }
 
 Canvas* Graphic::canvas() const { return Canvas::FindCanvasFor(node()); }
 
 void Graphic::SetAllDirty() {
-    SetLayoutDirty();
-    SetVerticesDirty();
-    SetMaterialDirty();
+  SetLayoutDirty();
+  SetVerticesDirty();
+  SetMaterialDirty();
 }
 
 void Graphic::SetLayoutDirty() {
-    if (!IsActive())
-        return;
-    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+  if (!IsActive()) return;
+  LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
 void Graphic::SetVerticesDirty() {
-    if (!IsActive())
-        return;
-    m_VertsDirty = true;
-    CanvasUpdateRegistry::TryRegisterCanvasElementForGraphicRebuild(this);
+  if (!IsActive()) return;
+  m_VertsDirty = true;
+  CanvasUpdateRegistry::TryRegisterCanvasElementForGraphicRebuild(this);
 }
 
 void Graphic::SetMaterialDirty() {
-    if (!IsActive())
-        return;
-    m_MaterialDirty = true;
-    CanvasUpdateRegistry::TryRegisterCanvasElementForGraphicRebuild(this);
+  if (!IsActive()) return;
+  m_MaterialDirty = true;
+  CanvasUpdateRegistry::TryRegisterCanvasElementForGraphicRebuild(this);
 }
 
 void Graphic::Rebuild(CanvasUpdate executing) {
-    CanvasRenderer* cr = canvasRenderer();
-    if (!cr || cr->cull() || executing != CanvasUpdate::PreRender)
-        return;
-    if (m_VertsDirty) {
-        m_VertsDirty = false;
-        UpdateGeometry();
-    }
-    if (m_MaterialDirty) {
-        m_MaterialDirty = false;
-        UpdateMaterial();
-    }
+  CanvasRenderer* cr = canvasRenderer();
+  if (!cr || cr->cull() || executing != CanvasUpdate::PreRender) return;
+  if (m_VertsDirty) {
+    m_VertsDirty = false;
+    UpdateGeometry();
+  }
+  if (m_MaterialDirty) {
+    m_MaterialDirty = false;
+    UpdateMaterial();
+  }
 }
 
 void Graphic::UpdateGeometry() {
-    m_VertexHelper.Clear();
-    const RectTransform* rt = rectTransform();
-    if (rt && rt->rect().width >= 0 && rt->rect().height >= 0)
-        OnPopulateMesh(m_VertexHelper);
-    if (CanvasRenderer* cr = canvasRenderer())
-        cr->SetMesh(m_VertexHelper.mesh());
+  m_VertexHelper.Clear();
+  const RectTransform* rt = rectTransform();
+  if (rt && rt->rect().width >= 0 && rt->rect().height >= 0) OnPopulateMesh(m_VertexHelper);
+  if (CanvasRenderer* cr = canvasRenderer()) cr->SetMesh(m_VertexHelper.mesh());
 }
 
 void Graphic::UpdateMaterial() {
-    if (CanvasRenderer* cr = canvasRenderer())
-        cr->SetMaterial(materialForRendering(), mainTexture());
+  if (CanvasRenderer* cr = canvasRenderer()) cr->SetMaterial(materialForRendering(), mainTexture());
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
-    vh.Clear();
-    const RectTransform* rt = rectTransform();
-    if (!rt)
-        return;
-    const Rect r = rt->rect();
-    const Color32 c = m_Color;
-    const UIVertex quad[4] = {
-        {{r.xMin(), r.yMin(), 0}, c, {0, 0}},
-        {{r.xMin(), r.yMax(), 0}, c, {0, 1}},
-        {{r.xMax(), r.yMax(), 0}, c, {1, 1}},
-        {{r.xMax(), r.yMin(), 0}, c, {1, 0}},
-    };
-    vh.AddUIVertexQuad(quad);
+  vh.Clear();
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const Rect r = rt->rect();
+  const Color32 c = m_Color;
+  const UIVertex quad[4] = {
+      {{r.xMin(), r.yMin(), 0}, c, {0, 0}},
+      {{r.xMin(), r.yMax(), 0}, c, {0, 1}},
+      {{r.xMax(), r.yMax(), 0}, c, {1, 1}},
+      {{r.xMax(), r.yMin(), 0}, c, {1, 0}},
+  };
+  vh.AddUIVertexQuad(quad);
 }
 
 bool Graphic::Raycast(Vector2 screenPoint, Camera* eventCamera) const {
-    if (!isActiveAndEnabled())
-        return false;
-    for (const Node* n = node(); n; n = n->parent()) {
-        bool reachedRoot = false;
-        for (const auto& c : n->components()) {
-            if (auto* filter = FastCast<const ICanvasRaycastFilter>(c.get())) {
-                auto* b = FastCast<const Behaviour>(c.get());
-                if ((!b || b->isActiveAndEnabled()) && !filter->IsRaycastLocationValid(screenPoint, eventCamera))
-                    return false;
-            }
-            if (auto* cv = FastCast<const Canvas>(c.get()); cv && cv->isActiveAndEnabled() &&
-                                                                 (cv->isRootCanvas() || cv->overrideSorting()))
-                reachedRoot = true;
-        }
-        if (reachedRoot)
-            break;
+  if (!isActiveAndEnabled()) return false;
+  for (const Node* n = node(); n; n = n->parent()) {
+    bool reachedRoot = false;
+    for (const auto& c : n->components()) {
+      if (auto* filter = FastCast<const ICanvasRaycastFilter>(c.get())) {
+        auto* b = FastCast<const Behaviour>(c.get());
+        if ((!b || b->isActiveAndEnabled()) && !filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+      }
+      if (auto* cv = FastCast<const Canvas>(c.get());
+          cv && cv->isActiveAndEnabled() && (cv->isRootCanvas() || cv->overrideSorting()))
+        reachedRoot = true;
     }
-    return true;
+    if (reachedRoot) break;
+  }
+  return true;
 }
 
 void Graphic::OnEnable() { SetAllDirty(); }
 
 void Graphic::OnDisable() {
-    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
-    if (CanvasRenderer* cr = canvasRenderer())
-        cr->Clear();
-    m_Depth = -1;
-    if (RectTransform* rt = rectTransform())
-        LayoutRebuilder::MarkLayoutForRebuild(rt);
+  CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+  if (CanvasRenderer* cr = canvasRenderer()) cr->Clear();
+  m_Depth = -1;
+  if (RectTransform* rt = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 
 void Graphic::OnDestroy() { CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this); }
 
 void Graphic::OnTransformParentChanged() {
-    // A graphic that left a clip rect keeps no stale clipping; the next clipping pass applies the
-    // masks it is under now.
-    if (CanvasRenderer* cr = canvasRenderer()) {
-        cr->DisableRectClipping();
-        cr->set_cull(false);
-    }
-    SetAllDirty();
+  // A graphic that left a clip rect keeps no stale clipping; the next clipping pass applies the
+  // masks it is under now.
+  if (CanvasRenderer* cr = canvasRenderer()) {
+    cr->DisableRectClipping();
+    cr->set_cull(false);
+  }
+  SetAllDirty();
 }
 
 void MaskableGraphic::Cull(const Rect& clipRect, bool validRect) {
-    CanvasRenderer* cr = canvasRenderer();
-    const RectTransform* rt = rectTransform();
-    if (!cr || !rt)
-        return;
-    Vector3 corners[4];
-    rt->GetWorldCorners(corners);
-    const Rect world = Rect::MinMaxRect(std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
-                                        std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}),
-                                        std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
-                                        std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y}));
-    const bool cull = !validRect || !clipRect.Overlaps(world);
-    if (cull == cr->cull())
-        return;
-    cr->set_cull(cull);
-    if (!cull)
-        SetVerticesDirty();
+  CanvasRenderer* cr = canvasRenderer();
+  const RectTransform* rt = rectTransform();
+  if (!cr || !rt) return;
+  Vector3 corners[4];
+  rt->GetWorldCorners(corners);
+  const Rect world = Rect::MinMaxRect(std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
+                                      std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}),
+                                      std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
+                                      std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y}));
+  const bool cull = !validRect || !clipRect.Overlaps(world);
+  if (cull == cr->cull()) return;
+  cr->set_cull(cull);
+  if (!cull) SetVerticesDirty();
 }
 
 void MaskableGraphic::SetClipRect(const Rect& clipRect, bool validRect) {
-    CanvasRenderer* cr = canvasRenderer();
-    if (!cr)
-        return;
-    if (validRect)
-        cr->EnableRectClipping(clipRect);
-    else
-        cr->DisableRectClipping();
+  CanvasRenderer* cr = canvasRenderer();
+  if (!cr) return;
+  if (validRect)
+    cr->EnableRectClipping(clipRect);
+  else
+    cr->DisableRectClipping();
 }
 
-} // namespace engine
+}  // namespace engine

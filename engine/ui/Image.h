@@ -1,46 +1,46 @@
 #pragma once
 // engine::Image: draws a sprite over its rect, tinted by its colour; with no sprite it draws a
 // plain rectangle in its colour. SetNativeSize sizes the rect to the sprite's natural size.
+#include <memory>
+
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Graphic.h"
-
-#include <memory>
 
 namespace engine {
 
 class Image : public MaskableGraphic {
-    ENGINE_OBJECT(Image, MaskableGraphic, "engine.Image")
+  ENGINE_OBJECT(Image, MaskableGraphic, "engine.Image")
 
-public:
-    enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+ public:
+  enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
-    Image() = default;
+  Image() = default;
 
-    const std::shared_ptr<Sprite>& sprite() const { return m_Sprite; }
-    void set_sprite(std::shared_ptr<Sprite> s);
-    // Shown instead of sprite while set (control transitions use it).
-    const std::shared_ptr<Sprite>& overrideSprite() const { return m_OverrideSprite ? m_OverrideSprite : m_Sprite; }
-    void set_overrideSprite(std::shared_ptr<Sprite> s);
-    Type type() const { return m_Type; }
-    void set_type(Type t);
-    bool preserveAspect() const { return m_PreserveAspect; }
-    void set_preserveAspect(bool v);
+  const std::shared_ptr<Sprite>& sprite() const { return m_Sprite; }
+  void set_sprite(std::shared_ptr<Sprite> s);
+  // Shown instead of sprite while set (control transitions use it).
+  const std::shared_ptr<Sprite>& overrideSprite() const { return m_OverrideSprite ? m_OverrideSprite : m_Sprite; }
+  void set_overrideSprite(std::shared_ptr<Sprite> s);
+  Type type() const { return m_Type; }
+  void set_type(Type t);
+  bool preserveAspect() const { return m_PreserveAspect; }
+  void set_preserveAspect(bool v);
 
-    // Sprite pixels per canvas unit: the sprite's pixels-per-unit over the canvas's reference.
-    float pixelsPerUnit() const;
-    // anchorMax = anchorMin and sizeDelta = the sprite's natural size in canvas units.
-    void SetNativeSize();
+  // Sprite pixels per canvas unit: the sprite's pixels-per-unit over the canvas's reference.
+  float pixelsPerUnit() const;
+  // anchorMax = anchorMin and sizeDelta = the sprite's natural size in canvas units.
+  void SetNativeSize();
 
-    std::shared_ptr<Texture> mainTexture() const override;
-    void OnPopulateMesh(VertexHelper& vh) override;
+  std::shared_ptr<Texture> mainTexture() const override;
+  void OnPopulateMesh(VertexHelper& vh) override;
 
-    static void Describe(Descriptor<Image>& d);
+  static void Describe(Descriptor<Image>& d);
 
-private:
-    std::shared_ptr<Sprite> m_Sprite;
-    std::shared_ptr<Sprite> m_OverrideSprite;
-    Type m_Type = Type::Simple;
-    bool m_PreserveAspect = false;
+ private:
+  std::shared_ptr<Sprite> m_Sprite;
+  std::shared_ptr<Sprite> m_OverrideSprite;
+  Type m_Type = Type::Simple;
+  bool m_PreserveAspect = false;
 };
 
-} // namespace engine
+}  // namespace engine

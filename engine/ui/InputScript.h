@@ -1,23 +1,23 @@
 #pragma once
 
-#include "engine/math/Vector2.h"
-
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Vector2.h"
+
 namespace engine {
 
 // One scripted input event, delivered at the start of its frame.
 struct ScriptedInput {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Scroll, BackKey, Submit, Cancel, Move };
-    Kind kind = Kind::PointerDown;
-    int pointerId = 0;
-    int button = 0;            // 0 primary, 1 right, 2 middle
-    Vector2 position;          // screen pixels, origin bottom-left
-    Vector2 scrollDelta;       // wheel-down is positive y
-    Vector2 moveVector;        // navigation direction for Kind::Move
+  enum class Kind { PointerDown, PointerMove, PointerUp, Scroll, BackKey, Submit, Cancel, Move };
+  Kind kind = Kind::PointerDown;
+  int pointerId = 0;
+  int button = 0;       // 0 primary, 1 right, 2 middle
+  Vector2 position;     // screen pixels, origin bottom-left
+  Vector2 scrollDelta;  // wheel-down is positive y
+  Vector2 moveVector;   // navigation direction for Kind::Move
 };
 
 // A frame-indexed list of input events read from text, one command per line:
@@ -38,30 +38,30 @@ struct ScriptedInput {
 // Frames count from 0, the first stepped frame. Events of one frame keep their line order.
 // A drag must end by frame 2^31 - 1.
 class InputScript {
-public:
-    // Throws FormatException("input line N: ...") on a malformed line; nothing is kept then.
-    static InputScript Parse(std::string_view text);
-    static InputScript Load(const std::string& path);
+ public:
+  // Throws FormatException("input line N: ...") on a malformed line; nothing is kept then.
+  static InputScript Parse(std::string_view text);
+  static InputScript Load(const std::string& path);
 
-    // A file may expand to at most this many events (drags expand to one per frame).
-    static constexpr std::size_t kMaxEvents = 1000000;
+  // A file may expand to at most this many events (drags expand to one per frame).
+  static constexpr std::size_t kMaxEvents = 1000000;
 
-    void Add(int frame, const ScriptedInput& input) {
-        m_Frames[frame].push_back(input);
-        ++m_Count;
-    }
-    // Hands the events of a frame to engine::Input, to be seen by the next Player::Step: pointer
-    // events (a non-primary button goes as the mouse, id -2 or -3; wheel as the mouse, id -1),
-    // the back key as an Escape press, submit and cancel as button presses, navigation as the
-    // "Horizontal"/"Vertical" axes for that one frame.
-    void QueueFrame(int frame) const;
-    const std::vector<ScriptedInput>& EventsAt(int frame) const;
-    int lastFrame() const { return m_Frames.empty() ? -1 : m_Frames.rbegin()->first; }
-    bool empty() const { return m_Frames.empty(); }
+  void Add(int frame, const ScriptedInput& input) {
+    m_Frames[frame].push_back(input);
+    ++m_Count;
+  }
+  // Hands the events of a frame to engine::Input, to be seen by the next Player::Step: pointer
+  // events (a non-primary button goes as the mouse, id -2 or -3; wheel as the mouse, id -1),
+  // the back key as an Escape press, submit and cancel as button presses, navigation as the
+  // "Horizontal"/"Vertical" axes for that one frame.
+  void QueueFrame(int frame) const;
+  const std::vector<ScriptedInput>& EventsAt(int frame) const;
+  int lastFrame() const { return m_Frames.empty() ? -1 : m_Frames.rbegin()->first; }
+  bool empty() const { return m_Frames.empty(); }
 
-private:
-    std::map<int, std::vector<ScriptedInput>> m_Frames;
-    std::size_t m_Count = 0;
+ private:
+  std::map<int, std::vector<ScriptedInput>> m_Frames;
+  std::size_t m_Count = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -4,10 +4,10 @@
 // rect (the topmost ancestor chain of layout groups above it) for the next canvas update, whose
 // layout phase asks every element below for its horizontal sizes (children first), lets every
 // controller set horizontal placement (parents first), then does the same vertically.
-#include "engine/ui/CanvasUpdateRegistry.h"
-
 #include <memory>
 #include <unordered_map>
+
+#include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
 
@@ -15,24 +15,24 @@ class RectTransform;
 class Object;
 
 class ILayoutElement {
-public:
-    virtual ~ILayoutElement() = default;
-    virtual void CalculateLayoutInputHorizontal() = 0;
-    virtual void CalculateLayoutInputVertical() = 0;
-    virtual float minWidth() const = 0;
-    virtual float preferredWidth() const = 0;
-    virtual float flexibleWidth() const = 0;
-    virtual float minHeight() const = 0;
-    virtual float preferredHeight() const = 0;
-    virtual float flexibleHeight() const = 0;
-    virtual int layoutPriority() const = 0;
+ public:
+  virtual ~ILayoutElement() = default;
+  virtual void CalculateLayoutInputHorizontal() = 0;
+  virtual void CalculateLayoutInputVertical() = 0;
+  virtual float minWidth() const = 0;
+  virtual float preferredWidth() const = 0;
+  virtual float flexibleWidth() const = 0;
+  virtual float minHeight() const = 0;
+  virtual float preferredHeight() const = 0;
+  virtual float flexibleHeight() const = 0;
+  virtual int layoutPriority() const = 0;
 };
 
 class ILayoutController {
-public:
-    virtual ~ILayoutController() = default;
-    virtual void SetLayoutHorizontal() = 0;
-    virtual void SetLayoutVertical() = 0;
+ public:
+  virtual ~ILayoutController() = default;
+  virtual void SetLayoutHorizontal() = 0;
+  virtual void SetLayoutVertical() = 0;
 };
 
 // A controller that drives its children; a rect below one is laid out from the group's node.
@@ -40,31 +40,31 @@ class ILayoutGroup : public ILayoutController {};
 
 // Marks a node as one that layout-group searches do not pass (a nested root of layout).
 class ILayoutIgnorer {
-public:
-    virtual ~ILayoutIgnorer() = default;
-    virtual bool ignoreLayout() const = 0;
+ public:
+  virtual ~ILayoutIgnorer() = default;
+  virtual bool ignoreLayout() const = 0;
 };
 
 class LayoutRebuilder : public ICanvasElement {
-public:
-    static void MarkLayoutForRebuild(RectTransform* rect);
-    // Runs the four layout steps on a subtree at once.
-    static void ForceRebuildLayoutImmediate(RectTransform* layoutRoot);
+ public:
+  static void MarkLayoutForRebuild(RectTransform* rect);
+  // Runs the four layout steps on a subtree at once.
+  static void ForceRebuildLayoutImmediate(RectTransform* layoutRoot);
 
-    void Rebuild(CanvasUpdate executing) override;
-    Transform* transform() const override;
-    void LayoutComplete() override;
-    void GraphicUpdateComplete() override {}
-    bool IsDestroyed() const override;
+  void Rebuild(CanvasUpdate executing) override;
+  Transform* transform() const override;
+  void LayoutComplete() override;
+  void GraphicUpdateComplete() override {}
+  bool IsDestroyed() const override;
 
-    ~LayoutRebuilder() override = default;
+  ~LayoutRebuilder() override = default;
 
-private:
-    explicit LayoutRebuilder(RectTransform* root);
-    static std::unordered_map<const RectTransform*, std::unique_ptr<LayoutRebuilder>>& Pending();
+ private:
+  explicit LayoutRebuilder(RectTransform* root);
+  static std::unordered_map<const RectTransform*, std::unique_ptr<LayoutRebuilder>>& Pending();
 
-    RectTransform* m_Root;
-    std::weak_ptr<Object> m_RootAlive;
+  RectTransform* m_Root;
+  std::weak_ptr<Object> m_RootAlive;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -7,9 +7,9 @@ class Camera;
 
 // A component that limits where the graphics at and below its node take pointer hits.
 class ICanvasRaycastFilter {
-public:
-    virtual ~ICanvasRaycastFilter() = default;
-    virtual bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) const = 0;
+ public:
+  virtual ~ICanvasRaycastFilter() = default;
+  virtual bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) const = 0;
 };
 
-} // namespace engine
+}  // namespace engine

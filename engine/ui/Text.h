@@ -1,114 +1,140 @@
 #pragma once
 // engine::Text: a block of text in its rect, drawn with a TrueType font (DejaVu Sans when none is
 // set). Lines break at line feeds and, with horizontal wrapping, at spaces.
-#include "engine/assets/Font.h"
-#include "engine/ui/Graphic.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/assets/Font.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+  UpperLeft = 0,
+  UpperCenter = 1,
+  UpperRight = 2,
+  MiddleLeft = 3,
+  MiddleCenter = 4,
+  MiddleRight = 5,
+  LowerLeft = 6,
+  LowerCenter = 7,
+  LowerRight = 8,
 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
 class Text : public MaskableGraphic {
-    ENGINE_OBJECT(Text, MaskableGraphic, "engine.Text")
+  ENGINE_OBJECT(Text, MaskableGraphic, "engine.Text")
 
-public:
-    Text() = default;
+ public:
+  Text() = default;
 
-    const std::string& text() const { return m_Text; }
-    virtual void set_text(std::string value);
-    const std::shared_ptr<Font>& font() const { return m_Font; }
-    void set_font(std::shared_ptr<Font> f);
-    int fontSize() const { return m_FontSize; }
-    void set_fontSize(int size);
-    FontStyle fontStyle() const { return m_FontStyle; }
-    void set_fontStyle(FontStyle s) { m_FontStyle = s; SetVerticesDirty(); }
-    TextAnchor alignment() const { return m_Alignment; }
-    void set_alignment(TextAnchor a) { m_Alignment = a; SetVerticesDirty(); }
-    float lineSpacing() const { return m_LineSpacing; }
-    void set_lineSpacing(float v) { m_LineSpacing = v; SetVerticesDirty(); }
-    HorizontalWrapMode horizontalOverflow() const { return m_HorizontalOverflow; }
-    void set_horizontalOverflow(HorizontalWrapMode m) { m_HorizontalOverflow = m; SetVerticesDirty(); }
-    VerticalWrapMode verticalOverflow() const { return m_VerticalOverflow; }
-    void set_verticalOverflow(VerticalWrapMode m) { m_VerticalOverflow = m; SetVerticesDirty(); }
-    bool supportRichText() const { return m_SupportRichText; }
-    void set_supportRichText(bool v) { m_SupportRichText = v; }
+  const std::string& text() const { return m_Text; }
+  virtual void set_text(std::string value);
+  const std::shared_ptr<Font>& font() const { return m_Font; }
+  void set_font(std::shared_ptr<Font> f);
+  int fontSize() const { return m_FontSize; }
+  void set_fontSize(int size);
+  FontStyle fontStyle() const { return m_FontStyle; }
+  void set_fontStyle(FontStyle s) {
+    m_FontStyle = s;
+    SetVerticesDirty();
+  }
+  TextAnchor alignment() const { return m_Alignment; }
+  void set_alignment(TextAnchor a) {
+    m_Alignment = a;
+    SetVerticesDirty();
+  }
+  float lineSpacing() const { return m_LineSpacing; }
+  void set_lineSpacing(float v) {
+    m_LineSpacing = v;
+    SetVerticesDirty();
+  }
+  HorizontalWrapMode horizontalOverflow() const { return m_HorizontalOverflow; }
+  void set_horizontalOverflow(HorizontalWrapMode m) {
+    m_HorizontalOverflow = m;
+    SetVerticesDirty();
+  }
+  VerticalWrapMode verticalOverflow() const { return m_VerticalOverflow; }
+  void set_verticalOverflow(VerticalWrapMode m) {
+    m_VerticalOverflow = m;
+    SetVerticesDirty();
+  }
+  bool supportRichText() const { return m_SupportRichText; }
+  void set_supportRichText(bool v) { m_SupportRichText = v; }
 
-    // Glyphs are rasterised by the renderer from these settings; the mesh stays empty.
-    void OnPopulateMesh(VertexHelper& vh) override { vh.Clear(); }
+  // Glyphs are rasterised by the renderer from these settings; the mesh stays empty.
+  void OnPopulateMesh(VertexHelper& vh) override { vh.Clear(); }
 
-    static void Describe(Descriptor<Text>& d);
+  static void Describe(Descriptor<Text>& d);
 
-private:
-    std::string m_Text;
-    std::shared_ptr<Font> m_Font;
-    int m_FontSize = 14;
-    FontStyle m_FontStyle = FontStyle::Normal;
-    TextAnchor m_Alignment = TextAnchor::UpperLeft;
-    float m_LineSpacing = 1.0f;
-    HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;
-    bool m_SupportRichText = true;
+ private:
+  std::string m_Text;
+  std::shared_ptr<Font> m_Font;
+  int m_FontSize = 14;
+  FontStyle m_FontStyle = FontStyle::Normal;
+  TextAnchor m_Alignment = TextAnchor::UpperLeft;
+  float m_LineSpacing = 1.0f;
+  HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;
+  bool m_SupportRichText = true;
 };
 
 // A text drawn in the scene by a mesh renderer (not part of a canvas); holds what it shows.
 class TextMesh : public Component {
-    ENGINE_OBJECT(TextMesh, Component, "engine.TextMesh")
+  ENGINE_OBJECT(TextMesh, Component, "engine.TextMesh")
 
-public:
-    TextMesh() = default;
-    const std::string& text() const { return m_Text; }
-    void set_text(std::string v) { m_Text = std::move(v); }
-    const std::shared_ptr<Font>& font() const { return m_Font; }
-    void set_font(std::shared_ptr<Font> f) { m_Font = std::move(f); }
-    int fontSize() const { return m_FontSize; }
-    void set_fontSize(int v) { m_FontSize = v; }
-    Color color() const { return m_Color; }
-    void set_color(Color c) { m_Color = c; }
-    TextAnchor anchor() const { return m_Anchor; }
-    void set_anchor(TextAnchor a) { m_Anchor = a; }
+ public:
+  TextMesh() = default;
+  const std::string& text() const { return m_Text; }
+  void set_text(std::string v) { m_Text = std::move(v); }
+  const std::shared_ptr<Font>& font() const { return m_Font; }
+  void set_font(std::shared_ptr<Font> f) { m_Font = std::move(f); }
+  int fontSize() const { return m_FontSize; }
+  void set_fontSize(int v) { m_FontSize = v; }
+  Color color() const { return m_Color; }
+  void set_color(Color c) { m_Color = c; }
+  TextAnchor anchor() const { return m_Anchor; }
+  void set_anchor(TextAnchor a) { m_Anchor = a; }
 
-    static void Describe(Descriptor<TextMesh>& d) {
-        d.Field("text", &TextMesh::m_Text).Field("font", &TextMesh::m_Font).Field("fontSize", &TextMesh::m_FontSize)
-            .Field("color", &TextMesh::m_Color).Field("anchor", &TextMesh::m_Anchor);
-    }
+  static void Describe(Descriptor<TextMesh>& d) {
+    d.Field("text", &TextMesh::m_Text)
+        .Field("font", &TextMesh::m_Font)
+        .Field("fontSize", &TextMesh::m_FontSize)
+        .Field("color", &TextMesh::m_Color)
+        .Field("anchor", &TextMesh::m_Anchor);
+  }
 
-private:
-    std::string m_Text;
-    std::shared_ptr<Font> m_Font;
-    int m_FontSize = 0;
-    Color m_Color = Color::white();
-    TextAnchor m_Anchor = TextAnchor::UpperLeft;
+ private:
+  std::string m_Text;
+  std::shared_ptr<Font> m_Font;
+  int m_FontSize = 0;
+  Color m_Color = Color::white();
+  TextAnchor m_Anchor = TextAnchor::UpperLeft;
 };
 
 // engine::RawImage: draws a texture (or a plain rectangle) over its rect with a uv sub-rectangle.
 class RawImage : public MaskableGraphic {
-    ENGINE_OBJECT(RawImage, MaskableGraphic, "engine.RawImage")
+  ENGINE_OBJECT(RawImage, MaskableGraphic, "engine.RawImage")
 
-public:
-    RawImage() = default;
-    const std::shared_ptr<Texture>& texture() const { return m_Texture; }
-    void set_texture(std::shared_ptr<Texture> t);
-    Rect uvRect() const { return m_UvRect; }
-    void set_uvRect(Rect r);
-    std::shared_ptr<Texture> mainTexture() const override;
-    void OnPopulateMesh(VertexHelper& vh) override;
-    void SetNativeSize();
+ public:
+  RawImage() = default;
+  const std::shared_ptr<Texture>& texture() const { return m_Texture; }
+  void set_texture(std::shared_ptr<Texture> t);
+  Rect uvRect() const { return m_UvRect; }
+  void set_uvRect(Rect r);
+  std::shared_ptr<Texture> mainTexture() const override;
+  void OnPopulateMesh(VertexHelper& vh) override;
+  void SetNativeSize();
 
-    static void Describe(Descriptor<RawImage>& d) { d.Field("texture", &RawImage::m_Texture).Field("uvRect", &RawImage::m_UvRect); }
+  static void Describe(Descriptor<RawImage>& d) {
+    d.Field("texture", &RawImage::m_Texture).Field("uvRect", &RawImage::m_UvRect);
+  }
 
-private:
-    std::shared_ptr<Texture> m_Texture;
-    Rect m_UvRect{0, 0, 1, 1};
+ private:
+  std::shared_ptr<Texture> m_Texture;
+  Rect m_UvRect{0, 0, 1, 1};
 };
 
-} // namespace engine
+}  // namespace engine

@@ -8,16 +8,16 @@ namespace engine {
 class RectTransform;
 
 class UIBehaviour : public Behaviour {
-    ENGINE_OBJECT(UIBehaviour, Behaviour, "engine.UIBehaviour")
+  ENGINE_OBJECT(UIBehaviour, Behaviour, "engine.UIBehaviour")
 
-public:
-    UIBehaviour() = default;
+ public:
+  UIBehaviour() = default;
 
-    // The node's rect; null when the node has a plain transform.
-    RectTransform* rectTransform() const;
+  // The node's rect; null when the node has a plain transform.
+  RectTransform* rectTransform() const;
 
-    virtual void OnRectTransformDimensionsChange() {}
-    virtual void OnCanvasHierarchyChanged() {}
+  virtual void OnRectTransformDimensionsChange() {}
+  virtual void OnCanvasHierarchyChanged() {}
 };
 
-} // namespace engine
+}  // namespace engine

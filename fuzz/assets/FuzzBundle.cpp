@@ -1,11 +1,10 @@
 // Bundle files: arbitrary bytes opened as a zip archive, then every entry loaded as every asset
 // kind. Damaged archives and entries must raise engine exceptions, never crash.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AudioClip.h"
@@ -29,18 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     auto bundle = engine::AssetBundle::LoadFromFile(path);
     for (auto& name : bundle->GetAllAssetNames()) {
-      for (const engine::TypeInfo* t : {&engine::Object::StaticType(), &engine::TextAsset::StaticType(),
-                                        &engine::Node::StaticType(), &engine::AudioClip::StaticType(),
-                                        &engine::Material::StaticType()}) {
+      for (const engine::TypeInfo* t :
+           {&engine::Object::StaticType(), &engine::TextAsset::StaticType(), &engine::Node::StaticType(),
+            &engine::AudioClip::StaticType(), &engine::Material::StaticType()}) {
         try {
           bundle->LoadAsset(name, *t);
-        } catch (const engine::Exception&) {
-        }
+        } catch (const engine::Exception&) {}
       }
     }
     bundle->Unload(true);
-  } catch (const engine::Exception&) {
-  }
+  } catch (const engine::Exception&) {}
   std::remove(path.c_str());
   return 0;
 }

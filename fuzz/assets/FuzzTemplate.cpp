@@ -28,14 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
     switch (data[0] % 3) {
-      case 0: engine::TemplateReader::ReadTemplate(text, "fuzz.prefab", nullptr); break;
-      case 1: engine::TemplateReader::ReadScene(text, "fuzz.scene", nullptr); break;
+      case 0:
+        engine::TemplateReader::ReadTemplate(text, "fuzz.prefab", nullptr);
+        break;
+      case 1:
+        engine::TemplateReader::ReadScene(text, "fuzz.scene", nullptr);
+        break;
       default: {
         engine::AudioSource target;
         engine::TemplateReader::ReadFields(text, target, "fuzz.json", nullptr);
       }
     }
-  } catch (const engine::Exception&) {
-  }
+  } catch (const engine::Exception&) {}
   return 0;
 }

@@ -25,9 +25,12 @@ struct Input {
     for (int i = 0; i < 4; ++i) v = (v << 8) | Byte();
     // Mostly small values, sometimes extreme ones.
     switch (v & 3) {
-      case 0: return static_cast<int32_t>(v >> 24) - 16;
-      case 1: return static_cast<int32_t>(v >> 20);
-      default: return static_cast<int32_t>(v);
+      case 0:
+        return static_cast<int32_t>(v >> 24) - 16;
+      case 1:
+        return static_cast<int32_t>(v >> 20);
+      default:
+        return static_cast<int32_t>(v);
     }
   }
 };
@@ -40,38 +43,85 @@ void Step(Buffer& b, Input& in, Orvex::Bytes& scratch) {
   const int32_t x = in.Int();
   const int32_t y = in.Int();
   switch (op % 24) {
-    case 0: b.WriteInt(x); break;
-    case 1: b.WriteLong(static_cast<int64_t>(x) << 20); break;
-    case 2: b.WriteDouble(x * 0.5); break;
-    case 3: b.WriteUTF(std::string(static_cast<size_t>(x & 0xFF), static_cast<char>(y))); break;
-    case 4: b.WriteBytes(&scratch, x, y); break;
-    case 5: b.WriteBytes(&scratch, x); break;
-    case 6: b.ReadInt(); break;
-    case 7: b.ReadLong(); break;
-    case 8: b.ReadUTF(); break;
-    case 9: b.ReadBytes(&scratch, x, y); break;
-    case 10: b.ReadBytes(&scratch, x); break;
-    case 11: b.ReadMultiByte(x, &engine::Encoding::UTF8()); break;
-    case 12: b.Skip(x); break;
-    case 13: b.set_endian(x & 1 ? Orvex::Endian::BIG_ENDIAN : Orvex::Endian::LITTLE_ENDIAN); break;
-    case 14: b.WriteByte(static_cast<uint8_t>(x)); break;
-    case 15: b.ReadUnsignedShort(); break;
-    case 16: b.ReadDouble(); break;
-    case 17: scratch.resize(static_cast<size_t>(x & 0xFF)); break;
-    case 18: b.ReadUTFBytes(x); break;
-    case 19: b.WriteShort(static_cast<int16_t>(x)); break;
+    case 0:
+      b.WriteInt(x);
+      break;
+    case 1:
+      b.WriteLong(static_cast<int64_t>(x) << 20);
+      break;
+    case 2:
+      b.WriteDouble(x * 0.5);
+      break;
+    case 3:
+      b.WriteUTF(std::string(static_cast<size_t>(x & 0xFF), static_cast<char>(y)));
+      break;
+    case 4:
+      b.WriteBytes(&scratch, x, y);
+      break;
+    case 5:
+      b.WriteBytes(&scratch, x);
+      break;
+    case 6:
+      b.ReadInt();
+      break;
+    case 7:
+      b.ReadLong();
+      break;
+    case 8:
+      b.ReadUTF();
+      break;
+    case 9:
+      b.ReadBytes(&scratch, x, y);
+      break;
+    case 10:
+      b.ReadBytes(&scratch, x);
+      break;
+    case 11:
+      b.ReadMultiByte(x, &engine::Encoding::UTF8());
+      break;
+    case 12:
+      b.Skip(x);
+      break;
+    case 13:
+      b.set_endian(x & 1 ? Orvex::Endian::BIG_ENDIAN : Orvex::Endian::LITTLE_ENDIAN);
+      break;
+    case 14:
+      b.WriteByte(static_cast<uint8_t>(x));
+      break;
+    case 15:
+      b.ReadUnsignedShort();
+      break;
+    case 16:
+      b.ReadDouble();
+      break;
+    case 17:
+      scratch.resize(static_cast<size_t>(x & 0xFF));
+      break;
+    case 18:
+      b.ReadUTFBytes(x);
+      break;
+    case 19:
+      b.WriteShort(static_cast<int16_t>(x));
+      break;
     default:
       if constexpr (std::is_same_v<Buffer, Orvex::ByteStream>) {
-        if (op % 24 == 20) b.Find(static_cast<uint8_t>(x));
-        else if (op % 24 == 21) b.Clear(x & 1);
-        else b.ReadBytes(&scratch);
+        if (op % 24 == 20)
+          b.Find(static_cast<uint8_t>(x));
+        else if (op % 24 == 21)
+          b.Clear(x & 1);
+        else
+          b.ReadBytes(&scratch);
       } else {
         Orvex::ByteArray other;
         other.WriteBytes(&scratch);
-        if (op % 24 == 20) b.set_position(x & 0xFFFF);
-        else if (op % 24 == 21) b.Move(x, y & 0xFFFF, static_cast<int32_t>(in.Byte()) - 8);
-        else if (op % 24 == 22) (y & 1) ? b.set_length(x & 0xFFFF) : b.ReadByteArray(&other, x & 0xFFF, y & 0xFFF);
-        else b.WriteByteArray(&other, x, y);
+        if (op % 24 == 20)
+          b.set_position(x & 0xFFFF);
+        else if (op % 24 == 21)
+          b.Move(x, y & 0xFFFF, static_cast<int32_t>(in.Byte()) - 8);
+        else if (op % 24 == 22)
+          (y & 1) ? b.set_length(x & 0xFFFF) : b.ReadByteArray(&other, x & 0xFFF, y & 0xFFF);
+        else
+          b.WriteByteArray(&other, x, y);
       }
   }
 }

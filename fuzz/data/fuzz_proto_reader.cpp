@@ -13,21 +13,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (reader.TryReadFieldHeader(header)) {
       switch (header & 7) {
         case 0:
-          if (header & 8) reader.ReadInt32();
-          else reader.ReadSInt64();
+          if (header & 8)
+            reader.ReadInt32();
+          else
+            reader.ReadSInt64();
           break;
-        case 1: reader.ReadDouble(); break;
+        case 1:
+          reader.ReadDouble();
+          break;
         case 2:
-          if (header & 8) reader.ReadString();
-          else reader.ReadBytes();
+          if (header & 8)
+            reader.ReadString();
+          else
+            reader.ReadBytes();
           break;
-        case 5: reader.ReadFixed32(); break;
-        case 6: reader.ReadBoolean(); break;
-        default: reader.Skip(static_cast<Orvex::WireType>(header & 7)); break;
+        case 5:
+          reader.ReadFixed32();
+          break;
+        case 6:
+          reader.ReadBoolean();
+          break;
+        default:
+          reader.Skip(static_cast<Orvex::WireType>(header & 7));
+          break;
       }
     }
   } catch (const engine::IndexOutOfRangeException&) {
-  } catch (const engine::InvalidOperationException&) {
-  }
+  } catch (const engine::InvalidOperationException&) {}
   return 0;
 }

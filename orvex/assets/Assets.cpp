@@ -124,9 +124,8 @@ void Assets::Initialize() {
     engine::Log::Warning(std::string("The asset index file is missing: ") + GetAssetPath(index->second));
     return;
   }
-  std::optional<Manifest> manifest =
-      Manifest::FromJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                         OrvexHelper::OrvexAssetIndexName);
+  std::optional<Manifest> manifest = Manifest::FromJson(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), OrvexHelper::OrvexAssetIndexName);
   if (!manifest) return;
 
   for (auto& bundle : manifest->bundles) {
@@ -175,7 +174,8 @@ std::shared_ptr<engine::Object> Assets::Load(const std::string& path, const engi
   } else {
     std::string resource = *requested;
     const size_t at = resource.rfind(kResourcesFolder);
-    if (at != std::string::npos && at >= 1) resource = resource.substr(at + std::char_traits<char>::length(kResourcesFolder));
+    if (at != std::string::npos && at >= 1)
+      resource = resource.substr(at + std::char_traits<char>::length(kResourcesFolder));
     result = engine::Resources::Load(engine::Path::DropExtension(resource), type);
   }
   if (!result) return nullptr;
@@ -250,7 +250,7 @@ void Assets::UnloadAllAssetBundles() {
 // --- Bundle records ---------------------------------------------------------------------------
 
 std::shared_ptr<engine::Object> Assets::Manifest::Bundle::LoadAsset(const std::string& assetName,
-                                                                   const engine::TypeInfo& type) {
+                                                                    const engine::TypeInfo& type) {
   auto& s = S();
   std::shared_ptr<engine::AssetBundle> file = Load(true);
   std::shared_ptr<engine::Object> result;
@@ -328,8 +328,7 @@ std::shared_ptr<engine::AssetBundle> Assets::Manifest::Bundle::Load(bool openFor
 
   auto stored = s.m_StoredAssets.find(HashedPath(name));
   try {
-    if (stored == s.m_StoredAssets.end())
-      throw engine::Exception("Can't Find AssetBundle By Bundle. [" + name + "]");
+    if (stored == s.m_StoredAssets.end()) throw engine::Exception("Can't Find AssetBundle By Bundle. [" + name + "]");
     // A file not downloaded into the assets folder is read from the installed application.
     std::string file = GetAssetPath(stored->second);
     const std::string& packaged = LuaRuntime::packagedFolder();
@@ -350,8 +349,10 @@ void Assets::Manifest::Bundle::Unref(bool openForUse) {
     // One pass that keeps the live references in their order and gives the dead ones back.
     size_t kept = 0;
     for (size_t i = 0; i < loadedAssets.size(); ++i) {
-      if (!IsAlive(loadedAssets[i])) s.m_ObjRefPool.Release(loadedAssets[i]);
-      else if (kept++ != i) loadedAssets[kept - 1] = std::move(loadedAssets[i]);
+      if (!IsAlive(loadedAssets[i]))
+        s.m_ObjRefPool.Release(loadedAssets[i]);
+      else if (kept++ != i)
+        loadedAssets[kept - 1] = std::move(loadedAssets[i]);
     }
     loadedAssets.resize(kept);
     if (!loadedAssets.empty()) return;

@@ -23,7 +23,8 @@ engine::Node* GameObjectPool::BorrowObject(const std::string& assetPath, const R
   engine::Node* node = nullptr;
   if (stack.empty()) {
     std::shared_ptr<engine::Node> made = Assets::InstantiatePrefab(assetPath);
-    if (!made) throw engine::InvalidOperationException("Can't instantiate the template [" + assetPath + "] for the pool");
+    if (!made)
+      throw engine::InvalidOperationException("Can't instantiate the template [" + assetPath + "] for the pool");
     made->AddComponent<PoolObject>()->key = assetPath;
     node = made.get();
   } else {

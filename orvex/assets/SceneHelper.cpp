@@ -39,7 +39,8 @@ void SceneHelper::LoadScene(const std::string& scenePath, bool additive, const A
   const std::string sceneName = SceneName(scenePath);
   if (!IsSceneLoaded(sceneName)) {
     CheckSceneOrLoadAsset(scenePath, sceneName);
-    engine::SceneManager::LoadScene(sceneName, additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
+    engine::SceneManager::LoadScene(sceneName,
+                                    additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
   }
   OrvexHelper::StartCoroutine(std::make_unique<engine::Routine>(SetActiveScene(sceneName, onComplete)));
 }

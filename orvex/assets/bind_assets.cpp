@@ -27,7 +27,7 @@ struct SceneRef {
 
 SceneRef RefOf(engine::Scene* scene) { return SceneRef{scene ? scene->handle() : 0}; }
 
-} // namespace
+}  // namespace
 
 void BindAssets(script::Binder& b) {
   Assets::SetUp();
@@ -40,7 +40,8 @@ void BindAssets(script::Binder& b) {
   }
   b.StaticClass("Orvex.Assets")
       .Function("Initialize", [] { Assets::Initialize(); })
-      .Function("Load", [](const std::string& path, script::TypeArg type) { return Assets::Load(path, AssetType(type)); })
+      .Function("Load",
+                [](const std::string& path, script::TypeArg type) { return Assets::Load(path, AssetType(type)); })
       .Function("LoadScene", [](const std::string& path) { Assets::LoadScene(path); })
       .Function("LoadBytes", [](const std::string& path) { return Assets::LoadBytes(path); })
       .Function("InstantiatePrefab", [](const std::string& path) { return Assets::InstantiatePrefab(path); })
@@ -76,17 +77,18 @@ void BindSceneHelper(script::Binder& b) {
   b.StaticClass("Orvex.SceneHelper")
       .Function("GetActiveScene", [] { return RefOf(SceneHelper::GetActiveScene()); })
       .Function("CreateScene", [](const std::string& name) { return RefOf(SceneHelper::CreateScene(name)); })
-      .Function("LoadScene", [](const std::string& path, Done done) { SceneHelper::LoadScene(path, done.value_or(Action())); })
-      .Function("LoadScene", [](const std::string& path, bool additive, Done done) {
-        SceneHelper::LoadScene(path, additive, done.value_or(Action()));
-      })
+      .Function("LoadScene",
+                [](const std::string& path, Done done) { SceneHelper::LoadScene(path, done.value_or(Action())); })
+      .Function("LoadScene", [](const std::string& path, bool additive,
+                                Done done) { SceneHelper::LoadScene(path, additive, done.value_or(Action())); })
       .Function("LoadSceneAsync",
                 [](const std::string& path, Done done) { SceneHelper::LoadSceneAsync(path, done.value_or(Action())); })
-      .Function("LoadSceneAsync", [](const std::string& path, bool additive, Done done) {
-        SceneHelper::LoadSceneAsync(path, additive, done.value_or(Action()));
-      })
+      .Function("LoadSceneAsync",
+                [](const std::string& path, bool additive, Done done) {
+                  SceneHelper::LoadSceneAsync(path, additive, done.value_or(Action()));
+                })
       .Function("UnloadScene", [](const std::string& name) { return SceneHelper::UnloadScene(name); })
       .Function("IsSceneLoaded", [](const std::string& name) { return SceneHelper::IsSceneLoaded(name); });
 }
 
-} // namespace Orvex
+}  // namespace Orvex

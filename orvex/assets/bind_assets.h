@@ -12,4 +12,4 @@ void BindAssets(script::Binder& b);
 void BindGameObjectPool(script::Binder& b);
 void BindSceneHelper(script::Binder& b);
 
-} // namespace Orvex
+}  // namespace Orvex

@@ -82,8 +82,7 @@ void ByteArray::WriteMultiByte(std::string_view value, const engine::Encoding* e
 
 void ByteArray::WriteUTFBytes(std::string_view value) {
   std::string b = engine::EncodeUtf8(value);
-  Write(reinterpret_cast<const uint8_t*>(b.data()), static_cast<int64_t>(b.size()), 0,
-        static_cast<int64_t>(b.size()));
+  Write(reinterpret_cast<const uint8_t*>(b.data()), static_cast<int64_t>(b.size()), 0, static_cast<int64_t>(b.size()));
 }
 
 void ByteArray::WriteUTF(std::string_view value) {
@@ -121,9 +120,7 @@ void ByteArray::Move(int32_t srcOffset, int32_t dstOffset, int32_t length) {
 
 void ByteArray::ReadByteArray(ByteArray* target) { ReadByteArray(target, 0, bytesAvailable()); }
 
-void ByteArray::ReadByteArray(ByteArray* target, int32_t offset) {
-  ReadByteArray(target, offset, bytesAvailable());
-}
+void ByteArray::ReadByteArray(ByteArray* target, int32_t offset) { ReadByteArray(target, offset, bytesAvailable()); }
 
 void ByteArray::ReadByteArray(ByteArray* target, int32_t offset, int32_t length) {
   if (!target) ThrowNullBuffer("bytes");
@@ -139,7 +136,8 @@ void ByteArray::ReadByteArray(ByteArray* target, int32_t offset, int32_t length)
     return;
   }
   target->CheckCapacity(static_cast<int64_t>(offset) + length);
-  if (length > 0) std::memcpy(target->m_Buffer.data() + offset, m_Buffer.data() + m_Position, static_cast<size_t>(length));
+  if (length > 0)
+    std::memcpy(target->m_Buffer.data() + offset, m_Buffer.data() + m_Position, static_cast<size_t>(length));
   m_Position += length;
 }
 

@@ -67,8 +67,10 @@ class ByteArray final : public ByteBuffer {
 
 inline uint8_t* ByteArray::Claim(int64_t n) {
   const int64_t end = static_cast<int64_t>(m_Position) + n;
-  if (end <= m_Capacity) m_Length = static_cast<int32_t>(end);
-  else CheckCapacity(end);
+  if (end <= m_Capacity)
+    m_Length = static_cast<int32_t>(end);
+  else
+    CheckCapacity(end);
   uint8_t* p = m_Buffer.data() + m_Position;
   m_Position += static_cast<int32_t>(n);
   return p;

@@ -83,8 +83,7 @@ void ByteStream::WriteMultiByte(std::string_view value, const engine::Encoding* 
 
 void ByteStream::WriteUTFBytes(std::string_view value) {
   std::string b = engine::EncodeUtf8(value);
-  Write(reinterpret_cast<const uint8_t*>(b.data()), static_cast<int64_t>(b.size()), 0,
-        static_cast<int64_t>(b.size()));
+  Write(reinterpret_cast<const uint8_t*>(b.data()), static_cast<int64_t>(b.size()), 0, static_cast<int64_t>(b.size()));
 }
 
 void ByteStream::WriteUTF(std::string_view value) {

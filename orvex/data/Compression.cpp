@@ -1,11 +1,10 @@
 #include "orvex/data/Compression.h"
 
-#include <lzma.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
+#include <lzma.h>
 #include <string>
+#include <zlib.h>
 
 #include "engine/base/Exception.h"
 #include "orvex/data/Errors.h"
@@ -97,7 +96,8 @@ Bytes Inflate(std::span<const uint8_t> data, int windowBits, size_t maxOutput) {
     }
     if (rc == Z_OK) continue;
     if (rc == Z_BUF_ERROR && zs.avail_out == 0) continue;
-    std::string message = zs.msg ? zs.msg : (rc == Z_BUF_ERROR ? "unexpected end of compressed data" : "invalid compressed data");
+    std::string message =
+        zs.msg ? zs.msg : (rc == Z_BUF_ERROR ? "unexpected end of compressed data" : "invalid compressed data");
     inflateEnd(&zs);
     ThrowData(message);
   }
@@ -109,11 +109,16 @@ Bytes Inflate(std::span<const uint8_t> data, int windowBits, size_t maxOutput) {
 
 std::string LzmaMessage(lzma_ret rc) {
   switch (rc) {
-    case LZMA_MEM_ERROR: return "LZMA: cannot allocate memory";
-    case LZMA_OPTIONS_ERROR: return "LZMA: unsupported options";
-    case LZMA_DATA_ERROR: return "LZMA: data error";
-    case LZMA_BUF_ERROR: return "LZMA: unexpected end of compressed data";
-    default: return "LZMA: error " + std::to_string(static_cast<int>(rc));
+    case LZMA_MEM_ERROR:
+      return "LZMA: cannot allocate memory";
+    case LZMA_OPTIONS_ERROR:
+      return "LZMA: unsupported options";
+    case LZMA_DATA_ERROR:
+      return "LZMA: data error";
+    case LZMA_BUF_ERROR:
+      return "LZMA: unexpected end of compressed data";
+    default:
+      return "LZMA: error " + std::to_string(static_cast<int>(rc));
   }
 }
 
@@ -201,8 +206,8 @@ Bytes LzmaUncompress(std::span<const uint8_t> data, size_t maxOutput) {
     lzma_end(&strm);
     return out;
   }
-  out.resize(std::min<size_t>(length > 0 ? static_cast<size_t>(std::min<int64_t>(length, 1 << 24)) : data.size() * 4 + 4096,
-                              maxOutput + 1));
+  out.resize(std::min<size_t>(
+      length > 0 ? static_cast<size_t>(std::min<int64_t>(length, 1 << 24)) : data.size() * 4 + 4096, maxOutput + 1));
   RunLzma(strm, data.subspan(kLzmaHeader), out, 0, maxOutput);
   if (length >= 0 && out.size() != static_cast<uint64_t>(length)) ThrowData(LzmaMessage(LZMA_BUF_ERROR));
   return out;
@@ -212,9 +217,12 @@ Bytes LzmaUncompress(std::span<const uint8_t> data, size_t maxOutput) {
 
 Bytes Compression::Compress(std::span<const uint8_t> data, Algorithm algorithm) {
   switch (algorithm) {
-    case Algorithm::GZIP: return Deflate(data, 15 + 16);
-    case Algorithm::ZLIB: return Deflate(data, 15);
-    case Algorithm::LZMA: return LzmaCompress(data);
+    case Algorithm::GZIP:
+      return Deflate(data, 15 + 16);
+    case Algorithm::ZLIB:
+      return Deflate(data, 15);
+    case Algorithm::LZMA:
+      return LzmaCompress(data);
   }
   return Bytes(data.begin(), data.end());
 }
@@ -222,9 +230,12 @@ Bytes Compression::Compress(std::span<const uint8_t> data, Algorithm algorithm) 
 Bytes Compression::Uncompress(std::span<const uint8_t> data, Algorithm algorithm, size_t maxOutput) {
   maxOutput = std::min(maxOutput, kMaxOutput);
   switch (algorithm) {
-    case Algorithm::GZIP: return Inflate(data, 15 + 16, maxOutput);
-    case Algorithm::ZLIB: return Inflate(data, 15, maxOutput);
-    case Algorithm::LZMA: return LzmaUncompress(data, maxOutput);
+    case Algorithm::GZIP:
+      return Inflate(data, 15 + 16, maxOutput);
+    case Algorithm::ZLIB:
+      return Inflate(data, 15, maxOutput);
+    case Algorithm::LZMA:
+      return LzmaUncompress(data, maxOutput);
   }
   return Bytes(data.begin(), data.end());
 }

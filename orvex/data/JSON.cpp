@@ -174,22 +174,32 @@ class Encoder {
         WriteUnit(v.AsChar());
         m_Out.Put('"');
         return;
-      case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
+      case ValueKind::SByte:
+      case ValueKind::Int16:
+      case ValueKind::Int32:
+      case ValueKind::Int64:
         PutInteger(v.AsInt64());
         return;
-      case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+      case ValueKind::Byte:
+      case ValueKind::UInt16:
+      case ValueKind::UInt32:
+      case ValueKind::UInt64:
         PutInteger(v.AsUInt64());
         return;
       case ValueKind::Single: {
         float f = v.AsSingle();
-        if (!std::isfinite(f)) m_Out.Put("null");
-        else PutReal(f);
+        if (!std::isfinite(f))
+          m_Out.Put("null");
+        else
+          PutReal(f);
         return;
       }
       case ValueKind::Double: {
         double d = v.AsDouble();
-        if (!std::isfinite(d)) m_Out.Put("null");
-        else PutReal(d);
+        if (!std::isfinite(d))
+          m_Out.Put("null");
+        else
+          PutReal(d);
         return;
       }
       case ValueKind::Decimal:
@@ -217,7 +227,8 @@ class Encoder {
 
   void Enter(const void* container) {
     for (const void* p : m_Stack)
-      if (p == container) throw engine::InvalidOperationException("JSON cannot write a value graph that contains a cycle.");
+      if (p == container)
+        throw engine::InvalidOperationException("JSON cannot write a value graph that contains a cycle.");
     m_Stack.push_back(container);
   }
   void Leave() { m_Stack.pop_back(); }
@@ -290,14 +301,29 @@ class Encoder {
   void WriteUnit(char32_t u) {
     static const char kHex[] = "0123456789abcdef";
     switch (u) {
-      case '"': m_Out.Put("\\\""); return;
-      case '\\': m_Out.Put("\\\\"); return;
-      case '\b': m_Out.Put("\\b"); return;
-      case '\f': m_Out.Put("\\f"); return;
-      case '\n': m_Out.Put("\\n"); return;
-      case '\r': m_Out.Put("\\r"); return;
-      case '\t': m_Out.Put("\\t"); return;
-      default: break;
+      case '"':
+        m_Out.Put("\\\"");
+        return;
+      case '\\':
+        m_Out.Put("\\\\");
+        return;
+      case '\b':
+        m_Out.Put("\\b");
+        return;
+      case '\f':
+        m_Out.Put("\\f");
+        return;
+      case '\n':
+        m_Out.Put("\\n");
+        return;
+      case '\r':
+        m_Out.Put("\\r");
+        return;
+      case '\t':
+        m_Out.Put("\\t");
+        return;
+      default:
+        break;
     }
     if (u < 0x20 || u >= 0x80) {
       char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
@@ -371,7 +397,8 @@ std::string JSON::Stringify(const Value& value, const Replacer* replacer, const 
   return Encode(value, replacer, filter, std::string(static_cast<size_t>(space), ' '));
 }
 
-std::string JSON::Stringify(const Value& value, const Replacer* replacer, const Filter* filter, std::string_view space) {
+std::string JSON::Stringify(const Value& value, const Replacer* replacer, const Filter* filter,
+                            std::string_view space) {
   if (space.size() > 10) {
     // At most ten UTF-16 code units.
     std::u16string units = engine::Utf8ToUtf16(space);
@@ -416,8 +443,19 @@ constexpr char32_t kEnd = 0;  // the end-of-text marker; a U+0000 in the text re
 
 inline bool IsWhiteSpace(char32_t c) {
   switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
-    case 0x180E: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0xA0:
+    case 0x1680:
+    case 0x180E:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;
@@ -425,9 +463,7 @@ inline bool IsWhiteSpace(char32_t c) {
 }
 
 inline bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-inline bool IsHexDigit(char32_t c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+inline bool IsHexDigit(char32_t c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 class Decoder {
  public:
@@ -694,9 +730,12 @@ class Decoder {
         }
         size_t start = m_Pos;
         char32_t cp = engine::DecodeCodePoint(std::string_view(m_Text, m_Length), m_Pos, true);
-        if (cp >= 0xD800 && cp <= 0xDFFF) engine::AppendCodeUnit(out, cp);
-        else if (cp == engine::kReplacementChar) engine::AppendCodePoint(out, cp);
-        else out.append(m_Text + start, m_Pos - start);
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+          engine::AppendCodeUnit(out, cp);
+        else if (cp == engine::kReplacementChar)
+          engine::AppendCodePoint(out, cp);
+        else
+          out.append(m_Text + start, m_Pos - start);
         continue;
       }
       // A backslash.
@@ -706,12 +745,26 @@ class Decoder {
         case kEnd:
           ThrowSyntaxError("ParseString");
           return false;
-        case '"': case '/': case '\\': out.push_back(static_cast<char>(e)); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
+        case '"':
+        case '/':
+        case '\\':
+          out.push_back(static_cast<char>(e));
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
         case 'u': {
           char32_t units[4];
           for (char32_t& u : units) {

@@ -61,8 +61,7 @@ class JSON {
   static std::string Stringify(const Value& value, const Replacer* replacer, const Filter* filter, int space);
   static std::string Stringify(const Value& value, const Replacer* replacer, const Filter* filter,
                                std::string_view space);
-  static std::string Encode(const Value& value, const Replacer* replacer, const Filter* filter,
-                            std::string_view space);
+  static std::string Encode(const Value& value, const Replacer* replacer, const Filter* filter, std::string_view space);
 };
 
 }  // namespace Orvex

@@ -9,7 +9,9 @@
 
 namespace Orvex {
 
-void ProtoReader::ThrowPastEnd() { throw engine::IndexOutOfRangeException("Index was outside the bounds of the array."); }
+void ProtoReader::ThrowPastEnd() {
+  throw engine::IndexOutOfRangeException("Index was outside the bounds of the array.");
+}
 
 ProtoReader::ProtoReader(const std::vector<uint8_t>* data) {
   if (!data) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
@@ -147,7 +149,8 @@ std::string ProtoReader::ReadString() {
     m_Pos += n;
     return std::string(bytes, static_cast<size_t>(n));
   }
-  std::string out = engine::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(m_Data + m_Pos), static_cast<size_t>(n)));
+  std::string out =
+      engine::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(m_Data + m_Pos), static_cast<size_t>(n)));
   m_Pos += n;
   return out;
 }

@@ -64,11 +64,13 @@ class ProtoReader {
   template <class T>
   T ReadLittleEndian() {
     const int32_t pos = m_Pos;
-    if (m_Length - pos < static_cast<int32_t>(sizeof(T))) [[unlikely]] ThrowPastEnd();
+    if (m_Length - pos < static_cast<int32_t>(sizeof(T))) [[unlikely]]
+      ThrowPastEnd();
     T v;
     std::memcpy(&v, m_Data + pos, sizeof(T));
     m_Pos = pos + static_cast<int32_t>(sizeof(T));
-    if constexpr (std::endian::native == std::endian::big) v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);
+    if constexpr (std::endian::native == std::endian::big)
+      v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);
     return v;
   }
 

@@ -16,15 +16,17 @@ void ProtoWriter::Grow(int64_t size) {
   const int64_t need = static_cast<int64_t>(m_Position) + size;
   if (need > std::numeric_limits<int32_t>::max())
     throw engine::OutOfMemoryException("Array dimensions exceeded supported range.");
-  const int64_t capacity =
-      std::min<int64_t>(std::max<int64_t>(2 * static_cast<int64_t>(m_Capacity), need), std::numeric_limits<int32_t>::max());
+  const int64_t capacity = std::min<int64_t>(std::max<int64_t>(2 * static_cast<int64_t>(m_Capacity), need),
+                                             std::numeric_limits<int32_t>::max());
   m_Buffer.resize(static_cast<size_t>(capacity));
   m_Capacity = static_cast<int32_t>(capacity);
 }
 
 void ProtoWriter::WriteInt32(int32_t value) {
-  if (value >= 0) WriteVarint(static_cast<uint32_t>(value), 5);
-  else WriteVarint(static_cast<uint64_t>(static_cast<int64_t>(value)), 10);
+  if (value >= 0)
+    WriteVarint(static_cast<uint32_t>(value), 5);
+  else
+    WriteVarint(static_cast<uint64_t>(static_cast<int64_t>(value)), 10);
 }
 
 void ProtoWriter::WriteSInt32(int32_t value) {

@@ -64,11 +64,14 @@ class ProtoWriter {
   }
   template <class T>
   void WriteLittleEndian(T v) {
-    if constexpr (std::endian::native == std::endian::big) v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);
+    if constexpr (std::endian::native == std::endian::big)
+      v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);
     PutBytes(DemandSpace(sizeof(T)), &v, sizeof(T));
     m_Position += static_cast<int32_t>(sizeof(T));
   }
-  static void PutBytes(uint8_t* __restrict p, const void* __restrict bytes, size_t size) { std::memcpy(p, bytes, size); }
+  static void PutBytes(uint8_t* __restrict p, const void* __restrict bytes, size_t size) {
+    std::memcpy(p, bytes, size);
+  }
 
   std::vector<uint8_t> m_Buffer;
   int32_t m_Capacity = 0;

@@ -90,7 +90,10 @@ int32_t Value::AsInt32() const {
 
 int64_t Value::AsInt64() const {
   switch (m_Kind) {
-    case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
+    case ValueKind::SByte:
+    case ValueKind::Int16:
+    case ValueKind::Int32:
+    case ValueKind::Int64:
       return m_I;
     default:
       BadCast();
@@ -99,7 +102,10 @@ int64_t Value::AsInt64() const {
 
 uint64_t Value::AsUInt64() const {
   switch (m_Kind) {
-    case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+    case ValueKind::Byte:
+    case ValueKind::UInt16:
+    case ValueKind::UInt32:
+    case ValueKind::UInt64:
       return m_U;
     default:
       BadCast();
@@ -158,25 +164,45 @@ const IMemberSource* Value::ObjectMembers() const {
 
 double Value::ToDouble() const {
   switch (m_Kind) {
-    case ValueKind::Null: return 0;
-    case ValueKind::Boolean: return m_U ? 1 : 0;
-    case ValueKind::Char: return static_cast<double>(m_U);
-    case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
-      return static_cast<double>(m_I);
-    case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+    case ValueKind::Null:
+      return 0;
+    case ValueKind::Boolean:
+      return m_U ? 1 : 0;
+    case ValueKind::Char:
       return static_cast<double>(m_U);
-    case ValueKind::Single: return m_F;
-    case ValueKind::Double: return m_D;
-    case ValueKind::Decimal: case ValueKind::String: return engine::ParseDouble(AsString());
-    default: BadCast();
+    case ValueKind::SByte:
+    case ValueKind::Int16:
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+      return static_cast<double>(m_I);
+    case ValueKind::Byte:
+    case ValueKind::UInt16:
+    case ValueKind::UInt32:
+    case ValueKind::UInt64:
+      return static_cast<double>(m_U);
+    case ValueKind::Single:
+      return m_F;
+    case ValueKind::Double:
+      return m_D;
+    case ValueKind::Decimal:
+    case ValueKind::String:
+      return engine::ParseDouble(AsString());
+    default:
+      BadCast();
   }
 }
 
 int64_t Value::ToInt64() const {
   switch (m_Kind) {
-    case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
+    case ValueKind::SByte:
+    case ValueKind::Int16:
+    case ValueKind::Int32:
+    case ValueKind::Int64:
       return m_I;
-    case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+    case ValueKind::Byte:
+    case ValueKind::UInt16:
+    case ValueKind::UInt32:
+    case ValueKind::UInt64:
       if (m_U > static_cast<uint64_t>(INT64_MAX))
         throw engine::OverflowException("Value was either too large or too small for an Int64.");
       return static_cast<int64_t>(m_U);
@@ -203,9 +229,13 @@ int32_t Value::ToInt32() const {
 
 bool Value::ToBoolean() const {
   switch (m_Kind) {
-    case ValueKind::Null: case ValueKind::Undefined: return false;
-    case ValueKind::Boolean: return m_U != 0;
-    case ValueKind::String: return engine::ParseBoolean(AsString());
+    case ValueKind::Null:
+    case ValueKind::Undefined:
+      return false;
+    case ValueKind::Boolean:
+      return m_U != 0;
+    case ValueKind::String:
+      return engine::ParseBoolean(AsString());
     default:
       if (IsNumber()) return ToDouble() != 0;
       BadCast();
@@ -214,24 +244,40 @@ bool Value::ToBoolean() const {
 
 std::string Value::ToString() const {
   switch (m_Kind) {
-    case ValueKind::Null: return {};
-    case ValueKind::Undefined: return "undefined";
-    case ValueKind::Boolean: return m_U ? "True" : "False";
+    case ValueKind::Null:
+      return {};
+    case ValueKind::Undefined:
+      return "undefined";
+    case ValueKind::Boolean:
+      return m_U ? "True" : "False";
     case ValueKind::Char: {
       std::string s;
       engine::AppendCodeUnit(s, static_cast<char32_t>(m_U));
       return s;
     }
-    case ValueKind::SByte: case ValueKind::Int16: case ValueKind::Int32: case ValueKind::Int64:
+    case ValueKind::SByte:
+    case ValueKind::Int16:
+    case ValueKind::Int32:
+    case ValueKind::Int64:
       return engine::ToText(m_I);
-    case ValueKind::Byte: case ValueKind::UInt16: case ValueKind::UInt32: case ValueKind::UInt64:
+    case ValueKind::Byte:
+    case ValueKind::UInt16:
+    case ValueKind::UInt32:
+    case ValueKind::UInt64:
       return engine::ToText(m_U);
-    case ValueKind::Single: return engine::ToText(m_F);
-    case ValueKind::Double: return engine::ToText(m_D);
-    case ValueKind::Decimal: case ValueKind::String: return std::string(AsString());
-    case ValueKind::Dictionary: return "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
-    case ValueKind::List: return "System.Collections.Generic.List`1[System.Object]";
-    case ValueKind::Object: return ObjectType() ? ObjectType()->name() : "System.Object";
+    case ValueKind::Single:
+      return engine::ToText(m_F);
+    case ValueKind::Double:
+      return engine::ToText(m_D);
+    case ValueKind::Decimal:
+    case ValueKind::String:
+      return std::string(AsString());
+    case ValueKind::Dictionary:
+      return "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
+    case ValueKind::List:
+      return "System.Collections.Generic.List`1[System.Object]";
+    case ValueKind::Object:
+      return ObjectType() ? ObjectType()->name() : "System.Object";
   }
   return {};
 }
@@ -239,10 +285,16 @@ std::string Value::ToString() const {
 bool Value::operator==(const Value& o) const {
   if (m_Kind != o.m_Kind) return false;
   switch (m_Kind) {
-    case ValueKind::Null: case ValueKind::Undefined: return true;
-    case ValueKind::Single: return m_F == o.m_F;
-    case ValueKind::Double: return m_D == o.m_D;
-    case ValueKind::Decimal: case ValueKind::String: return AsString() == o.AsString();
+    case ValueKind::Null:
+    case ValueKind::Undefined:
+      return true;
+    case ValueKind::Single:
+      return m_F == o.m_F;
+    case ValueKind::Double:
+      return m_D == o.m_D;
+    case ValueKind::Decimal:
+    case ValueKind::String:
+      return AsString() == o.AsString();
     case ValueKind::Dictionary: {
       if (m_P == o.m_P) return true;
       const Dictionary& a = AsDictionary();
@@ -258,8 +310,10 @@ bool Value::operator==(const Value& o) const {
       if (m_P == o.m_P) return true;
       return AsList().items() == o.AsList().items();
     }
-    case ValueKind::Object: return ObjectPointer() == o.ObjectPointer();
-    default: return m_U == o.m_U;
+    case ValueKind::Object:
+      return ObjectPointer() == o.ObjectPointer();
+    default:
+      return m_U == o.m_U;
   }
 }
 
@@ -301,8 +355,7 @@ ptrdiff_t Dictionary::IndexOf(std::string_view key) const {
   }
   for (size_t i = 0; i < m_Entries.size(); ++i) {
     const std::string& k = m_Entries[i].first;
-    if (k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0)
-      return static_cast<ptrdiff_t>(i);
+    if (k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0) return static_cast<ptrdiff_t>(i);
   }
   return -1;
 }
@@ -365,8 +418,10 @@ void Dictionary::Set(std::string&& key, Value value) {
   }
   m_Entries.emplace_back(std::move(key), std::move(value));
   // Keep the table at most half full.
-  if (m_Entries.size() > kIndexThreshold && m_Index.size() < m_Entries.size() * 2) Rebuild();
-  else if (!m_Index.empty()) Insert(static_cast<uint32_t>(m_Entries.size() - 1));
+  if (m_Entries.size() > kIndexThreshold && m_Index.size() < m_Entries.size() * 2)
+    Rebuild();
+  else if (!m_Index.empty())
+    Insert(static_cast<uint32_t>(m_Entries.size() - 1));
 }
 
 void Dictionary::Add(std::string_view key, Value value) {
@@ -391,13 +446,15 @@ void Dictionary::Clear() {
 
 const Value& List::at(size_t index) const {
   if (index >= m_Items.size())
-    throw engine::ArgumentOutOfRangeException("index", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw engine::ArgumentOutOfRangeException(
+        "index", "Index was out of range. Must be non-negative and less than the size of the collection.");
   return m_Items[index];
 }
 
 Value& List::at(size_t index) {
   if (index >= m_Items.size())
-    throw engine::ArgumentOutOfRangeException("index", "Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw engine::ArgumentOutOfRangeException(
+        "index", "Index was out of range. Must be non-negative and less than the size of the collection.");
   return m_Items[index];
 }
 

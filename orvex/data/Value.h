@@ -142,8 +142,8 @@ class Value {
     if (!object) return Value();
     const IMemberSource* members = nullptr;
     if constexpr (std::is_base_of_v<IMemberSource, T>) members = object.get();
-    return MakeObject(std::shared_ptr<void>(object, const_cast<std::remove_const_t<T>*>(object.get())),
-                      &typeid(T), members);
+    return MakeObject(std::shared_ptr<void>(object, const_cast<std::remove_const_t<T>*>(object.get())), &typeid(T),
+                      members);
   }
 
   Value(const Value& o) noexcept : m_Kind(o.m_Kind), m_U(o.m_U) {

@@ -12,15 +12,12 @@ void BindFileHelper(script::Binder& b) {
       .Function("GetMD5Hash", [](const std::string& path) { return FileHelper::GetMD5Hash(path); })
       .Function("ReadBytes", [](const std::string& path) { return FileHelper::ReadBytes(path); })
       .Function("ReadString", [](const std::string& path) { return FileHelper::ReadString(path); })
-      .Function("WriteBytes", [](const std::string& path, const std::vector<uint8_t>& data) {
-        FileHelper::WriteBytes(path, data);
-      })
-      .Function("WriteString", [](const std::string& path, const std::string& content) {
-        FileHelper::WriteString(path, content);
-      })
-      .Function("AppendText", [](const std::string& path, const std::string& content) {
-        FileHelper::AppendText(path, content);
-      });
+      .Function("WriteBytes",
+                [](const std::string& path, const std::vector<uint8_t>& data) { FileHelper::WriteBytes(path, data); })
+      .Function("WriteString",
+                [](const std::string& path, const std::string& content) { FileHelper::WriteString(path, content); })
+      .Function("AppendText",
+                [](const std::string& path, const std::string& content) { FileHelper::AppendText(path, content); });
 }
 
 }  // namespace Orvex

@@ -7,8 +7,8 @@
 #include "engine/base/NumberParse.h"
 #include "engine/core/Log.h"
 #include "orvex/net/AsciiText.h"
-#include "orvex/net/HttpResponseHeader.h"
 #include "orvex/net/HttpRequestHeader.h"
+#include "orvex/net/HttpResponseHeader.h"
 #include "orvex/net/InternalExtensionMethod.h"
 
 namespace Orvex {

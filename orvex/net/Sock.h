@@ -61,11 +61,11 @@ class Sock {
   // What the main thread and the I/O thread share. Held by shared pointer so that completions
   // that finish after this object is gone still find a valid (and deactivated) channel.
   struct Channel {
-    std::mutex lock;                 // guards msgQueue, spareBuffers and generation
-    std::vector<SockMsg> msgQueue;   // pending events, in arrival order
+    std::mutex lock;                // guards msgQueue, spareBuffers and generation
+    std::vector<SockMsg> msgQueue;  // pending events, in arrival order
     // Receive buffers the main thread is done with, for the I/O thread to fill again.
     std::vector<Bytes> spareBuffers;
-    std::uint64_t generation = 0;    // the current connection attempt (written on the main thread)
+    std::uint64_t generation = 0;  // the current connection attempt (written on the main thread)
     // Set with every record queued, cleared when the main thread takes the queue: an idle frame
     // looks at this flag only and never takes the lock.
     std::atomic<bool> pending{false};
@@ -120,9 +120,9 @@ class Sock {
 
   SockTicker::Registration m_Tick;
   // Main thread only; their storage is kept from frame to frame.
-  std::vector<SockMsg> m_Batch;     // the records being delivered
-  std::vector<Bytes> m_Recycled;    // buffers to hand back to the I/O thread on the next frame
-  Bytes m_MessageBuffer;            // the storage of the copying NotifyMessageEvent
+  std::vector<SockMsg> m_Batch;   // the records being delivered
+  std::vector<Bytes> m_Recycled;  // buffers to hand back to the I/O thread on the next frame
+  Bytes m_MessageBuffer;          // the storage of the copying NotifyMessageEvent
 };
 
 }  // namespace Orvex

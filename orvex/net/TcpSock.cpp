@@ -1,12 +1,11 @@
 #include "orvex/net/TcpSock.h"
 
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 #include <chrono>
 #include <deque>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <thread>
 #include <utility>
 
@@ -70,8 +69,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   };
 
   Conn(asio::io_context& context, std::shared_ptr<Channel> ch, std::uint64_t gen)
-      : io(context), channel(std::move(ch)), generation(gen), resolver(context), socket(context),
-        closeTimer(context) {}
+      : io(context), channel(std::move(ch)), generation(gen), resolver(context), socket(context), closeTimer(context) {}
 
   asio::io_context& io;
   const std::shared_ptr<Channel> channel;
@@ -82,15 +80,15 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   std::unique_ptr<asio::ssl::context> tlsContext;
   std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls;
 
-  bool active = true;                 // guarded by channel->lock
-  std::atomic<bool> live{true};       // false once deactivated; read without the lock
+  bool active = true;            // guarded by channel->lock
+  std::atomic<bool> live{true};  // false once deactivated; read without the lock
   // I/O thread only:
-  std::deque<AsyncState> sends;       // the front one is in flight
+  std::deque<AsyncState> sends;  // the front one is in flight
   // What the current receive fills. A filled block travels to the main thread as it is, and a
   // block the main thread is done with comes back through the channel's spare buffers. Its size
   // only ever grows here, so a buffer that comes back is refilled without being cleared first.
   Bytes buffer;
-  bool readAhead = false;             // plain socket in non-blocking mode: reads on synchronously
+  bool readAhead = false;  // plain socket in non-blocking mode: reads on synchronously
   bool closeRequested = false;
   bool closed = false;
 
@@ -395,7 +393,8 @@ void TcpSock::Send(const Bytes& data, int offset, int size) {
   if (size < 1 || offset < 0 || readyState() != ReadyState::Connected || !m_Socket) return;
   if (static_cast<std::size_t>(offset) + static_cast<std::size_t>(size) > data.size()) return;
   Conn::AsyncState state{size, 0, Bytes(data.begin() + offset, data.begin() + offset + size)};
-  asio::post(m_Socket->io, [conn = m_Socket, state = std::move(state)]() mutable { conn->QueueSend(std::move(state)); });
+  asio::post(m_Socket->io,
+             [conn = m_Socket, state = std::move(state)]() mutable { conn->QueueSend(std::move(state)); });
 }
 
 }  // namespace Orvex

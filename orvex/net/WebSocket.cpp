@@ -1,11 +1,10 @@
 #include "orvex/net/WebSocket.h"
 
+#include <algorithm>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
-
-#include <algorithm>
 #include <utility>
 
 #include "engine/base/Exception.h"
@@ -92,8 +91,7 @@ void WebSocket::OnOpen() {
 std::string WebSocket::HandshakeProblem() const {
   const WebHeaderCollection& headers = responseHeaders();
   if (statusCode() != 101)
-    return "WebSocket handshake failed: the server answered status " + std::to_string(statusCode()) +
-           " instead of 101";
+    return "WebSocket handshake failed: the server answered status " + std::to_string(statusCode()) + " instead of 101";
   if (!InternalExtensionMethod::Contains(headers, HttpResponseHeader::Upgrade, "websocket"))
     return "WebSocket handshake failed: the answer has no \"Upgrade: websocket\"";
   if (!InternalExtensionMethod::Contains(headers, HttpResponseHeader::Connection, "upgrade"))
@@ -102,8 +100,7 @@ std::string WebSocket::HandshakeProblem() const {
     return "WebSocket handshake failed: Sec-WebSocket-Accept does not match the key";
   if (const std::optional<std::string> chosen = headers.Get(HttpResponseHeader::SecWebSocketProtocol)) {
     if (std::find(m_Protocols.begin(), m_Protocols.end(), *chosen) == m_Protocols.end())
-      return "WebSocket handshake failed: the server chose the sub-protocol \"" + *chosen +
-             "\", which was not offered";
+      return "WebSocket handshake failed: the server chose the sub-protocol \"" + *chosen + "\", which was not offered";
   }
   return {};
 }

@@ -17,98 +17,98 @@ namespace {
 // First-in first-out queue on a ring buffer: a warm queue allocates nothing, unlike std::deque,
 // which frees and allocates blocks as it crawls through memory.
 class TaskQueue {
-public:
-    std::size_t size() const { return m_Count; }
-    bool empty() const { return m_Count == 0; }
-    void push(Task* task) {
-        if (m_Count == m_Ring.size()) Grow();
-        m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = task;
-        ++m_Count;
-    }
-    Task* pop() {
-        Task* task = m_Ring[m_Head];
-        m_Head = (m_Head + 1) & (m_Ring.size() - 1);
-        --m_Count;
-        return task;
-    }
-    void clear() {
-        m_Head = 0;
-        m_Count = 0;
-    }
+ public:
+  std::size_t size() const { return m_Count; }
+  bool empty() const { return m_Count == 0; }
+  void push(Task* task) {
+    if (m_Count == m_Ring.size()) Grow();
+    m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = task;
+    ++m_Count;
+  }
+  Task* pop() {
+    Task* task = m_Ring[m_Head];
+    m_Head = (m_Head + 1) & (m_Ring.size() - 1);
+    --m_Count;
+    return task;
+  }
+  void clear() {
+    m_Head = 0;
+    m_Count = 0;
+  }
 
-private:
-    void Grow() {
-        // Capacities stay powers of two, so wrapping is a mask.
-        std::vector<Task*> ring(std::max<std::size_t>(16, m_Ring.size() * 2));
-        for (std::size_t i = 0; i < m_Count; ++i) ring[i] = m_Ring[(m_Head + i) & (m_Ring.size() - 1)];
-        m_Ring = std::move(ring);
-        m_Head = 0;
-    }
-    std::vector<Task*> m_Ring;
-    std::size_t m_Head = 0;
-    std::size_t m_Count = 0;
+ private:
+  void Grow() {
+    // Capacities stay powers of two, so wrapping is a mask.
+    std::vector<Task*> ring(std::max<std::size_t>(16, m_Ring.size() * 2));
+    for (std::size_t i = 0; i < m_Count; ++i) ring[i] = m_Ring[(m_Head + i) & (m_Ring.size() - 1)];
+    m_Ring = std::move(ring);
+    m_Head = 0;
+  }
+  std::vector<Task*> m_Ring;
+  std::size_t m_Head = 0;
+  std::size_t m_Count = 0;
 };
 
 // Binary min-heap by task order; every move writes the task's position.
 class TaskHeap {
-public:
-    std::vector<Task*> list;
+ public:
+  std::vector<Task*> list;
 
-    bool empty() const { return list.empty(); }
-    Task* front() const { return list.front(); }
+  bool empty() const { return list.empty(); }
+  Task* front() const { return list.front(); }
 
-    void Insert(Task* task) {
-        list.push_back(nullptr);
-        SiftUp(static_cast<int32_t>(list.size() - 1), task);
-    }
+  void Insert(Task* task) {
+    list.push_back(nullptr);
+    SiftUp(static_cast<int32_t>(list.size() - 1), task);
+  }
 
-    // Restores the order below i after the task at i became later.
-    void Resort(int32_t i) {
-        if (i < 0 || i >= static_cast<int32_t>(list.size())) return;
-        SiftDown(i, list[i]);
-    }
+  // Restores the order below i after the task at i became later.
+  void Resort(int32_t i) {
+    if (i < 0 || i >= static_cast<int32_t>(list.size())) return;
+    SiftDown(i, list[i]);
+  }
 
-    void RemoveAt(int32_t i) {
-        const auto n = static_cast<int32_t>(list.size());
-        if (i < 0 || i >= n) return;
-        list[i]->position = -1;
-        Task* moved = list.back();
-        list.pop_back();
-        if (i == n - 1) return;
-        SiftDown(i, moved);
-        if (moved->position == i) SiftUp(i, moved);
-    }
+  void RemoveAt(int32_t i) {
+    const auto n = static_cast<int32_t>(list.size());
+    if (i < 0 || i >= n) return;
+    list[i]->position = -1;
+    Task* moved = list.back();
+    list.pop_back();
+    if (i == n - 1) return;
+    SiftDown(i, moved);
+    if (moved->position == i) SiftUp(i, moved);
+  }
 
-    void clear() {
-        for (Task* t : list) t->position = -1;
-        list.clear();
-    }
+  void clear() {
+    for (Task* t : list) t->position = -1;
+    list.clear();
+  }
 
-private:
-    void Place(int32_t i, Task* task) {
-        task->position = i;
-        list[i] = task;
+ private:
+  void Place(int32_t i, Task* task) {
+    task->position = i;
+    list[i] = task;
+  }
+  void SiftUp(int32_t i, Task* task) {
+    while (i > 0) {
+      const int32_t parent = (i - 1) / 2;
+      if (*list[parent] < *task) break;
+      Place(i, list[parent]);
+      i = parent;
     }
-    void SiftUp(int32_t i, Task* task) {
-        while (i > 0) {
-            const int32_t parent = (i - 1) / 2;
-            if (*list[parent] < *task) break;
-            Place(i, list[parent]);
-            i = parent;
-        }
-        Place(i, task);
+    Place(i, task);
+  }
+  void SiftDown(int32_t i, Task* task) {
+    const auto n = static_cast<int32_t>(list.size());
+    while (2 * i + 1 < n) {
+      int32_t child = 2 * i + 1;
+      if (child + 1 < n && *list[child] > *list[child + 1]) ++child;
+      if (*task < *list[child]) break;
+      Place(i, list[child]);
+      i = child;
     }
-    void SiftDown(int32_t i, Task* task) {
-        const auto n = static_cast<int32_t>(list.size());
-        while (2 * i + 1 < n) {
-            int32_t child = 2 * i + 1;
-            if (child + 1 < n && *list[child] > *list[child + 1]) ++child;
-            if (*task < *list[child]) break;
-            Place(i, list[child]);
-            i = child;
-        }
-        Place(i, task);
-    }
+    Place(i, task);
+  }
 };
 
 // Registered tasks by a key, in an open-addressed table of task pointers (linear probing, kept at
@@ -118,105 +118,107 @@ private:
 // allocates nothing.
 template <std::size_t (*HashOf)(const Task&)>
 class TaskTable {
-public:
-    std::size_t size() const { return m_Count; }
+ public:
+  std::size_t size() const { return m_Count; }
 
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    // The slot of the task that matches, or npos.
-    template <class Match>
-    std::size_t FindSlot(std::size_t hash, Match&& match) const {
-        if (m_Count == 0) return npos;
-        for (std::size_t i = Home(hash);; i = (i + 1) & m_Mask) {
-            Task* t = m_Slots[i];
-            if (!t) return npos;
-            if (match(*t)) return i;
-        }
+  // The slot of the task that matches, or npos.
+  template <class Match>
+  std::size_t FindSlot(std::size_t hash, Match&& match) const {
+    if (m_Count == 0) return npos;
+    for (std::size_t i = Home(hash);; i = (i + 1) & m_Mask) {
+      Task* t = m_Slots[i];
+      if (!t) return npos;
+      if (match(*t)) return i;
     }
-    template <class Match>
-    Task* Find(std::size_t hash, Match&& match) const {
-        const std::size_t i = FindSlot(hash, match);
-        return i == npos ? nullptr : m_Slots[i];
-    }
-    Task* at(std::size_t slot) const { return m_Slots[slot]; }
+  }
+  template <class Match>
+  Task* Find(std::size_t hash, Match&& match) const {
+    const std::size_t i = FindSlot(hash, match);
+    return i == npos ? nullptr : m_Slots[i];
+  }
+  Task* at(std::size_t slot) const { return m_Slots[slot]; }
 
-    // Adds the task unless a task that matches is already there; false then.
-    template <class Match>
-    bool Insert(Task* task, Match&& match) {
-        if ((m_Count + 1) * 2 > m_Slots.size()) Rehash(std::max(kMinSize, m_Slots.size() * 2));
-        std::size_t i = Home(HashOf(*task));
-        for (; m_Slots[i]; i = (i + 1) & m_Mask)
-            if (match(*m_Slots[i])) return false;
-        m_Slots[i] = task;
-        ++m_Count;
-        return true;
-    }
+  // Adds the task unless a task that matches is already there; false then.
+  template <class Match>
+  bool Insert(Task* task, Match&& match) {
+    if ((m_Count + 1) * 2 > m_Slots.size()) Rehash(std::max(kMinSize, m_Slots.size() * 2));
+    std::size_t i = Home(HashOf(*task));
+    for (; m_Slots[i]; i = (i + 1) & m_Mask)
+      if (match(*m_Slots[i])) return false;
+    m_Slots[i] = task;
+    ++m_Count;
+    return true;
+  }
 
-    // Takes out this very task, if it is in the table.
-    bool Erase(const Task& task) {
-        if (m_Count == 0) return false;
-        std::size_t i = Home(HashOf(task));
-        while (m_Slots[i] != &task) {
-            if (!m_Slots[i]) return false;
-            i = (i + 1) & m_Mask;
-        }
-        EraseAt(i);
-        return true;
+  // Takes out this very task, if it is in the table.
+  bool Erase(const Task& task) {
+    if (m_Count == 0) return false;
+    std::size_t i = Home(HashOf(task));
+    while (m_Slots[i] != &task) {
+      if (!m_Slots[i]) return false;
+      i = (i + 1) & m_Mask;
     }
+    EraseAt(i);
+    return true;
+  }
 
-    void EraseAt(std::size_t i) {
-        // Backward shift: pull later entries of the probe run into the hole where they belong.
-        for (std::size_t j = (i + 1) & m_Mask;; j = (j + 1) & m_Mask) {
-            Task* t = m_Slots[j];
-            if (!t) break;
-            const std::size_t home = Home(HashOf(*t));
-            // t may move to i unless its home lies cyclically in (i, j].
-            if (((j - home) & m_Mask) >= ((j - i) & m_Mask)) {
-                m_Slots[i] = t;
-                i = j;
-            }
-        }
-        m_Slots[i] = nullptr;
-        --m_Count;
-        // A table left sparse by a crowd that has gone would scatter the next lookups over cold
-        // memory; the wide gap between growing and shrinking keeps a steady load from doing either.
-        if (m_Slots.size() > kMinSize && m_Count * 8 < m_Slots.size()) Rehash(m_Slots.size() / 2);
+  void EraseAt(std::size_t i) {
+    // Backward shift: pull later entries of the probe run into the hole where they belong.
+    for (std::size_t j = (i + 1) & m_Mask;; j = (j + 1) & m_Mask) {
+      Task* t = m_Slots[j];
+      if (!t) break;
+      const std::size_t home = Home(HashOf(*t));
+      // t may move to i unless its home lies cyclically in (i, j].
+      if (((j - home) & m_Mask) >= ((j - i) & m_Mask)) {
+        m_Slots[i] = t;
+        i = j;
+      }
     }
+    m_Slots[i] = nullptr;
+    --m_Count;
+    // A table left sparse by a crowd that has gone would scatter the next lookups over cold
+    // memory; the wide gap between growing and shrinking keeps a steady load from doing either.
+    if (m_Slots.size() > kMinSize && m_Count * 8 < m_Slots.size()) Rehash(m_Slots.size() / 2);
+  }
 
-    void clear() {
-        if (m_Count == 0) return;
-        m_Count = 0;
-        if (m_Slots.size() > kMinSize) Resize(kMinSize);
-        else std::fill(m_Slots.begin(), m_Slots.end(), nullptr);
-    }
+  void clear() {
+    if (m_Count == 0) return;
+    m_Count = 0;
+    if (m_Slots.size() > kMinSize)
+      Resize(kMinSize);
+    else
+      std::fill(m_Slots.begin(), m_Slots.end(), nullptr);
+  }
 
-private:
-    static constexpr std::size_t kMinSize = 32;
+ private:
+  static constexpr std::size_t kMinSize = 32;
 
-    std::size_t Home(std::size_t hash) const {
-        return static_cast<std::size_t>((static_cast<uint64_t>(hash) * 11400714819323198485ull) >> m_Shift);
-    }
-    void Place(Task* task) {
-        std::size_t i = Home(HashOf(*task));
-        while (m_Slots[i]) i = (i + 1) & m_Mask;
-        m_Slots[i] = task;
-    }
-    // Empty slots of that size, a power of two; the old slots are handed back.
-    std::vector<Task*> Resize(std::size_t size) {
-        std::vector<Task*> old(size, nullptr);
-        old.swap(m_Slots);
-        m_Mask = size - 1;
-        m_Shift = 64 - std::countr_zero(size);
-        return old;
-    }
-    void Rehash(std::size_t size) {
-        for (Task* t : Resize(size))
-            if (t) Place(t);
-    }
-    std::vector<Task*> m_Slots;
-    std::size_t m_Mask = 0;
-    int m_Shift = 63;
-    std::size_t m_Count = 0;
+  std::size_t Home(std::size_t hash) const {
+    return static_cast<std::size_t>((static_cast<uint64_t>(hash) * 11400714819323198485ull) >> m_Shift);
+  }
+  void Place(Task* task) {
+    std::size_t i = Home(HashOf(*task));
+    while (m_Slots[i]) i = (i + 1) & m_Mask;
+    m_Slots[i] = task;
+  }
+  // Empty slots of that size, a power of two; the old slots are handed back.
+  std::vector<Task*> Resize(std::size_t size) {
+    std::vector<Task*> old(size, nullptr);
+    old.swap(m_Slots);
+    m_Mask = size - 1;
+    m_Shift = 64 - std::countr_zero(size);
+    return old;
+  }
+  void Rehash(std::size_t size) {
+    for (Task* t : Resize(size))
+      if (t) Place(t);
+  }
+  std::vector<Task*> m_Slots;
+  std::size_t m_Mask = 0;
+  int m_Shift = 63;
+  std::size_t m_Count = 0;
 };
 
 std::size_t IdHash(int32_t id) { return static_cast<uint32_t>(id); }
@@ -225,132 +227,132 @@ std::size_t TaskIdHash(const Task& task) { return IdHash(task.id); }
 float EngineGameTime();
 float EngineRealTime();
 
-} // namespace
+}  // namespace
 
 Scheduler::Task* Scheduler::Task::m_Current = nullptr;
 
 struct SchedulerState {
-    static std::size_t TaskActionHash(const Task& task) { return task.m_ActionHash; }
+  static std::size_t TaskActionHash(const Task& task) { return task.m_ActionHash; }
 
-    int32_t m_UniqueId = 0;
-    // Every task ever made, in chunks, so that tasks made together lie together; tasks are never
-    // freed, so raw pointers to them stay valid. The free ones are handed out last released first.
-    static constexpr std::size_t kChunk = 256;
-    std::vector<std::unique_ptr<Task[]>> m_TaskChunks;
-    std::size_t m_TasksMade = 0;
-    std::vector<Task*> m_FreeTasks;
-    TaskHeap m_TaskList;
-    TaskHeap m_TaskUnscaledList;
-    TaskQueue m_TaskUpdateList;
-    TaskTable<&TaskIdHash> m_TaskIdMap;
-    TaskTable<&SchedulerState::TaskActionHash> m_TaskActionMap;
-    ObjectPool<std::shared_ptr<Scheduler::Proxy>> m_ProxyPool{
-        [] { return std::shared_ptr<Scheduler::Proxy>(new Scheduler::Proxy()); }};
-    Scheduler::ClockFn gameClock = &EngineGameTime;
-    Scheduler::ClockFn realClock = &EngineRealTime;
+  int32_t m_UniqueId = 0;
+  // Every task ever made, in chunks, so that tasks made together lie together; tasks are never
+  // freed, so raw pointers to them stay valid. The free ones are handed out last released first.
+  static constexpr std::size_t kChunk = 256;
+  std::vector<std::unique_ptr<Task[]>> m_TaskChunks;
+  std::size_t m_TasksMade = 0;
+  std::vector<Task*> m_FreeTasks;
+  TaskHeap m_TaskList;
+  TaskHeap m_TaskUnscaledList;
+  TaskQueue m_TaskUpdateList;
+  TaskTable<&TaskIdHash> m_TaskIdMap;
+  TaskTable<&SchedulerState::TaskActionHash> m_TaskActionMap;
+  ObjectPool<std::shared_ptr<Scheduler::Proxy>> m_ProxyPool{
+      [] { return std::shared_ptr<Scheduler::Proxy>(new Scheduler::Proxy()); }};
+  Scheduler::ClockFn gameClock = &EngineGameTime;
+  Scheduler::ClockFn realClock = &EngineRealTime;
 
-    int32_t NextId() {
-        // Wrap instead of overflowing, and never hand out 0.
-        m_UniqueId = static_cast<int32_t>(static_cast<uint32_t>(m_UniqueId) + 1u);
-        if (m_UniqueId == 0) m_UniqueId = 1;
-        return m_UniqueId;
-    }
+  int32_t NextId() {
+    // Wrap instead of overflowing, and never hand out 0.
+    m_UniqueId = static_cast<int32_t>(static_cast<uint32_t>(m_UniqueId) + 1u);
+    if (m_UniqueId == 0) m_UniqueId = 1;
+    return m_UniqueId;
+  }
 
-    Task* GetTask() {
-        Task* task;
-        if (!m_FreeTasks.empty()) {
-            task = m_FreeTasks.back();
-            m_FreeTasks.pop_back();
-            task->m_InPool = false;
-        } else {
-            if (m_TasksMade % kChunk == 0) m_TaskChunks.push_back(std::make_unique<Task[]>(kChunk));
-            task = &m_TaskChunks.back()[m_TasksMade % kChunk];
-            ++m_TasksMade;
-        }
-        task->id = NextId();
-        task->position = -1;
-        task->destroyed = false;
-        return task;
+  Task* GetTask() {
+    Task* task;
+    if (!m_FreeTasks.empty()) {
+      task = m_FreeTasks.back();
+      m_FreeTasks.pop_back();
+      task->m_InPool = false;
+    } else {
+      if (m_TasksMade % kChunk == 0) m_TaskChunks.push_back(std::make_unique<Task[]>(kChunk));
+      task = &m_TaskChunks.back()[m_TasksMade % kChunk];
+      ++m_TasksMade;
     }
+    task->id = NextId();
+    task->position = -1;
+    task->destroyed = false;
+    return task;
+  }
 
-    // Releasing a task already free changes nothing. A task whose callback is still on the stack
-    // (only in a step nested in a callback) is left out of the pool, so it is never reused under it.
-    void ReleaseTask(Task* task) {
-        if (task->m_InPool || task->m_Runs > 0) return;
-        task->action = nullptr;
-        task->destroyed = true;
-        task->m_InPool = true;
-        m_FreeTasks.push_back(task);
-    }
+  // Releasing a task already free changes nothing. A task whose callback is still on the stack
+  // (only in a step nested in a callback) is left out of the pool, so it is never reused under it.
+  void ReleaseTask(Task* task) {
+    if (task->m_InPool || task->m_Runs > 0) return;
+    task->action = nullptr;
+    task->destroyed = true;
+    task->m_InPool = true;
+    m_FreeTasks.push_back(task);
+  }
 
-    std::size_t FindIdSlot(int32_t id) const {
-        return m_TaskIdMap.FindSlot(IdHash(id), [id](const Task& t) { return t.id == id; });
-    }
-    Task* FindId(int32_t id) const {
-        const std::size_t slot = FindIdSlot(id);
-        return slot == m_TaskIdMap.npos ? nullptr : m_TaskIdMap.at(slot);
-    }
-    static auto SameAction(const Action& action, std::size_t hash) {
-        return [&action, hash](const Task& t) { return t.m_ActionHash == hash && t.action == action; };
-    }
-    Task* FindAction(const Action& action, std::size_t hash) const {
-        return m_TaskActionMap.Find(hash, SameAction(action, hash));
-    }
-    Task* FindAction(const Action& action) const { return FindAction(action, action.hash()); }
+  std::size_t FindIdSlot(int32_t id) const {
+    return m_TaskIdMap.FindSlot(IdHash(id), [id](const Task& t) { return t.id == id; });
+  }
+  Task* FindId(int32_t id) const {
+    const std::size_t slot = FindIdSlot(id);
+    return slot == m_TaskIdMap.npos ? nullptr : m_TaskIdMap.at(slot);
+  }
+  static auto SameAction(const Action& action, std::size_t hash) {
+    return [&action, hash](const Task& t) { return t.m_ActionHash == hash && t.action == action; };
+  }
+  Task* FindAction(const Action& action, std::size_t hash) const {
+    return m_TaskActionMap.Find(hash, SameAction(action, hash));
+  }
+  Task* FindAction(const Action& action) const { return FindAction(action, action.hash()); }
 
-    TaskHeap& HeapOf(const Task& task) { return task.ignoreTimeScale ? m_TaskUnscaledList : m_TaskList; }
+  TaskHeap& HeapOf(const Task& task) { return task.ignoreTimeScale ? m_TaskUnscaledList : m_TaskList; }
 
-    // The caller has made sure no task has this callback.
-    void Register(Task* task, std::size_t actionHash) {
-        // An id still in use after the counter wrapped keeps its task.
-        const int32_t id = task->id;
-        m_TaskIdMap.Insert(task, [id](const Task& t) { return t.id == id; });
-        task->m_ActionHash = actionHash;
-        m_TaskActionMap.Insert(task, [](const Task&) { return false; });
-    }
+  // The caller has made sure no task has this callback.
+  void Register(Task* task, std::size_t actionHash) {
+    // An id still in use after the counter wrapped keeps its task.
+    const int32_t id = task->id;
+    m_TaskIdMap.Insert(task, [id](const Task& t) { return t.id == id; });
+    task->m_ActionHash = actionHash;
+    m_TaskActionMap.Insert(task, [](const Task&) { return false; });
+  }
 
-    void Unregister(Task& task) {
-        m_TaskIdMap.Erase(task);
-        m_TaskActionMap.Erase(task);
-    }
+  void Unregister(Task& task) {
+    m_TaskIdMap.Erase(task);
+    m_TaskActionMap.Erase(task);
+  }
 
-    // Counts down a run before it happens; the last allowed run unregisters the task.
-    void CountDown(Task& task) {
-        if (task.repeat > 0) {
-            if (--task.repeat == 0) {
-                Unregister(task);
-                task.destroyed = true;
-            }
-        }
+  // Counts down a run before it happens; the last allowed run unregisters the task.
+  void CountDown(Task& task) {
+    if (task.repeat > 0) {
+      if (--task.repeat == 0) {
+        Unregister(task);
+        task.destroyed = true;
+      }
     }
+  }
 
-    void Remove(Task* task) {
-        Unregister(*task);
-        Drop(task);
+  void Remove(Task* task) {
+    Unregister(*task);
+    Drop(task);
+  }
+  // Removes the task found in the id table at that slot.
+  void RemoveIdSlot(std::size_t idSlot) {
+    Task* task = m_TaskIdMap.at(idSlot);
+    m_TaskIdMap.EraseAt(idSlot);
+    m_TaskActionMap.Erase(*task);
+    Drop(task);
+  }
+  // The rest of a removal, once the task is unregistered.
+  void Drop(Task* task) {
+    task->destroyed = true;
+    if (!task->running() && task->position >= 0) {
+      HeapOf(*task).RemoveAt(task->position);
+      ReleaseTask(task);
+    } else if (task->m_Runs == 0) {
+      // Per-frame tasks go back to the pool in the next step. A callback removing its own
+      // task is still running: its callable is dropped after the run.
+      task->action = nullptr;
     }
-    // Removes the task found in the id table at that slot.
-    void RemoveIdSlot(std::size_t idSlot) {
-        Task* task = m_TaskIdMap.at(idSlot);
-        m_TaskIdMap.EraseAt(idSlot);
-        m_TaskActionMap.Erase(*task);
-        Drop(task);
-    }
-    // The rest of a removal, once the task is unregistered.
-    void Drop(Task* task) {
-        task->destroyed = true;
-        if (!task->running() && task->position >= 0) {
-            HeapOf(*task).RemoveAt(task->position);
-            ReleaseTask(task);
-        } else if (task->m_Runs == 0) {
-            // Per-frame tasks go back to the pool in the next step. A callback removing its own
-            // task is still running: its callable is dropped after the run.
-            task->action = nullptr;
-        }
-    }
+  }
 
-    static void Run(Task& task);
-    void ProcessHeap(TaskHeap& heap, float now);
-    void StepUpdates();
+  static void Run(Task& task);
+  void ProcessHeap(TaskHeap& heap, float now);
+  void StepUpdates();
 };
 
 namespace {
@@ -360,132 +362,134 @@ Scheduler::FirstUseHook g_FirstUseHook = nullptr;
 SchedulerState* g_State = nullptr;
 
 SchedulerState& MakeState() {
-    // Never destroyed: proxies and behaviours may still remove tasks while the process exits.
-    g_State = new SchedulerState();
-    // Set first, so the hook can use the scheduler.
-    if (g_FirstUseHook) g_FirstUseHook();
-    return *g_State;
+  // Never destroyed: proxies and behaviours may still remove tasks while the process exits.
+  g_State = new SchedulerState();
+  // Set first, so the hook can use the scheduler.
+  if (g_FirstUseHook) g_FirstUseHook();
+  return *g_State;
 }
 
 inline SchedulerState& S() {
-    if (g_State) [[likely]]
-        return *g_State;
-    return MakeState();
+  if (g_State) [[likely]]
+    return *g_State;
+  return MakeState();
 }
 
-} // namespace
+}  // namespace
 
 // Runs the callback with the task marked as running; the mark is cleared even when it throws.
 // The callable is called in place: a task whose callback is on the stack keeps its callable until
 // the run ends, however the task is removed meanwhile.
 void SchedulerState::Run(Task& task) {
-    struct Current {
-        Task& t;
-        Task* outer;
-        explicit Current(Task& task) : t(task), outer(Task::m_Current) {
-            Task::m_Current = &t;
-            ++t.m_Runs;
-        }
-        ~Current() {
-            Task::m_Current = outer;
-            if (--t.m_Runs == 0 && t.destroyed) t.action = nullptr;
-        }
-    } current(task);
-    if (task.action) task.action();
+  struct Current {
+    Task& t;
+    Task* outer;
+    explicit Current(Task& task) : t(task), outer(Task::m_Current) {
+      Task::m_Current = &t;
+      ++t.m_Runs;
+    }
+    ~Current() {
+      Task::m_Current = outer;
+      if (--t.m_Runs == 0 && t.destroyed) t.action = nullptr;
+    }
+  } current(task);
+  if (task.action) task.action();
 }
 
 void SchedulerState::StepUpdates() {
-    std::size_t count = m_TaskUpdateList.size();
-    while (count-- > 0 && !m_TaskUpdateList.empty()) {
-        Task* task = m_TaskUpdateList.pop();
-        if (task->destroyed) {
-            ReleaseTask(task);
-            continue;
-        }
-        CountDown(*task);
-        auto finish = [&] {
-            if (task->destroyed) ReleaseTask(task);
-            else m_TaskUpdateList.push(task);
-        };
-        try {
-            Run(*task);
-        } catch (...) {
-            finish();
-            throw;
-        }
-        finish();
+  std::size_t count = m_TaskUpdateList.size();
+  while (count-- > 0 && !m_TaskUpdateList.empty()) {
+    Task* task = m_TaskUpdateList.pop();
+    if (task->destroyed) {
+      ReleaseTask(task);
+      continue;
     }
+    CountDown(*task);
+    auto finish = [&] {
+      if (task->destroyed)
+        ReleaseTask(task);
+      else
+        m_TaskUpdateList.push(task);
+    };
+    try {
+      Run(*task);
+    } catch (...) {
+      finish();
+      throw;
+    }
+    finish();
+  }
 }
 
 void SchedulerState::ProcessHeap(TaskHeap& heap, float now) {
-    while (!heap.empty()) {
-        Task* task = heap.front();
-        if (task->destroyed) {
-            heap.RemoveAt(0);
-            ReleaseTask(task);
-            continue;
-        }
-        if (now < task->time) return;
-        CountDown(*task);
-        // After the run the task may no longer be first (a callback can schedule an earlier
-        // task), so every step below uses the task's own position.
-        bool stop = false;
-        auto finish = [&] {
-            if (task->position < 0) {  // dropped from the heap meanwhile
-                if (task->destroyed) ReleaseTask(task);
-                return;
-            }
-            if (task->destroyed) {
-                heap.RemoveAt(task->position);
-                ReleaseTask(task);
-            } else if (task->interval != 0) {
-                float next = task->time + task->interval;
-                // A non-positive interval, or a due time float32 cannot advance, would catch up
-                // forever: such a task waits for the next step instead.
-                if (!(next > task->time)) {
-                    next = std::nextafter(std::max(now, task->time), std::numeric_limits<float>::infinity());
-                    if (!(next > now)) stop = true;
-                }
-                task->time = next;
-                heap.Resort(task->position);
-            } else {
-                heap.RemoveAt(task->position);
-                m_TaskUpdateList.push(task);
-            }
-        };
-        try {
-            Run(*task);
-        } catch (...) {
-            finish();
-            throw;
-        }
-        finish();
-        if (stop) return;
+  while (!heap.empty()) {
+    Task* task = heap.front();
+    if (task->destroyed) {
+      heap.RemoveAt(0);
+      ReleaseTask(task);
+      continue;
     }
+    if (now < task->time) return;
+    CountDown(*task);
+    // After the run the task may no longer be first (a callback can schedule an earlier
+    // task), so every step below uses the task's own position.
+    bool stop = false;
+    auto finish = [&] {
+      if (task->position < 0) {  // dropped from the heap meanwhile
+        if (task->destroyed) ReleaseTask(task);
+        return;
+      }
+      if (task->destroyed) {
+        heap.RemoveAt(task->position);
+        ReleaseTask(task);
+      } else if (task->interval != 0) {
+        float next = task->time + task->interval;
+        // A non-positive interval, or a due time float32 cannot advance, would catch up
+        // forever: such a task waits for the next step instead.
+        if (!(next > task->time)) {
+          next = std::nextafter(std::max(now, task->time), std::numeric_limits<float>::infinity());
+          if (!(next > now)) stop = true;
+        }
+        task->time = next;
+        heap.Resort(task->position);
+      } else {
+        heap.RemoveAt(task->position);
+        m_TaskUpdateList.push(task);
+      }
+    };
+    try {
+      Run(*task);
+    } catch (...) {
+      finish();
+      throw;
+    }
+    finish();
+    if (stop) return;
+  }
 }
 
 int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale) {
-    if (!action) throw engine::ArgumentNullException("action");
-    auto& s = S();
-    const std::size_t hash = action.hash();
-    if (Task* existing = s.FindAction(action, hash)) return existing->id;
-    Task* task = s.GetTask();
-    task->action = action;
-    task->interval = interval;
-    task->repeat = repeat >= 0 ? repeat : 0;
-    task->ignoreTimeScale = false;
-    if (interval != 0 || delay != 0) {
-        const float clock = ignoreTimeScale ? s.realClock() : s.gameClock();
-        task->time = clock + interval;
-        task->time = task->time + delay;
-        task->ignoreTimeScale = ignoreTimeScale;
-        s.HeapOf(*task).Insert(task);
-    } else {
-        task->time = 0;
-        s.m_TaskUpdateList.push(task);
-    }
-    s.Register(task, hash);
-    return task->id;
+  if (!action) throw engine::ArgumentNullException("action");
+  auto& s = S();
+  const std::size_t hash = action.hash();
+  if (Task* existing = s.FindAction(action, hash)) return existing->id;
+  Task* task = s.GetTask();
+  task->action = action;
+  task->interval = interval;
+  task->repeat = repeat >= 0 ? repeat : 0;
+  task->ignoreTimeScale = false;
+  if (interval != 0 || delay != 0) {
+    const float clock = ignoreTimeScale ? s.realClock() : s.gameClock();
+    task->time = clock + interval;
+    task->time = task->time + delay;
+    task->ignoreTimeScale = ignoreTimeScale;
+    s.HeapOf(*task).Insert(task);
+  } else {
+    task->time = 0;
+    s.m_TaskUpdateList.push(task);
+  }
+  s.Register(task, hash);
+  return task->id;
 }
 
 int32_t Scheduler::Update(const Action& a) { return Schedule(a, 0, 0, 0, false); }
@@ -495,86 +499,88 @@ int32_t Scheduler::Timeout(const Action& a, float delay) { return Schedule(a, 0,
 int32_t Scheduler::Timeout(const Action& a, float delay, bool unscaled) { return Schedule(a, 0, 1, delay, unscaled); }
 int32_t Scheduler::Interval(const Action& a, float interval) { return Schedule(a, interval, 0, 0, false); }
 int32_t Scheduler::Interval(const Action& a, float interval, bool unscaled) {
-    return Schedule(a, interval, 0, 0, unscaled);
+  return Schedule(a, interval, 0, 0, unscaled);
 }
 int32_t Scheduler::Interval(const Action& a, float interval, int32_t repeat) {
-    return Schedule(a, interval, repeat, 0, false);
+  return Schedule(a, interval, repeat, 0, false);
 }
 int32_t Scheduler::Interval(const Action& a, float interval, int32_t repeat, bool unscaled) {
-    return Schedule(a, interval, repeat, 0, unscaled);
+  return Schedule(a, interval, repeat, 0, unscaled);
 }
 int32_t Scheduler::Interval(const Action& a, float interval, int32_t repeat, float delay) {
-    return Schedule(a, interval, repeat, delay, false);
+  return Schedule(a, interval, repeat, delay, false);
 }
 int32_t Scheduler::Interval(const Action& a, float interval, int32_t repeat, float delay, bool unscaled) {
-    return Schedule(a, interval, repeat, delay, unscaled);
+  return Schedule(a, interval, repeat, delay, unscaled);
 }
 
 bool Scheduler::Remove(int32_t& taskId) {
-    if (!RemoveId(taskId)) return false;
-    taskId = 0;
-    return true;
+  if (!RemoveId(taskId)) return false;
+  taskId = 0;
+  return true;
 }
 
 bool Scheduler::RemoveId(int32_t taskId) {
-    auto& s = S();
-    const std::size_t slot = s.FindIdSlot(taskId);
-    if (slot == s.m_TaskIdMap.npos) return false;
-    s.RemoveIdSlot(slot);
-    return true;
+  auto& s = S();
+  const std::size_t slot = s.FindIdSlot(taskId);
+  if (slot == s.m_TaskIdMap.npos) return false;
+  s.RemoveIdSlot(slot);
+  return true;
 }
 
 bool Scheduler::Remove(const Action& action) {
-    auto& s = S();
-    Task* task = s.FindAction(action);
-    if (!task) return false;
-    s.Remove(task);
-    return true;
+  auto& s = S();
+  Task* task = s.FindAction(action);
+  if (!task) return false;
+  s.Remove(task);
+  return true;
 }
 
 void Scheduler::RemoveAll() {
-    auto& s = S();
-    Task* running = Task::m_Current;
-    // Every task but a running one goes back to the pool, removed ones still queued too. The pool
-    // is refilled in the order the tasks were made, so the next tasks handed out lie together.
-    s.m_FreeTasks.clear();
-    for (std::size_t i = s.m_TasksMade; i-- > 0;) {
-        Task* task = &s.m_TaskChunks[i / SchedulerState::kChunk][i % SchedulerState::kChunk];
-        task->m_InPool = false;
-        if (task->m_Runs > 0) task->destroyed = true;  // its step drops it after the run
-        else s.ReleaseTask(task);
-    }
-    for (TaskHeap* heap : {&s.m_TaskList, &s.m_TaskUnscaledList}) {
-        if (heap->empty()) continue;
-        // The running task stays, alone, so the step that runs it can finish its bookkeeping.
-        Task* keep = nullptr;
-        if (running && running->position >= 0 && running->position < static_cast<int32_t>(heap->list.size()) &&
-            heap->list[running->position] == running)
-            keep = running;
-        heap->clear();
-        if (keep) heap->Insert(keep);
-    }
-    s.m_TaskUpdateList.clear();
-    s.m_TaskIdMap.clear();
-    s.m_TaskActionMap.clear();
+  auto& s = S();
+  Task* running = Task::m_Current;
+  // Every task but a running one goes back to the pool, removed ones still queued too. The pool
+  // is refilled in the order the tasks were made, so the next tasks handed out lie together.
+  s.m_FreeTasks.clear();
+  for (std::size_t i = s.m_TasksMade; i-- > 0;) {
+    Task* task = &s.m_TaskChunks[i / SchedulerState::kChunk][i % SchedulerState::kChunk];
+    task->m_InPool = false;
+    if (task->m_Runs > 0)
+      task->destroyed = true;  // its step drops it after the run
+    else
+      s.ReleaseTask(task);
+  }
+  for (TaskHeap* heap : {&s.m_TaskList, &s.m_TaskUnscaledList}) {
+    if (heap->empty()) continue;
+    // The running task stays, alone, so the step that runs it can finish its bookkeeping.
+    Task* keep = nullptr;
+    if (running && running->position >= 0 && running->position < static_cast<int32_t>(heap->list.size()) &&
+        heap->list[running->position] == running)
+      keep = running;
+    heap->clear();
+    if (keep) heap->Insert(keep);
+  }
+  s.m_TaskUpdateList.clear();
+  s.m_TaskIdMap.clear();
+  s.m_TaskActionMap.clear();
 }
 
 void Scheduler::Step() {
-    auto& s = S();
-    Step(s.gameClock(), s.realClock());
+  auto& s = S();
+  Step(s.gameClock(), s.realClock());
 }
 
 void Scheduler::Step(float gameTime, float realTime) {
-    auto& s = S();
-    s.StepUpdates();
-    s.ProcessHeap(s.m_TaskList, gameTime);
-    s.ProcessHeap(s.m_TaskUnscaledList, realTime);
+  auto& s = S();
+  s.StepUpdates();
+  s.ProcessHeap(s.m_TaskList, gameTime);
+  s.ProcessHeap(s.m_TaskUnscaledList, realTime);
 }
 
 void Scheduler::SetClocks(ClockFn gameTime, ClockFn realTime) {
-    auto& s = S();
-    s.gameClock = gameTime ? gameTime : &EngineGameTime;
-    s.realClock = realTime ? realTime : &EngineRealTime;
+  auto& s = S();
+  s.gameClock = gameTime ? gameTime : &EngineGameTime;
+  s.realClock = realTime ? realTime : &EngineRealTime;
 }
 
 void Scheduler::SetFirstUseHook(FirstUseHook hook) { g_FirstUseHook = hook; }
@@ -588,22 +594,22 @@ std::size_t Scheduler::taskCount() { return S().m_TaskIdMap.size(); }
 std::shared_ptr<Scheduler::Proxy> Scheduler::Proxy::Get() { return S().m_ProxyPool.Get(); }
 
 void Scheduler::Proxy::Release(const std::shared_ptr<Proxy>& proxy) {
-    if (!proxy) return;
-    proxy->Dispose();
-    S().m_ProxyPool.Release(proxy);
+  if (!proxy) return;
+  proxy->Dispose();
+  S().m_ProxyPool.Release(proxy);
 }
 
 Scheduler::Proxy::~Proxy() { Dispose(); }
 
 void Scheduler::Proxy::Dispose() {
-    if (m_TaskIds.empty()) return;
-    for (int32_t id : m_TaskIds) Scheduler::RemoveId(id);
-    m_TaskIds.clear();
+  if (m_TaskIds.empty()) return;
+  for (int32_t id : m_TaskIds) Scheduler::RemoveId(id);
+  m_TaskIds.clear();
 }
 
 int32_t Scheduler::Proxy::Add(int32_t id) {
-    if (std::find(m_TaskIds.begin(), m_TaskIds.end(), id) == m_TaskIds.end()) m_TaskIds.push_back(id);
-    return id;
+  if (std::find(m_TaskIds.begin(), m_TaskIds.end(), id) == m_TaskIds.end()) m_TaskIds.push_back(id);
+  return id;
 }
 
 int32_t Scheduler::Proxy::Update(const Action& a) { return Add(Scheduler::Update(a)); }
@@ -611,44 +617,44 @@ int32_t Scheduler::Proxy::Update(const Action& a, int32_t repeat) { return Add(S
 int32_t Scheduler::Proxy::Timeout(const Action& a) { return Add(Scheduler::Timeout(a)); }
 int32_t Scheduler::Proxy::Timeout(const Action& a, float delay) { return Add(Scheduler::Timeout(a, delay)); }
 int32_t Scheduler::Proxy::Timeout(const Action& a, float delay, bool unscaled) {
-    return Add(Scheduler::Timeout(a, delay, unscaled));
+  return Add(Scheduler::Timeout(a, delay, unscaled));
 }
 int32_t Scheduler::Proxy::Interval(const Action& a, float interval) { return Add(Scheduler::Interval(a, interval)); }
 int32_t Scheduler::Proxy::Interval(const Action& a, float interval, bool unscaled) {
-    return Add(Scheduler::Interval(a, interval, unscaled));
+  return Add(Scheduler::Interval(a, interval, unscaled));
 }
 int32_t Scheduler::Proxy::Interval(const Action& a, float interval, int32_t repeat) {
-    return Add(Scheduler::Interval(a, interval, repeat));
+  return Add(Scheduler::Interval(a, interval, repeat));
 }
 int32_t Scheduler::Proxy::Interval(const Action& a, float interval, int32_t repeat, bool unscaled) {
-    return Add(Scheduler::Interval(a, interval, repeat, unscaled));
+  return Add(Scheduler::Interval(a, interval, repeat, unscaled));
 }
 int32_t Scheduler::Proxy::Interval(const Action& a, float interval, int32_t repeat, float delay) {
-    return Add(Scheduler::Interval(a, interval, repeat, delay));
+  return Add(Scheduler::Interval(a, interval, repeat, delay));
 }
 int32_t Scheduler::Proxy::Interval(const Action& a, float interval, int32_t repeat, float delay, bool unscaled) {
-    return Add(Scheduler::Interval(a, interval, repeat, delay, unscaled));
+  return Add(Scheduler::Interval(a, interval, repeat, delay, unscaled));
 }
 
 bool Scheduler::Proxy::Remove(int32_t& taskId) {
-    auto it = std::find(m_TaskIds.begin(), m_TaskIds.end(), taskId);
-    if (it == m_TaskIds.end()) return false;
-    m_TaskIds.erase(it);
-    return Scheduler::Remove(taskId);
+  auto it = std::find(m_TaskIds.begin(), m_TaskIds.end(), taskId);
+  if (it == m_TaskIds.end()) return false;
+  m_TaskIds.erase(it);
+  return Scheduler::Remove(taskId);
 }
 
 bool Scheduler::Proxy::Remove(const Action& action) {
-    auto& s = S();
-    Task* task = s.FindAction(action);
-    if (!task) return false;
-    if (auto it = std::find(m_TaskIds.begin(), m_TaskIds.end(), task->id); it != m_TaskIds.end()) m_TaskIds.erase(it);
-    s.Remove(task);
-    return true;
+  auto& s = S();
+  Task* task = s.FindAction(action);
+  if (!task) return false;
+  if (auto it = std::find(m_TaskIds.begin(), m_TaskIds.end(), task->id); it != m_TaskIds.end()) m_TaskIds.erase(it);
+  s.Remove(task);
+  return true;
 }
 
 namespace {
 float EngineGameTime() { return engine::Time::time(); }
 float EngineRealTime() { return engine::Time::realtimeSinceStartup(); }
-} // namespace
+}  // namespace
 
-} // namespace Orvex
+}  // namespace Orvex

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,121 +18,120 @@ namespace Orvex {
 // Runs on the main thread only. The per-frame step is Step(); the scheduler's behaviour component
 // on the framework node calls it once per frame.
 class Scheduler {
-public:
-    class Task;
-    class Proxy;
-    class SchedulerBehaviour;
+ public:
+  class Task;
+  class Proxy;
+  class SchedulerBehaviour;
 
-    static int32_t Update(const Action& action);
-    static int32_t Update(const Action& action, int32_t repeat);
-    static int32_t Timeout(const Action& action);
-    static int32_t Timeout(const Action& action, float delay);
-    static int32_t Timeout(const Action& action, float delay, bool ignoreTimeScale);
-    static int32_t Interval(const Action& action, float interval);
-    static int32_t Interval(const Action& action, float interval, bool ignoreTimeScale);
-    static int32_t Interval(const Action& action, float interval, int32_t repeat);
-    static int32_t Interval(const Action& action, float interval, int32_t repeat, bool ignoreTimeScale);
-    static int32_t Interval(const Action& action, float interval, int32_t repeat, float delay);
-    static int32_t Interval(const Action& action, float interval, int32_t repeat, float delay,
-                            bool ignoreTimeScale);
+  static int32_t Update(const Action& action);
+  static int32_t Update(const Action& action, int32_t repeat);
+  static int32_t Timeout(const Action& action);
+  static int32_t Timeout(const Action& action, float delay);
+  static int32_t Timeout(const Action& action, float delay, bool ignoreTimeScale);
+  static int32_t Interval(const Action& action, float interval);
+  static int32_t Interval(const Action& action, float interval, bool ignoreTimeScale);
+  static int32_t Interval(const Action& action, float interval, int32_t repeat);
+  static int32_t Interval(const Action& action, float interval, int32_t repeat, bool ignoreTimeScale);
+  static int32_t Interval(const Action& action, float interval, int32_t repeat, float delay);
+  static int32_t Interval(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale);
 
-    // Removes the task with that id; on success sets the caller's variable to 0.
-    static bool Remove(int32_t& taskId);
-    // Removes the task registered for that callback.
-    static bool Remove(const Action& action);
-    // Removes the task with that id, leaving the caller's id as it is (used by proxies).
-    static bool RemoveId(int32_t taskId);
-    // Removes every task; a running task finishes its run and is dropped afterwards.
-    static void RemoveAll();
+  // Removes the task with that id; on success sets the caller's variable to 0.
+  static bool Remove(int32_t& taskId);
+  // Removes the task registered for that callback.
+  static bool Remove(const Action& action);
+  // Removes the task with that id, leaving the caller's id as it is (used by proxies).
+  static bool RemoveId(int32_t taskId);
+  // Removes every task; a running task finishes its run and is dropped afterwards.
+  static void RemoveAll();
 
-    // One per-frame step: per-frame tasks, then due tasks on the game clock, then on the real clock.
-    static void Step();
-    static void Step(float gameTime, float realTime);
+  // One per-frame step: per-frame tasks, then due tasks on the game clock, then on the real clock.
+  static void Step();
+  static void Step(float gameTime, float realTime);
 
-    // Where due times are read from. By default the engine's game clock and real clock; tests and
-    // tools may point it elsewhere.
-    using ClockFn = float (*)();
-    static void SetClocks(ClockFn gameTime, ClockFn realTime);
+  // Where due times are read from. By default the engine's game clock and real clock; tests and
+  // tools may point it elsewhere.
+  using ClockFn = float (*)();
+  static void SetClocks(ClockFn gameTime, ClockFn realTime);
 
-    // Runs once, right after the scheduler's first use has made its state: the application shell
-    // puts the scheduler's behaviour on the framework node and subscribes RemoveAll to the reload
-    // there. Set it before the scheduler is first used.
-    using FirstUseHook = void (*)();
-    static void SetFirstUseHook(FirstUseHook hook);
+  // Runs once, right after the scheduler's first use has made its state: the application shell
+  // puts the scheduler's behaviour on the framework node and subscribes RemoveAll to the reload
+  // there. Set it before the scheduler is first used.
+  using FirstUseHook = void (*)();
+  static void SetFirstUseHook(FirstUseHook hook);
 
-    // Introspection for tools and tests.
-    static Task* Find(int32_t taskId);
-    static std::size_t taskCount();
+  // Introspection for tools and tests.
+  static Task* Find(int32_t taskId);
+  static std::size_t taskCount();
 
-private:
-    static int32_t Schedule(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale);
+ private:
+  static int32_t Schedule(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale);
 };
 
 class Scheduler::Task {
-public:
-    int32_t id = 0;
-    Action action;
-    int32_t repeat = 0;
-    float interval = 0;
-    float time = 0;
-    bool ignoreTimeScale = false;
-    bool destroyed = false;
-    int32_t position = -1;
+ public:
+  int32_t id = 0;
+  Action action;
+  int32_t repeat = 0;
+  float interval = 0;
+  float time = 0;
+  bool ignoreTimeScale = false;
+  bool destroyed = false;
+  int32_t position = -1;
 
-    // The task whose callback is running; null between runs.
-    static Task* m_Current;
-    bool running() const { return m_Current == this; }
+  // The task whose callback is running; null between runs.
+  static Task* m_Current;
+  bool running() const { return m_Current == this; }
 
-    // Due order: earlier time first, equal times by id.
-    friend bool operator<(const Task& l, const Task& r) { return l.time < r.time || (l.time == r.time && l.id < r.id); }
-    friend bool operator>(const Task& l, const Task& r) { return l.time > r.time || (l.time == r.time && l.id > r.id); }
+  // Due order: earlier time first, equal times by id.
+  friend bool operator<(const Task& l, const Task& r) { return l.time < r.time || (l.time == r.time && l.id < r.id); }
+  friend bool operator>(const Task& l, const Task& r) { return l.time > r.time || (l.time == r.time && l.id > r.id); }
 
-private:
-    friend class Scheduler;
-    friend struct SchedulerState;
-    std::size_t m_ActionHash = 0;  // the callback's hash, kept for the callback table
-    int32_t m_Runs = 0;            // callbacks of this task on the stack (more than one only in a nested step)
-    bool m_InPool = false;
+ private:
+  friend class Scheduler;
+  friend struct SchedulerState;
+  std::size_t m_ActionHash = 0;  // the callback's hash, kept for the callback table
+  int32_t m_Runs = 0;            // callbacks of this task on the stack (more than one only in a nested step)
+  bool m_InPool = false;
 };
 
 // The tasks of one owner (a view, a connection), removed together by Release or when the proxy is
 // reclaimed. Proxies are made only by their pool: Proxy::Get().
 class Scheduler::Proxy {
-public:
-    static std::shared_ptr<Proxy> Get();
-    static void Release(const std::shared_ptr<Proxy>& proxy);
+ public:
+  static std::shared_ptr<Proxy> Get();
+  static void Release(const std::shared_ptr<Proxy>& proxy);
 
-    int32_t Update(const Action& action);
-    int32_t Update(const Action& action, int32_t repeat);
-    int32_t Timeout(const Action& action);
-    int32_t Timeout(const Action& action, float delay);
-    int32_t Timeout(const Action& action, float delay, bool ignoreTimeScale);
-    int32_t Interval(const Action& action, float interval);
-    int32_t Interval(const Action& action, float interval, bool ignoreTimeScale);
-    int32_t Interval(const Action& action, float interval, int32_t repeat);
-    int32_t Interval(const Action& action, float interval, int32_t repeat, bool ignoreTimeScale);
-    int32_t Interval(const Action& action, float interval, int32_t repeat, float delay);
-    int32_t Interval(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale);
+  int32_t Update(const Action& action);
+  int32_t Update(const Action& action, int32_t repeat);
+  int32_t Timeout(const Action& action);
+  int32_t Timeout(const Action& action, float delay);
+  int32_t Timeout(const Action& action, float delay, bool ignoreTimeScale);
+  int32_t Interval(const Action& action, float interval);
+  int32_t Interval(const Action& action, float interval, bool ignoreTimeScale);
+  int32_t Interval(const Action& action, float interval, int32_t repeat);
+  int32_t Interval(const Action& action, float interval, int32_t repeat, bool ignoreTimeScale);
+  int32_t Interval(const Action& action, float interval, int32_t repeat, float delay);
+  int32_t Interval(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale);
 
-    // Removes the task only when it was scheduled through this proxy.
-    bool Remove(int32_t& taskId);
-    // Removes the callback's task whoever scheduled it.
-    bool Remove(const Action& action);
+  // Removes the task only when it was scheduled through this proxy.
+  bool Remove(int32_t& taskId);
+  // Removes the callback's task whoever scheduled it.
+  bool Remove(const Action& action);
 
-    const std::vector<int32_t>& taskIds() const { return m_TaskIds; }
+  const std::vector<int32_t>& taskIds() const { return m_TaskIds; }
 
-    ~Proxy();
-    Proxy(const Proxy&) = delete;
-    Proxy& operator=(const Proxy&) = delete;
+  ~Proxy();
+  Proxy(const Proxy&) = delete;
+  Proxy& operator=(const Proxy&) = delete;
 
-private:
-    friend struct SchedulerState;
-    Proxy() = default;
-    int32_t Add(int32_t id);
-    void Dispose();
+ private:
+  friend struct SchedulerState;
+  Proxy() = default;
+  int32_t Add(int32_t id);
+  void Dispose();
 
-    // A set kept as a small vector: a proxy holds few ids, and a warm vector allocates nothing.
-    std::vector<int32_t> m_TaskIds;
+  // A set kept as a small vector: a proxy holds few ids, and a warm vector allocates nothing.
+  std::vector<int32_t> m_TaskIds;
 };
 
-} // namespace Orvex
+}  // namespace Orvex

@@ -5,10 +5,9 @@
 namespace Orvex {
 
 void Scheduler::SchedulerBehaviour::Update() {
-    try {
-        Scheduler::Step();
-    } catch (const script::ScriptError&) {
-    }
+  try {
+    Scheduler::Step();
+  } catch (const script::ScriptError&) {}
 }
 
-} // namespace Orvex
+}  // namespace Orvex

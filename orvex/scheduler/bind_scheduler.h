@@ -11,4 +11,4 @@ void BindScheduler(script::Binder& b);
 void BindSchedulerProxy(script::Binder& b);
 void BindTimeHelper(script::Binder& b);
 
-} // namespace Orvex
+}  // namespace Orvex

@@ -45,9 +45,12 @@ std::string ClassName(const std::string& key) {
 
 engine::JavaValue ToJava(const Orvex::Value& v) {
   switch (v.kind()) {
-    case Orvex::ValueKind::Null: return {};
-    case Orvex::ValueKind::Boolean: return engine::JavaValue(v.AsBoolean());
-    case Orvex::ValueKind::String: return engine::JavaValue(std::string(v.AsString()));
+    case Orvex::ValueKind::Null:
+      return {};
+    case Orvex::ValueKind::Boolean:
+      return engine::JavaValue(v.AsBoolean());
+    case Orvex::ValueKind::String:
+      return engine::JavaValue(std::string(v.AsString()));
     default:
       if (v.IsInteger()) return engine::JavaValue(static_cast<std::int32_t>(v.ToInt32()));
       if (v.IsFloatingPoint()) return engine::JavaValue(v.ToDouble());
@@ -129,8 +132,7 @@ void DesktopSdk::Install(const std::string& scriptText) {
     if (!methods.IsDictionary()) throw engine::FormatException("\"" + key + "\" must map method names to answers");
     auto cls = std::make_shared<engine::NativeClass>(ClassName(key));
     for (const auto& [method, answer] : methods.AsDictionary()) {
-      if (!answer.IsDictionary())
-        throw engine::FormatException("\"" + key + "." + method + "\" must be an object");
+      if (!answer.IsDictionary()) throw engine::FormatException("\"" + key + "." + method + "\" must be an object");
       engine::JavaValue result = ToJava(answer["returns"]);
       std::vector<Reply> replies = RepliesOf(answer["reply"]);
       cls->OnStatic(method, [result, replies](engine::NativeObject*, const std::vector<engine::JavaValue>&) {

@@ -233,9 +233,8 @@ void OrvexSDK::Register(const std::string& userName, const std::string& password
   CallMain("Register", {userName, password});
 }
 
-void OrvexSDK::BindAccount(const std::string& userName, const std::string& newUserName,
-                           const std::string& newPassword, LoginSuccessDelegate onLoginSuccess,
-                           ErrorDelegate onLoginError) {
+void OrvexSDK::BindAccount(const std::string& userName, const std::string& newUserName, const std::string& newPassword,
+                           LoginSuccessDelegate onLoginSuccess, ErrorDelegate onLoginError) {
   AddDelegates(std::move(onLoginSuccess), std::move(onLoginError), nullptr, nullptr, nullptr);
   CallMain("BindAccount", {userName, newUserName, newPassword});
 }
@@ -280,7 +279,9 @@ SimCardType OrvexSDK::Android::GetSimCardType() {
   return static_cast<SimCardType>(OrvexSDKUtil::CallStatic<std::int32_t>(m_OrvexSDKPlugin(), "GetSimCardType"));
 }
 
-void OrvexSDK::Android::Exit(const std::string& title, const std::string& message) { Exit(title, message, "", "", false); }
+void OrvexSDK::Android::Exit(const std::string& title, const std::string& message) {
+  Exit(title, message, "", "", false);
+}
 
 void OrvexSDK::Android::Exit(const std::string& title, const std::string& message, const std::string& txtOk,
                              const std::string& txtCancel) {

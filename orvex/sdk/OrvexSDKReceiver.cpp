@@ -16,8 +16,7 @@ std::string Text(const Orvex::Dictionary& d, std::string_view key) { return d.Ge
 // "retCode": a number rounds to the nearest integer (halves to even), numeric text is parsed;
 // anything else, or a value outside the 32-bit range, is an error.
 std::int32_t RetCode(const Orvex::Value& v) {
-  if (!v.IsNumber() && !v.IsString())
-    throw engine::FormatException("retCode is neither a number nor numeric text");
+  if (!v.IsNumber() && !v.IsString()) throw engine::FormatException("retCode is neither a number nor numeric text");
   return v.ToInt32();
 }
 

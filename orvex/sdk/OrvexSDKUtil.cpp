@@ -1,7 +1,6 @@
 #include "orvex/sdk/OrvexSDKUtil.h"
 
 #include <execinfo.h>
-
 #include <mutex>
 #include <set>
 
@@ -33,8 +32,7 @@ State& state() {
 thread_local bool t_InLogHook = false;
 
 void OnLogMessage(const std::string& text, const std::string& stack, engine::LogType type) {
-  if (type != engine::LogType::Error && type != engine::LogType::Assert && type != engine::LogType::Exception)
-    return;
+  if (type != engine::LogType::Error && type != engine::LogType::Assert && type != engine::LogType::Exception) return;
   if (t_InLogHook) return;
   t_InLogHook = true;
   struct Reset {

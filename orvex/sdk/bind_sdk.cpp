@@ -16,8 +16,12 @@ void PushValue(lua_State* L, const Orvex::Value& v) {
   luaL_checkstack(L, 3, "message too deep");
   switch (v.kind()) {
     case Orvex::ValueKind::Null:
-    case Orvex::ValueKind::Undefined: lua_pushnil(L); return;
-    case Orvex::ValueKind::Boolean: lua_pushboolean(L, v.AsBoolean()); return;
+    case Orvex::ValueKind::Undefined:
+      lua_pushnil(L);
+      return;
+    case Orvex::ValueKind::Boolean:
+      lua_pushboolean(L, v.AsBoolean());
+      return;
     case Orvex::ValueKind::Dictionary:
       lua_createtable(L, 0, static_cast<int>(v.AsDictionary().size()));
       for (const auto& [key, item] : v.AsDictionary()) {
@@ -85,18 +89,15 @@ void BindOrvexSDK(script::Binder& b) {
   b.StaticClass("Orvex.External.OrvexSDK")
       .Function("Login", [](Success s, Error e) { OrvexSDK::Login(std::move(s), std::move(e)); })
       .Function("Login", [](bool guest, Success s, Error e) { OrvexSDK::Login(guest, std::move(s), std::move(e)); })
-      .Function("Login", [](const std::string& user, const std::string& password, Success s, Error e) {
-        OrvexSDK::Login(user, password, std::move(s), std::move(e));
-      })
+      .Function("Login", [](const std::string& user, const std::string& password, Success s,
+                            Error e) { OrvexSDK::Login(user, password, std::move(s), std::move(e)); })
       .Function("AutoPlay", [](Success s, Error e) { OrvexSDK::AutoPlay(std::move(s), std::move(e)); })
       .Function("FacebookAppLogin", [](Success s, Error e) { OrvexSDK::FacebookAppLogin(std::move(s), std::move(e)); })
       .Function("GetFbUserName", [] { return OrvexSDK::GetFbUserName(); })
-      .Function("TraceEvent", [](const std::string& name, const std::string& values) {
-        OrvexSDK::TraceEvent(name, values);
-      })
-      .Function("TraceEventOnce", [](const std::string& name, const std::string& values) {
-        OrvexSDK::TraceEventOnce(name, values);
-      })
+      .Function("TraceEvent",
+                [](const std::string& name, const std::string& values) { OrvexSDK::TraceEvent(name, values); })
+      .Function("TraceEventOnce",
+                [](const std::string& name, const std::string& values) { OrvexSDK::TraceEventOnce(name, values); })
       .Function("PushInit", [] { OrvexSDK::PushInit(); })
       .Function("PushStop", [] { OrvexSDK::PushStop(); })
       .Function("PushResume", [] { OrvexSDK::PushResume(); })
@@ -108,28 +109,25 @@ void BindOrvexSDK(script::Binder& b) {
                   OrvexSDK::PushAddLocalNotification(id, title, content, time);
                 })
       .Function("Logout", [](OrvexSDK::VoidDelegate onLogout) { OrvexSDK::Logout(std::move(onLogout)); })
-      .Function("Register", [](const std::string& user, const std::string& password, Success s, Error e) {
-        OrvexSDK::Register(user, password, std::move(s), std::move(e));
-      })
-      .Function("BindAccount", [](const std::string& user, const std::string& newUser, const std::string& newPassword,
-                                  Success s, Error e) {
-        OrvexSDK::BindAccount(user, newUser, newPassword, std::move(s), std::move(e));
-      })
+      .Function("Register", [](const std::string& user, const std::string& password, Success s,
+                               Error e) { OrvexSDK::Register(user, password, std::move(s), std::move(e)); })
+      .Function("BindAccount",
+                [](const std::string& user, const std::string& newUser, const std::string& newPassword, Success s,
+                   Error e) { OrvexSDK::BindAccount(user, newUser, newPassword, std::move(s), std::move(e)); })
       .Function("SwitchAccount", [](Success s, Error e) { OrvexSDK::SwitchAccount(std::move(s), std::move(e)); })
       .Function("GetServerList", [](OrvexSDK::GetServerListDelegate f) { OrvexSDK::GetServerList(std::move(f)); })
-      .Function("InitServer", [](const std::string& serverId, OrvexSDK::InitServerDelegate f) {
-        OrvexSDK::InitServer(serverId, std::move(f));
-      })
-      .Function("SubmitRoleInfo", [phase](std::int32_t p, const std::string& roleId, const std::string& roleName,
-                                          const std::string& roleLevel) {
-        OrvexSDK::SubmitRoleInfo(phase(p), roleId, roleName, roleLevel);
-      })
-      .Function("SubmitRoleInfo",
-                [phase](std::int32_t p, const std::string& roleId, const std::string& roleName,
-                        const std::string& roleLevel, const std::string& balance, const std::string& partyName,
-                        const std::string& vipLevel) {
-                  OrvexSDK::SubmitRoleInfo(phase(p), roleId, roleName, roleLevel, balance, partyName, vipLevel);
-                })
+      .Function("InitServer", [](const std::string& serverId,
+                                 OrvexSDK::InitServerDelegate f) { OrvexSDK::InitServer(serverId, std::move(f)); })
+      .Function(
+          "SubmitRoleInfo",
+          [phase](std::int32_t p, const std::string& roleId, const std::string& roleName,
+                  const std::string& roleLevel) { OrvexSDK::SubmitRoleInfo(phase(p), roleId, roleName, roleLevel); })
+      .Function(
+          "SubmitRoleInfo",
+          [phase](std::int32_t p, const std::string& roleId, const std::string& roleName, const std::string& roleLevel,
+                  const std::string& balance, const std::string& partyName, const std::string& vipLevel) {
+            OrvexSDK::SubmitRoleInfo(phase(p), roleId, roleName, roleLevel, balance, partyName, vipLevel);
+          })
       .Function("OpenURL", [](const std::string& url) { OrvexSDK::OpenURL(url); })
       .Function("GetOpenUUID", [] { return OrvexSDK::GetOpenUUID(); })
       .StaticEvent("onLogout", script::EventField(&OrvexSDK::onLogout))
@@ -154,8 +152,12 @@ OrvexSDKUtil::Args ArgsFrom(lua_State* L, int first) {
   OrvexSDKUtil::Args args;
   for (int i = first, top = lua_gettop(L); i <= top; ++i) {
     switch (lua_type(L, i)) {
-      case LUA_TBOOLEAN: args.emplace_back(static_cast<bool>(lua_toboolean(L, i))); break;
-      case LUA_TSTRING: args.emplace_back(std::string(lua_tostring(L, i))); break;
+      case LUA_TBOOLEAN:
+        args.emplace_back(static_cast<bool>(lua_toboolean(L, i)));
+        break;
+      case LUA_TSTRING:
+        args.emplace_back(std::string(lua_tostring(L, i)));
+        break;
       case LUA_TNUMBER:
         if (lua_isinteger(L, i)) {
           const lua_Integer n = lua_tointeger(L, i);
@@ -167,8 +169,11 @@ OrvexSDKUtil::Args ArgsFrom(lua_State* L, int first) {
           args.emplace_back(lua_tonumber(L, i));
         }
         break;
-      case LUA_TNIL: args.emplace_back(); break;
-      default: luaL_argerror(L, i, "boolean, number or string expected");
+      case LUA_TNIL:
+        args.emplace_back();
+        break;
+      default:
+        luaL_argerror(L, i, "boolean, number or string expected");
     }
   }
   return args;
@@ -176,17 +181,28 @@ OrvexSDKUtil::Args ArgsFrom(lua_State* L, int first) {
 
 void PushJava(lua_State* L, const engine::JavaValue& v) {
   switch (v.kind()) {
-    case engine::JavaValue::Kind::Bool: lua_pushboolean(L, v.AsBool()); break;
-    case engine::JavaValue::Kind::Int: lua_pushinteger(L, v.AsInt()); break;
-    case engine::JavaValue::Kind::Long: lua_pushinteger(L, v.AsLong()); break;
-    case engine::JavaValue::Kind::Float: lua_pushnumber(L, v.AsFloat()); break;
-    case engine::JavaValue::Kind::Double: lua_pushnumber(L, v.AsDouble()); break;
+    case engine::JavaValue::Kind::Bool:
+      lua_pushboolean(L, v.AsBool());
+      break;
+    case engine::JavaValue::Kind::Int:
+      lua_pushinteger(L, v.AsInt());
+      break;
+    case engine::JavaValue::Kind::Long:
+      lua_pushinteger(L, v.AsLong());
+      break;
+    case engine::JavaValue::Kind::Float:
+      lua_pushnumber(L, v.AsFloat());
+      break;
+    case engine::JavaValue::Kind::Double:
+      lua_pushnumber(L, v.AsDouble());
+      break;
     case engine::JavaValue::Kind::String: {
       const std::string s = v.AsString();
       lua_pushlstring(L, s.data(), s.size());
       break;
     }
-    default: lua_pushnil(L);
+    default:
+      lua_pushnil(L);
   }
 }
 
@@ -222,10 +238,10 @@ void BindOrvexSDKUtil(script::Binder& b) {
       .Function("GetPersistentDataPath", [] { return OrvexSDKUtil::GetPersistentDataPath(); })
       .Function("GetInternalDataPath", [] { return OrvexSDKUtil::GetInternalDataPath(); })
       .Function("SetClipboardData", [](const std::string& data) { OrvexSDKUtil::SetClipboardData(data); })
-      .Function("AddLocalNotification", [](std::int32_t type, const std::string& content, std::int64_t delta,
-                                           std::int64_t interval) {
-        OrvexSDKUtil::AddLocalNotification(type, content, delta, interval);
-      })
+      .Function("AddLocalNotification",
+                [](std::int32_t type, const std::string& content, std::int64_t delta, std::int64_t interval) {
+                  OrvexSDKUtil::AddLocalNotification(type, content, delta, interval);
+                })
       .Function("RemoveLocalNotification", [](std::int32_t type) { OrvexSDKUtil::RemoveLocalNotification(type); })
       .Function("LogHandledException", [](const std::string& name, const std::string& msg, const std::string& stack) {
         OrvexSDKUtil::LogHandledException(name, msg, stack);

@@ -11,16 +11,16 @@ namespace Orvex {
 
 // A behaviour that only carries three arrays set on its template, for scripts to read.
 class LuaDataBridge : public engine::Behaviour {
-    ENGINE_OBJECT(LuaDataBridge, engine::Behaviour, "LuaDataBridge")
+  ENGINE_OBJECT(LuaDataBridge, engine::Behaviour, "LuaDataBridge")
 
-public:
-    std::vector<int32_t> ints;
-    std::vector<float> floats;
-    std::vector<std::string> strs;
+ public:
+  std::vector<int32_t> ints;
+  std::vector<float> floats;
+  std::vector<std::string> strs;
 
-    static void Describe(engine::Descriptor<LuaDataBridge>& d) {
-        d.Field("ints", &LuaDataBridge::ints).Field("floats", &LuaDataBridge::floats).Field("strs", &LuaDataBridge::strs);
-    }
+  static void Describe(engine::Descriptor<LuaDataBridge>& d) {
+    d.Field("ints", &LuaDataBridge::ints).Field("floats", &LuaDataBridge::floats).Field("strs", &LuaDataBridge::strs);
+  }
 };
 
-} // namespace Orvex
+}  // namespace Orvex

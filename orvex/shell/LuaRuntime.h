@@ -29,30 +29,30 @@ namespace Orvex {
 
 // Set-up of the stand-in, done by the program that hosts the game.
 class LuaRuntime {
-public:
-    // The stored-file list: one string per line, in the assets folder (downloaded or packaged).
-    static constexpr const char* StoredFilesName = "OrvexStoredFiles";
+ public:
+  // The stored-file list: one string per line, in the assets folder (downloaded or packaged).
+  static constexpr const char* StoredFilesName = "OrvexStoredFiles";
 
-    // downloaded: the persistent assets folder the updater writes; packaged: the application's
-    // own copy of the same tree.
-    static void SetFolders(std::string downloaded, std::string packaged);
-    static const std::string& downloadedFolder();
-    static const std::string& packagedFolder();
+  // downloaded: the persistent assets folder the updater writes; packaged: the application's
+  // own copy of the same tree.
+  static void SetFolders(std::string downloaded, std::string packaged);
+  static const std::string& downloadedFolder();
+  static const std::string& packagedFolder();
 
-    // With a key, a downloaded script (a ".lua" file) is served only when the signed digest list
-    // in the downloaded folder names it with its digest; otherwise the reader goes on as if the
-    // downloaded copy were absent. Without a key every downloaded file is served.
-    static void SetVerificationKey(std::optional<ScriptDigests::PublicKey> key);
+  // With a key, a downloaded script (a ".lua" file) is served only when the signed digest list
+  // in the downloaded folder names it with its digest; otherwise the reader goes on as if the
+  // downloaded copy were absent. Without a key every downloaded file is served.
+  static void SetVerificationKey(std::optional<ScriptDigests::PublicKey> key);
 
-    // Where refusals are reported; by default the engine's log at error level.
-    using ErrorHandler = std::function<void(const std::string&)>;
-    static void SetErrorHandler(ErrorHandler handler);
+  // Where refusals are reported; by default the engine's log at error level.
+  using ErrorHandler = std::function<void(const std::string&)>;
+  static void SetErrorHandler(ErrorHandler handler);
 
-    // The key handed to luaX_initKey, for the reader of protected files.
-    static bool keySet();
-    static int keyMode();
-    static uint32_t keyValue();
-    static const engine::JavaObject& assetManager();
+  // The key handed to luaX_initKey, for the reader of protected files.
+  static bool keySet();
+  static int keyMode();
+  static uint32_t keyValue();
+  static const engine::JavaObject& assetManager();
 };
 
-} // namespace Orvex
+}  // namespace Orvex

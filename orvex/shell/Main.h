@@ -12,35 +12,35 @@ namespace Orvex {
 // analytics events, plays the intro movie once per installation, hands the native Lua runtime its
 // script key, points the script host at the script folders and launches "Launch.Launcher".
 class Main : public engine::Behaviour {
-    ENGINE_OBJECT(Main, engine::Behaviour, "Main")
+  ENGINE_OBJECT(Main, engine::Behaviour, "Main")
 
-public:
-    void Start() override;
-    void OnDestroy() override;
+ public:
+  void Start() override;
+  void OnDestroy() override;
 
-    void Launch();
-    // Runs the script "Main" again after a reload.
-    void OnReload();
+  void Launch();
+  // Runs the script "Main" again after a reload.
+  void OnReload();
 
-    // The once-only analytics event operation (event name, parameter text): the SDK bridge's,
-    // installed by the program that hosts the game. Without one the events go nowhere.
-    using EventReporter = std::function<void(const std::string& event, const std::string& params)>;
-    static void SetEventReporter(EventReporter reporter);
+  // The once-only analytics event operation (event name, parameter text): the SDK bridge's,
+  // installed by the program that hosts the game. Without one the events go nowhere.
+  using EventReporter = std::function<void(const std::string& event, const std::string& params)>;
+  static void SetEventReporter(EventReporter reporter);
 
-    // The text of the "PhoneType" event for a device model: {"deviceModel":"..."} as a JSON object.
-    static std::string PhoneTypeParams(const std::string& deviceModel);
+  // The text of the "PhoneType" event for a device model: {"deviceModel":"..."} as a JSON object.
+  static std::string PhoneTypeParams(const std::string& deviceModel);
 
-    // The script key handed to the native runtime (a build setting).
-    static int scriptKeyMode();
-    static uint32_t scriptKeyValue();
+  // The script key handed to the native runtime (a build setting).
+  static int scriptKeyMode();
+  static uint32_t scriptKeyValue();
 
-private:
-    engine::Routine Startup();
-    void Preload();
+ private:
+  engine::Routine Startup();
+  void Preload();
 
-    std::function<void()> m_OnPreload, m_OnPreRun, m_OnPostRun;
-    std::function<void(int)> m_OnProgress;
-    bool m_Subscribed = false;
+  std::function<void()> m_OnPreload, m_OnPreRun, m_OnPostRun;
+  std::function<void(int)> m_OnProgress;
+  bool m_Subscribed = false;
 };
 
-} // namespace Orvex
+}  // namespace Orvex

@@ -21,4 +21,4 @@ void InitChatSdk();
 // The activity's asset manager (absent without the native classes).
 engine::JavaObject AndroidAssetManager();
 
-} // namespace Orvex::Platform
+}  // namespace Orvex::Platform

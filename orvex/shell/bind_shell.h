@@ -8,4 +8,4 @@ namespace Orvex {
 void BindOrvexHelper(script::Binder& b);
 void BindLuaDataBridge(script::Binder& b);
 
-} // namespace Orvex
+}  // namespace Orvex

@@ -92,8 +92,7 @@ Tweening::Tweener* OrvexTween::DOScaleZ(Transform* t, float v, float d) { return
 Tweening::Tweener* OrvexTween::DORotate(Transform* t, float x, float y, float z, float d, tween::RotateMode mode) {
   return Wrap(tween::DORotate(t, {x, y, z}, d, mode));
 }
-Tweening::Tweener* OrvexTween::DOLocalRotate(Transform* t, float x, float y, float z, float d,
-                                             tween::RotateMode mode) {
+Tweening::Tweener* OrvexTween::DOLocalRotate(Transform* t, float x, float y, float z, float d, tween::RotateMode mode) {
   return Wrap(tween::DOLocalRotate(t, {x, y, z}, d, mode));
 }
 Tweening::Tweener* OrvexTween::DOShakePosition(Transform* t, float d, float s, int vibrato, float randomness,

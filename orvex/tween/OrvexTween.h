@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
-#include "orvex/tween/Sequence.h"
-#include "orvex/tween/Tweener.h"
 #include "engine/core/Transform.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/TrailRenderer.h"
+#include "orvex/tween/Sequence.h"
+#include "orvex/tween/Tweener.h"
 #include "tween/lib/Enums.h"
 #include "tween/lib/Key.h"
 #include "tween/lib/Math.h"

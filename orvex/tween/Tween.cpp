@@ -45,7 +45,7 @@ void Tween::OnInnerKilled() {
   if (onKill) onKill();
 }
 
-#define ORVEX_TWEEN_FORWARD(call) \
+#define ORVEX_TWEEN_FORWARD(call)       \
   if (m_InnerTween) m_InnerTween->call; \
   return this
 

@@ -21,9 +21,12 @@ struct Traits<tween::Key> {
   static tween::Key Check(lua_State* L, int idx) {
     switch (lua_type(L, idx)) {
       case LUA_TNONE:
-      case LUA_TNIL: return {};
-      case LUA_TBOOLEAN: detail::TypeError(L, idx, "target or id");
-      case LUA_TNUMBER: return tween::Key(static_cast<double>(lua_tonumber(L, idx)));
+      case LUA_TNIL:
+        return {};
+      case LUA_TBOOLEAN:
+        detail::TypeError(L, idx, "target or id");
+      case LUA_TNUMBER:
+        return tween::Key(static_cast<double>(lua_tonumber(L, idx)));
       case LUA_TSTRING: {
         size_t n = 0;
         const char* s = lua_tolstring(L, idx, &n);
@@ -32,7 +35,8 @@ struct Traits<tween::Key> {
       case LUA_TUSERDATA:
         if (Box* box = ToBox(L, idx)) return tween::Key(static_cast<const void*>(box->ptr));
         return tween::Key(lua_touserdata(L, idx));
-      default: return tween::Key(lua_topointer(L, idx));
+      default:
+        return tween::Key(lua_topointer(L, idx));
     }
   }
   static void Push(lua_State* L, const tween::Key&) { lua_pushnil(L); }
@@ -90,19 +94,41 @@ void Values(script::EnumBuilder<E>&& e, std::initializer_list<std::pair<const ch
 }  // namespace
 
 void BindEase(script::Binder& b) {
-  Values(b.Enum<Ease>("Orvex.Tweening.Ease"),
-         {{"Linear", Ease::Linear},       {"SineIn", Ease::SineIn},         {"SineOut", Ease::SineOut},
-          {"SineInOut", Ease::SineInOut}, {"QuadIn", Ease::QuadIn},         {"QuadOut", Ease::QuadOut},
-          {"QuadInOut", Ease::QuadInOut}, {"CubicIn", Ease::CubicIn},       {"CubicOut", Ease::CubicOut},
-          {"CubicInOut", Ease::CubicInOut}, {"QuartIn", Ease::QuartIn},     {"QuartOut", Ease::QuartOut},
-          {"QuartInOut", Ease::QuartInOut}, {"QuintIn", Ease::QuintIn},     {"QuintOut", Ease::QuintOut},
-          {"QuintInOut", Ease::QuintInOut}, {"ExpoIn", Ease::ExpoIn},       {"ExpoOut", Ease::ExpoOut},
-          {"ExpoInOut", Ease::ExpoInOut}, {"CircIn", Ease::CircIn},         {"CircOut", Ease::CircOut},
-          {"CircInOut", Ease::CircInOut}, {"ElasticIn", Ease::ElasticIn},   {"ElasticOut", Ease::ElasticOut},
-          {"ElasticInOut", Ease::ElasticInOut}, {"BackIn", Ease::BackIn},   {"BackOut", Ease::BackOut},
-          {"BackInOut", Ease::BackInOut}, {"BounceIn", Ease::BounceIn},     {"BounceOut", Ease::BounceOut},
-          {"BounceInOut", Ease::BounceInOut}, {"Flash", Ease::Flash},       {"FlashIn", Ease::FlashIn},
-          {"FlashOut", Ease::FlashOut},   {"FlashInOut", Ease::FlashInOut}});
+  Values(b.Enum<Ease>("Orvex.Tweening.Ease"), {{"Linear", Ease::Linear},
+                                               {"SineIn", Ease::SineIn},
+                                               {"SineOut", Ease::SineOut},
+                                               {"SineInOut", Ease::SineInOut},
+                                               {"QuadIn", Ease::QuadIn},
+                                               {"QuadOut", Ease::QuadOut},
+                                               {"QuadInOut", Ease::QuadInOut},
+                                               {"CubicIn", Ease::CubicIn},
+                                               {"CubicOut", Ease::CubicOut},
+                                               {"CubicInOut", Ease::CubicInOut},
+                                               {"QuartIn", Ease::QuartIn},
+                                               {"QuartOut", Ease::QuartOut},
+                                               {"QuartInOut", Ease::QuartInOut},
+                                               {"QuintIn", Ease::QuintIn},
+                                               {"QuintOut", Ease::QuintOut},
+                                               {"QuintInOut", Ease::QuintInOut},
+                                               {"ExpoIn", Ease::ExpoIn},
+                                               {"ExpoOut", Ease::ExpoOut},
+                                               {"ExpoInOut", Ease::ExpoInOut},
+                                               {"CircIn", Ease::CircIn},
+                                               {"CircOut", Ease::CircOut},
+                                               {"CircInOut", Ease::CircInOut},
+                                               {"ElasticIn", Ease::ElasticIn},
+                                               {"ElasticOut", Ease::ElasticOut},
+                                               {"ElasticInOut", Ease::ElasticInOut},
+                                               {"BackIn", Ease::BackIn},
+                                               {"BackOut", Ease::BackOut},
+                                               {"BackInOut", Ease::BackInOut},
+                                               {"BounceIn", Ease::BounceIn},
+                                               {"BounceOut", Ease::BounceOut},
+                                               {"BounceInOut", Ease::BounceInOut},
+                                               {"Flash", Ease::Flash},
+                                               {"FlashIn", Ease::FlashIn},
+                                               {"FlashOut", Ease::FlashOut},
+                                               {"FlashInOut", Ease::FlashInOut}});
 }
 
 void BindUpdateType(script::Binder& b) {
@@ -146,13 +172,13 @@ void BindTween(script::Binder& b) {
       .Method("OnStart", [](Tween& t, Action a) { return t.OnStart(std::move(a)); })
       .Method("OnStepComplete", [](Tween& t, Action a) { return t.OnStepComplete(std::move(a)); })
       .Method("OnUpdate", [](Tween& t, Action a) { return t.OnUpdate(std::move(a)); })
-      .Method("OnWaypointChange",
-              [](Tween& t, std::function<void(int)> a) { return t.OnWaypointChange(std::move(a)); })
+      .Method("OnWaypointChange", [](Tween& t, std::function<void(int)> a) { return t.OnWaypointChange(std::move(a)); })
       .Method("SetAutoKill", [](Tween& t, std::optional<bool> v) { return t.SetAutoKill(v.value_or(true)); })
       .Method("SetDelay", [](Tween& t, float delay) { return t.SetDelay(delay); })
       .Method("SetEase", [](Tween& t, Ease e) { return t.SetEase(e); })
       .Method("SetEase", [](Tween& t, Ease e, float overshoot) { return t.SetEase(e, overshoot); })
-      .Method("SetEase", [](Tween& t, Ease e, float amplitude, float period) { return t.SetEase(e, amplitude, period); })
+      .Method("SetEase",
+              [](Tween& t, Ease e, float amplitude, float period) { return t.SetEase(e, amplitude, period); })
       .Method("SetId", [](Tween& t, Key id) { return t.SetId(std::move(id)); })
       .Method("SetLoops", [](Tween& t, int loops) { return t.SetLoops(loops); })
       .Method("SetLoops", [](Tween& t, int loops, LoopType type) { return t.SetLoops(loops, type); })
@@ -230,15 +256,16 @@ void BindOrvexTween(script::Binder& b) {
       .Function("ToFloat",
                 [](std::function<void(float)> f, float from, float to, float d) { return T::ToFloat(f, from, to, d); })
       // Node transforms.
-      .Function("DOMove", [](Transform* t, float x, float y, float z, float d, O snap) {
-        return T::DOMove(t, x, y, z, d, snap.value_or(false));
-      })
-      .Function("DOMoveX", [](Transform* t, float v, float d, O snap) { return T::DOMoveX(t, v, d, snap.value_or(false)); })
-      .Function("DOMoveY", [](Transform* t, float v, float d, O snap) { return T::DOMoveY(t, v, d, snap.value_or(false)); })
-      .Function("DOMoveZ", [](Transform* t, float v, float d, O snap) { return T::DOMoveZ(t, v, d, snap.value_or(false)); })
-      .Function("DOLocalMove", [](Transform* t, float x, float y, float z, float d, O snap) {
-        return T::DOLocalMove(t, x, y, z, d, snap.value_or(false));
-      })
+      .Function("DOMove", [](Transform* t, float x, float y, float z, float d,
+                             O snap) { return T::DOMove(t, x, y, z, d, snap.value_or(false)); })
+      .Function("DOMoveX",
+                [](Transform* t, float v, float d, O snap) { return T::DOMoveX(t, v, d, snap.value_or(false)); })
+      .Function("DOMoveY",
+                [](Transform* t, float v, float d, O snap) { return T::DOMoveY(t, v, d, snap.value_or(false)); })
+      .Function("DOMoveZ",
+                [](Transform* t, float v, float d, O snap) { return T::DOMoveZ(t, v, d, snap.value_or(false)); })
+      .Function("DOLocalMove", [](Transform* t, float x, float y, float z, float d,
+                                  O snap) { return T::DOLocalMove(t, x, y, z, d, snap.value_or(false)); })
       .Function("DOLocalMoveX",
                 [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveX(t, v, d, snap.value_or(false)); })
       .Function("DOLocalMoveY",
@@ -250,41 +277,52 @@ void BindOrvexTween(script::Binder& b) {
       .Function("DOScaleX", [](Transform* t, float v, float d) { return T::DOScaleX(t, v, d); })
       .Function("DOScaleY", [](Transform* t, float v, float d) { return T::DOScaleY(t, v, d); })
       .Function("DOScaleZ", [](Transform* t, float v, float d) { return T::DOScaleZ(t, v, d); })
-      .Function("DORotate", [](Transform* t, float x, float y, float z, float d, std::optional<tween::RotateMode> m) {
-        return T::DORotate(t, x, y, z, d, m.value_or(tween::RotateMode::Fast));
-      })
+      .Function("DORotate",
+                [](Transform* t, float x, float y, float z, float d, std::optional<tween::RotateMode> m) {
+                  return T::DORotate(t, x, y, z, d, m.value_or(tween::RotateMode::Fast));
+                })
       .Function("DOLocalRotate",
                 [](Transform* t, float x, float y, float z, float d, std::optional<tween::RotateMode> m) {
                   return T::DOLocalRotate(t, x, y, z, d, m.value_or(tween::RotateMode::Fast));
                 })
-      .Function("DOShakePosition", [](Transform* t, float d, F s, I vib, F rnd, O fade) {
-        return T::DOShakePosition(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
-      .Function("DOShakePosition", [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-        return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
-      .Function("DOShakeRotation", [](Transform* t, float d, F s, I vib, F rnd, O fade) {
-        return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
-      .Function("DOShakeRotation", [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-        return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
-      .Function("DOShakeScale", [](Transform* t, float d, F s, I vib, F rnd, O fade) {
-        return T::DOShakeScale(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
-      .Function("DOShakeScale", [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-        return T::DOShakeScale(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
-      .Function("DOPath", [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
-                             std::optional<tween::PathMode> mode, I resolution) {
-        return T::DOPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
-                         mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
-      })
-      .Function("DOLocalPath", [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
-                                  std::optional<tween::PathMode> mode, I resolution) {
-        return T::DOLocalPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
-                              mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
-      })
+      .Function("DOShakePosition",
+                [](Transform* t, float d, F s, I vib, F rnd, O fade) {
+                  return T::DOShakePosition(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90),
+                                            fade.value_or(true));
+                })
+      .Function("DOShakePosition",
+                [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+                  return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+                })
+      .Function("DOShakeRotation",
+                [](Transform* t, float d, F s, I vib, F rnd, O fade) {
+                  return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90),
+                                            fade.value_or(true));
+                })
+      .Function("DOShakeRotation",
+                [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+                  return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+                })
+      .Function("DOShakeScale",
+                [](Transform* t, float d, F s, I vib, F rnd, O fade) {
+                  return T::DOShakeScale(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+                })
+      .Function("DOShakeScale",
+                [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+                  return T::DOShakeScale(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+                })
+      .Function("DOPath",
+                [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
+                   std::optional<tween::PathMode> mode, I resolution) {
+                  return T::DOPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
+                                   mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
+                })
+      .Function("DOLocalPath",
+                [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
+                   std::optional<tween::PathMode> mode, I resolution) {
+                  return T::DOLocalPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
+                                        mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
+                })
       // Audio sources, cameras and trail renderers.
       .Function("DOFade", [](AudioSource* t, float v, float d) { return T::DOFade(t, v, d); })
       .Function("DOPitch", [](AudioSource* t, float v, float d) { return T::DOPitch(t, v, d); })
@@ -296,18 +334,24 @@ void BindOrvexTween(script::Binder& b) {
       .Function("DOColor", [](Camera* t, const engine::Color& c, float d) { return T::DOColor(t, c, d); })
       .Function("DOColor",
                 [](Camera* t, float r, float g, float b, float a, float d) { return T::DOColor(t, r, g, b, a, d); })
-      .Function("DOShakePosition", [](Camera* t, float d, F s, I vib, F rnd, O fade) {
-        return T::DOShakePosition(t, d, s.value_or(3), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
-      .Function("DOShakePosition", [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-        return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
-      .Function("DOShakeRotation", [](Camera* t, float d, F s, I vib, F rnd, O fade) {
-        return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
-      .Function("DOShakeRotation", [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-        return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-      })
+      .Function("DOShakePosition",
+                [](Camera* t, float d, F s, I vib, F rnd, O fade) {
+                  return T::DOShakePosition(t, d, s.value_or(3), vib.value_or(10), rnd.value_or(90),
+                                            fade.value_or(true));
+                })
+      .Function("DOShakePosition",
+                [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+                  return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+                })
+      .Function("DOShakeRotation",
+                [](Camera* t, float d, F s, I vib, F rnd, O fade) {
+                  return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90),
+                                            fade.value_or(true));
+                })
+      .Function("DOShakeRotation",
+                [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
+                  return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
+                })
       .Function("DOTime", [](TrailRenderer* t, float v, float d) { return T::DOTime(t, v, d); });
 }
 

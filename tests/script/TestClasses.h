@@ -20,11 +20,26 @@ struct Counter {
   Counter() = default;
   explicit Counter(int v) : value(v) {}
   Counter(int v, std::string l) : value(v), label(std::move(l)) {}
-  std::string AddInt(int n) { value += n; return "int"; }
-  std::string AddFloat(double n) { value += static_cast<int>(n); return "float"; }
-  std::string AddString(const std::string& s) { label += s; return "string"; }
-  std::string AddTable(const script::Table& t) { value += static_cast<int>(t.Length()); return "table"; }
-  std::string AddPair(int a, int b) { value += a + b; return "pair"; }
+  std::string AddInt(int n) {
+    value += n;
+    return "int";
+  }
+  std::string AddFloat(double n) {
+    value += static_cast<int>(n);
+    return "float";
+  }
+  std::string AddString(const std::string& s) {
+    label += s;
+    return "string";
+  }
+  std::string AddTable(const script::Table& t) {
+    value += static_cast<int>(t.Length());
+    return "table";
+  }
+  std::string AddPair(int a, int b) {
+    value += a + b;
+    return "pair";
+  }
   void Fail(const std::string& why) { throw std::out_of_range(why); }
   int Sum(const script::Params<int>& xs) const {
     int s = 0;
@@ -96,9 +111,10 @@ inline void BindTestClasses(script::Binder& b) {
       .Property("value", &Counter::value, &Counter::value)
       .Property("label", [](const Counter& c) { return c.label; })
       .Event("onChanged", [](Counter& c, script::Function f) { c.changed = std::move(f); })
-      .Method("Raise", [](Counter& c) {
-        if (c.changed) c.changed.Call(c.value);
-      })
+      .Method("Raise",
+              [](Counter& c) {
+                if (c.changed) c.changed.Call(c.value);
+              })
       .Function("Shared", [] { return Counter::Shared(); })
       .Function("TryRemove", &TryRemove)
       .StaticProperty("limit", [] { return 10; })
@@ -123,21 +139,25 @@ inline void BindTestClasses(script::Binder& b) {
   b.StaticClass("Test.Holder")
       .Function("KeepTable", [](script::Table t) { Holder::Tables().push_back(std::move(t)); })
       .Function("KeepFunction", [](script::Function f) { Holder::Functions().push_back(std::move(f)); })
-      .Function("SameFunctions", [] {
-        auto& f = Holder::Functions();
-        return f.size() >= 2 && f[f.size() - 1] == f[f.size() - 2];
-      })
-      .Function("Drop", [] {
-        Holder::Tables().clear();
-        Holder::Functions().clear();
-      })
+      .Function("SameFunctions",
+                [] {
+                  auto& f = Holder::Functions();
+                  return f.size() >= 2 && f[f.size() - 1] == f[f.size() - 2];
+                })
+      .Function("Drop",
+                [] {
+                  Holder::Tables().clear();
+                  Holder::Functions().clear();
+                })
       .Function("Pass", [](script::Table t, script::Function f) { return t && f; })
-      .Function("Bytes", [](const std::vector<std::uint8_t>& b) { return std::vector<std::uint8_t>(b.rbegin(), b.rend()); })
-      .Function("Doubles", [](const std::vector<int>& v) {
-        std::vector<int> out;
-        for (int x : v) out.push_back(x * 2);
-        return out;
-      })
+      .Function("Bytes",
+                [](const std::vector<std::uint8_t>& b) { return std::vector<std::uint8_t>(b.rbegin(), b.rend()); })
+      .Function("Doubles",
+                [](const std::vector<int>& v) {
+                  std::vector<int> out;
+                  for (int x : v) out.push_back(x * 2);
+                  return out;
+                })
       .Function("Optional", [](std::optional<int> v) { return v ? *v : -1; })
       .Function("Flag", [](bool b) { return b; })
       .Function("Mul", [](int a, float b) { return a * b; })

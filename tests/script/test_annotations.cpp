@@ -1,11 +1,10 @@
 // The script reference generated from the registration: LuaLS annotation files that Lua's own
 // compiler accepts, and a luacheck standard that passes correct scripts and flags misspellings.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "script/Annotations.h"
 #include "script/Platform.h"

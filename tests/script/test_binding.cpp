@@ -1,7 +1,6 @@
 // Binding conventions driven by real Lua chunks (lua/*.lua) against small host classes.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "script/Script.h"
@@ -77,7 +76,8 @@ TEST_F(Binding, RegistryReferencesDoNotGrow) {
     end
     H.Drop()
     collectgarbage()
-  )", "refs"));
+  )",
+                              "refs"));
   EXPECT_EQ(server.registry().liveReferences(), before);
   lua_pushnil(L);
   const size_t registrySize = lua_rawlen(L, LUA_REGISTRYINDEX);

@@ -1,7 +1,6 @@
 // ListInt, DictIntStr and String as scripts use them (cases in lua/collections.lua).
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "script/Collections.h"

@@ -1,12 +1,11 @@
 // Engine objects as checked script handles, and the transform extension functions.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
-#include "engine/core/Node.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
 #include "script/EngineClasses.h"
@@ -53,7 +52,8 @@ TEST_F(Engine, EveryBindingSurvivesWrongArguments) {
       end
       return calls
     end
-  )", "probe"));
+  )",
+                              "probe"));
   int calls = 0;
   for (const script::ClassInfo* c : server.registry().classes()) {
     for (int table : {c->classTable, c->members}) {
@@ -99,7 +99,8 @@ TEST_F(Engine, HostDestroyedNodeIsAbsentInScripts) {
     assert(not IsAlive(held))
     local ok, err = pcall(function() return held.activeSelf end)
     assert(not ok and err:find("destroyed Engine.Node", 1, true))
-  )", "dead"));
+  )",
+                              "dead"));
 }
 
 }  // namespace
@@ -136,7 +137,8 @@ TEST_F(Engine, ScriptRoutinesWaitForWhatTheyYield) {
       mark("predicate")
     end)
     failing = host:StartCoroutine(coroutine.create(function() coroutine.yield() error("routine failed") end))
-  )", "routine"));
+  )",
+                              "routine"));
   auto steps = [&] {
     lua_getglobal(L, "steps");
     std::string out;

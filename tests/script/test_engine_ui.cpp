@@ -1,11 +1,10 @@
 // UI rectangles and their extension functions.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
-#include "engine/core/Node.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "script/EngineClasses.h"
@@ -75,7 +74,8 @@ TEST(EngineUI, ControlEvents) {
     assert(button.onClick == nil)
     assert(button.interactable == true)
     button.interactable = false
-  )", "events"));
+  )",
+                              "events"));
   button->onClick().Invoke();
   EXPECT_FALSE(button->interactable());
   EXPECT_TRUE(server.doString("assert(clicks == 10, clicks) button.onClick = nil", "check"));

@@ -1,8 +1,7 @@
 // The server: loader hook, require/dofile/loadfile, import, registration over frames, chunk
 // runners, table handles and the host's instance helpers.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "script/Script.h"
@@ -102,9 +101,7 @@ TEST_F(Server, RegistersListsOverFramesWithProgress) {
   std::vector<int> progress;
   std::vector<std::string> order;
   bool complete = false;
-  auto step = [&](std::string name) {
-    return [&order, name](script::Binder&) { order.push_back(name); };
-  };
+  auto step = [&](std::string name) { return [&order, name](script::Binder&) { order.push_back(name); }; };
   server.AddList({"engine core", {step("a"), step("b"), step("c")}});
   server.AddList({"custom", {step("d"), [](script::Binder&) { throw std::runtime_error("bad row"); }, step("f")}});
   server.AddList({"extensions", {step("g"), step("h")}});
@@ -141,7 +138,8 @@ TEST_F(Server, TableHandles) {
     local base = { class = "inherited" }
     local t = setmetatable({ name = "raw", [1] = "one", [2.5] = "x", flag = true }, { __index = base })
     return t, t, {}, setmetatable({}, { __index = function() error("no such field") end })
-  )"), LUA_OK);
+  )"),
+            LUA_OK);
   script::Table a = script::Table::FromStack(L, -4), b = script::Table::FromStack(L, -3),
                 other = script::Table::FromStack(L, -2), failing = script::Table::FromStack(L, -1);
   lua_pop(L, 4);
@@ -152,14 +150,18 @@ TEST_F(Server, TableHandles) {
   EXPECT_EQ(a.RawGet<std::string>("name"), "raw");
   std::map<std::string, std::string> keys;
   a.ForEach([&](const std::string& k, lua_State* L) { keys[k] = luaL_typename(L, -1); });
-  EXPECT_EQ(keys, (std::map<std::string, std::string>{{"1", "string"}, {"2.5", "string"}, {"flag", "boolean"}, {"name", "string"}}));
+  EXPECT_EQ(keys, (std::map<std::string, std::string>{
+                      {"1", "string"}, {"2.5", "string"}, {"flag", "boolean"}, {"name", "string"}}));
   a.Set("count", 3);
   a.RawSet(7, std::string("seven"));
   EXPECT_EQ(a.RawGet<int>("count"), 3);
   EXPECT_EQ(a.RawGet<std::string>(7), "seven");
   EXPECT_THROW(failing.Get<int>("x"), script::ScriptError);
   const long live = server.registry().liveReferences();
-  { script::Table copy = a; EXPECT_EQ(server.registry().liveReferences(), live); }
+  {
+    script::Table copy = a;
+    EXPECT_EQ(server.registry().liveReferences(), live);
+  }
   a = script::Table();
   b = script::Table();
   EXPECT_EQ(server.registry().liveReferences(), live - 2);

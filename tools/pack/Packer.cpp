@@ -22,7 +22,7 @@ struct BundleRule {
   std::string name;
   std::vector<std::string> include;  // "Folder/" prefixes or exact paths
   std::vector<std::string> depends;
-  bool split = false;                // one bundle per asset, "{stem}" in the name
+  bool split = false;  // one bundle per asset, "{stem}" in the name
 };
 
 struct Manifest {
@@ -101,19 +101,17 @@ Manifest ReadManifest(const fs::path& file) {
   return m;
 }
 
-std::string Stem(const std::string& path) {
-  return fs::path(path).stem().string();
-}
+std::string Stem(const std::string& path) { return fs::path(path).stem().string(); }
 
-std::string Extension(const std::string& path) {
-  return fs::path(path).extension().string();
-}
+std::string Extension(const std::string& path) { return fs::path(path).extension().string(); }
 
 std::string SafeStem(const std::string& path) {
   std::string s = Stem(path);
   for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.')) c = '_';
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.'))
+      c = '_';
   }
   return s;
 }
@@ -121,8 +119,8 @@ std::string SafeStem(const std::string& path) {
 void CheckBundleName(const std::string& name) {
   if (name.empty()) Fail(kManifestFileName, "a bundle name is empty");
   for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-              c == '-' || c == '.';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!ok) Fail(kManifestFileName, "bundle name '" + name + "' may only hold letters, digits, '_', '-' and '.'");
   }
   if (name == kIndexName) Fail(kManifestFileName, "bundle name '" + name + "' is reserved for the asset index");
@@ -219,8 +217,8 @@ Plan MakePlan(const fs::path& source) {
 
   for (auto& f : files) {
     if (metaFiles.count(f)) continue;
-    bool loose = std::any_of(manifest.files.begin(), manifest.files.end(),
-                             [&](const std::string& p) { return Matches(f, p); });
+    bool loose =
+        std::any_of(manifest.files.begin(), manifest.files.end(), [&](const std::string& p) { return Matches(f, p); });
     const BundleRule* rule = nullptr;
     for (auto& r : manifest.bundles)
       if (std::any_of(r.include.begin(), r.include.end(), [&](const std::string& p) { return Matches(f, p); })) {
@@ -277,7 +275,8 @@ Plan MakePlan(const fs::path& source) {
   for (auto& bundle : plan.bundles)
     for (auto& dep : bundle.depends) {
       auto it = bundleIndex.find(dep);
-      if (it == bundleIndex.end()) Fail(kManifestFileName, "bundle '" + bundle.name + "' depends on unknown bundle '" + dep + "'");
+      if (it == bundleIndex.end())
+        Fail(kManifestFileName, "bundle '" + bundle.name + "' depends on unknown bundle '" + dep + "'");
       if (dep == bundle.name) Fail(kManifestFileName, "bundle '" + dep + "' depends on itself");
       plan.bundles[it->second].dependents++;
     }

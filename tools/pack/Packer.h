@@ -19,17 +19,17 @@ inline constexpr const char* kStoredFileListName = "OrvexStoredFiles";
 inline constexpr const char* kBundleExtension = ".bundle";
 
 struct PlannedAsset {
-  std::string path;                  // asset path relative to the source root, "/" separated
+  std::string path;  // asset path relative to the source root, "/" separated
   std::vector<std::string> aliases;
 };
 
 struct PlannedBundle {
   std::string name;
-  std::string fileName;              // relative to the output folder
-  std::vector<PlannedAsset> assets;  // sorted by path
+  std::string fileName;                   // relative to the output folder
+  std::vector<PlannedAsset> assets;       // sorted by path
   std::vector<std::string> extraEntries;  // sidecar ".meta" files packed beside their assets
-  std::vector<std::string> scenes;   // scene names (file name without folder and extension)
-  std::vector<std::string> depends;  // in first-reference order, then the manifest's own
+  std::vector<std::string> scenes;        // scene names (file name without folder and extension)
+  std::vector<std::string> depends;       // in first-reference order, then the manifest's own
   int dependents = 0;
 };
 

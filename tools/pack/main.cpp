@@ -1,10 +1,9 @@
 // orvex-pack SOURCE OUTPUT: packs a source folder into bundles, the asset index and the
 // stored-file list. Exit status 0 on success, 1 on a packing error, 2 on bad usage.
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <unistd.h>
 
 #include "tools/pack/Packer.h"
 
@@ -35,12 +34,22 @@ int main(int argc, char** argv) {
   bool dryRun = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--dry-run") dryRun = true;
-    else if (arg == "-h" || arg == "--help") { PrintUsage(); return 0; }
-    else if (arg.starts_with("-")) { PrintUsage(); return 2; }
-    else if (source.empty()) source = arg;
-    else if (output.empty()) output = arg;
-    else { PrintUsage(); return 2; }
+    if (arg == "--dry-run")
+      dryRun = true;
+    else if (arg == "-h" || arg == "--help") {
+      PrintUsage();
+      return 0;
+    } else if (arg.starts_with("-")) {
+      PrintUsage();
+      return 2;
+    } else if (source.empty())
+      source = arg;
+    else if (output.empty())
+      output = arg;
+    else {
+      PrintUsage();
+      return 2;
+    }
   }
   if (source.empty() || (output.empty() && !dryRun)) {
     PrintUsage();

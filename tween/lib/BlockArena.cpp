@@ -73,8 +73,7 @@ void BlockArena::Free(void* block, std::size_t size) noexcept {
   // Keeping the block for reuse cannot fail in a way worth reporting: a failed push just loses it.
   try {
     TheArena().free[size / kGrain].push_back(block);
-  } catch (...) {
-  }
+  } catch (...) {}
 #endif
 }
 

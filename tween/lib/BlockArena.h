@@ -15,8 +15,8 @@ class BlockArena {
 };
 
 // Gives a class its storage from the arena.
-#define TWEEN_ARENA_ALLOCATED                                                                          \
-  static void* operator new(std::size_t size) { return ::tween::BlockArena::Allocate(size); }        \
+#define TWEEN_ARENA_ALLOCATED                                                                 \
+  static void* operator new(std::size_t size) { return ::tween::BlockArena::Allocate(size); } \
   static void operator delete(void* p, std::size_t size) noexcept { ::tween::BlockArena::Free(p, size); }
 
 }  // namespace tween

@@ -29,10 +29,14 @@ class Key {
   friend bool operator==(const Key& a, const Key& b) {
     if (a.m_Kind != b.m_Kind) return false;
     switch (a.m_Kind) {
-      case Kind::None: return true;
-      case Kind::Object: return a.m_Object == b.m_Object;
-      case Kind::Number: return a.m_Number == b.m_Number;
-      case Kind::Text: return a.m_Text == b.m_Text;
+      case Kind::None:
+        return true;
+      case Kind::Object:
+        return a.m_Object == b.m_Object;
+      case Kind::Number:
+        return a.m_Number == b.m_Number;
+      case Kind::Text:
+        return a.m_Text == b.m_Text;
     }
     return false;
   }

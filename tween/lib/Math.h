@@ -15,11 +15,16 @@ using engine::Vector3;
 using engine::Vector4;
 
 // Number of float components, so the interpolation code is written once.
-template <class T> inline constexpr int kCount = 0;
-template <> inline constexpr int kCount<Vector2> = 2;
-template <> inline constexpr int kCount<Vector3> = 3;
-template <> inline constexpr int kCount<Vector4> = 4;
-template <> inline constexpr int kCount<Color> = 4;
+template <class T>
+inline constexpr int kCount = 0;
+template <>
+inline constexpr int kCount<Vector2> = 2;
+template <>
+inline constexpr int kCount<Vector3> = 3;
+template <>
+inline constexpr int kCount<Vector4> = 4;
+template <>
+inline constexpr int kCount<Color> = 4;
 
 template <class T>
 float Magnitude(const T& v) {

@@ -23,8 +23,8 @@ TweenerT<Color>* DOColor(engine::Camera* target, Color endValue, float duration)
 // Shakes of the camera's local position and rotation (its transform), targeted at the camera.
 ShakeTweener* DOShakePosition(engine::Camera* target, float duration, Vector3 strength = {3, 3, 3}, int vibrato = 10,
                               float randomness = 90, bool fadeOut = true);
-ShakeTweener* DOShakeRotation(engine::Camera* target, float duration, Vector3 strength = {90, 90, 90},
-                              int vibrato = 10, float randomness = 90, bool fadeOut = true);
+ShakeTweener* DOShakeRotation(engine::Camera* target, float duration, Vector3 strength = {90, 90, 90}, int vibrato = 10,
+                              float randomness = 90, bool fadeOut = true);
 
 // A trail renderer's time (the trail's length in seconds).
 TweenerT<float>* DOTime(engine::TrailRenderer* target, float endValue, float duration);

@@ -27,8 +27,8 @@ class PathTweener final : public Tweener {
  private:
   friend class TweenManager;
 
-  void Setup(Getter getter, Setter setter, std::vector<Vector3> points, float duration, PathType type,
-             PathMode mode, int resolution);
+  void Setup(Getter getter, Setter setter, std::vector<Vector3> points, float duration, PathType type, PathMode mode,
+             int resolution);
   void Startup() override;
   void Apply(int loopIndex, float eased, bool callbacks) override;
   void DoFrom(bool) override {}

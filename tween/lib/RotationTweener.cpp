@@ -21,19 +21,29 @@ void RotationTweener::Startup() {
   }
   float degrees;
   switch (m_Mode) {
-    case RotateMode::Fast: degrees = Angle(m_StartRotation, m_EndRotation); break;
-    case RotateMode::FastBeyond360: degrees = Magnitude(m_EndEuler - m_StartEuler); break;
-    default: degrees = Magnitude(m_EndEuler); break;
+    case RotateMode::Fast:
+      degrees = Angle(m_StartRotation, m_EndRotation);
+      break;
+    case RotateMode::FastBeyond360:
+      degrees = Magnitude(m_EndEuler - m_StartEuler);
+      break;
+    default:
+      degrees = Magnitude(m_EndEuler);
+      break;
   }
   ApplySpeed(degrees);
 }
 
 Quaternion RotationTweener::RotationAt(float p) const {
   switch (m_Mode) {
-    case RotateMode::Fast: return SlerpUnclamped(m_StartRotation, m_EndRotation, p);
-    case RotateMode::FastBeyond360: return Euler(m_StartEuler + (m_EndEuler - m_StartEuler) * p);
-    case RotateMode::WorldAxisAdd: return Euler(m_EndEuler * p) * m_StartRotation;
-    case RotateMode::LocalAxisAdd: return m_StartRotation * Euler(m_EndEuler * p);
+    case RotateMode::Fast:
+      return SlerpUnclamped(m_StartRotation, m_EndRotation, p);
+    case RotateMode::FastBeyond360:
+      return Euler(m_StartEuler + (m_EndEuler - m_StartEuler) * p);
+    case RotateMode::WorldAxisAdd:
+      return Euler(m_EndEuler * p) * m_StartRotation;
+    case RotateMode::LocalAxisAdd:
+      return m_StartRotation * Euler(m_EndEuler * p);
   }
   return m_StartRotation;
 }
@@ -58,8 +68,8 @@ void RotationTweener::DoFrom(bool isRelative) {
   const bool additive = m_Mode == RotateMode::WorldAxisAdd || m_Mode == RotateMode::LocalAxisAdd;
   if (additive) {
     // Rotates back onto the current rotation by the given amount.
-    m_StartRotation = m_Mode == RotateMode::WorldAxisAdd ? Euler(m_EndInput * -1.f) * current
-                                                         : current * Euler(m_EndInput * -1.f);
+    m_StartRotation =
+        m_Mode == RotateMode::WorldAxisAdd ? Euler(m_EndInput * -1.f) * current : current * Euler(m_EndInput * -1.f);
     m_StartEuler = EulerAngles(m_StartRotation);
     m_EndEuler = m_EndInput;
     m_EndRotation = current;

@@ -18,8 +18,8 @@ bool Sequence::Adopt(Tween* t) {
 
 void Sequence::Place(float start, Tween* t, TweenCallback callback) {
   start = std::max(start, 0.f);
-  const auto at = std::upper_bound(m_Items.begin(), m_Items.end(), start,
-                                   [](float s, const Item& item) { return s < item.start; });
+  const auto at =
+      std::upper_bound(m_Items.begin(), m_Items.end(), start, [](float s, const Item& item) { return s < item.start; });
   m_Items.insert(at, Item{start, t, std::move(callback)});
   m_LastStart = start;
   m_Duration = std::max(m_Duration, start + (t ? t->NestedDuration() : 0.f));

@@ -6,8 +6,8 @@
 
 namespace tween {
 
-void ShakeTweener::Setup(Getter getter, Setter setter, float duration, Vector3 strength, int vibrato,
-                         float randomness, bool fadeOut, bool snapping) {
+void ShakeTweener::Setup(Getter getter, Setter setter, float duration, Vector3 strength, int vibrato, float randomness,
+                         bool fadeOut, bool snapping) {
   m_Getter = std::move(getter);
   m_Setter = std::move(setter);
   m_Duration = duration;
@@ -30,8 +30,8 @@ void ShakeTweener::Startup() {
       direction = AngleAxis(random.Range(-m_Randomness, m_Randomness), random.onUnitSphere()) * -direction;
     }
     const float fade = m_FadeOut ? static_cast<float>(segments - i) / static_cast<float>(segments) : 1.f;
-    m_Offsets.push_back({direction.x * m_Strength.x * fade, direction.y * m_Strength.y * fade,
-                         direction.z * m_Strength.z * fade});
+    m_Offsets.push_back(
+        {direction.x * m_Strength.x * fade, direction.y * m_Strength.y * fade, direction.z * m_Strength.z * fade});
   }
   m_Offsets.push_back({});
 }

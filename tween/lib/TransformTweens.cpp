@@ -94,14 +94,14 @@ TweenerT<float>* DOScaleZ(Transform* t, float end, float duration) {
 
 RotationTweener* DORotate(Transform* t, Vector3 end, float duration, RotateMode mode) {
   if (!Usable(t)) return nullptr;
-  return Bind(Lib().ToRotation([t] { return t->rotation(); }, [t](Quaternion q) { t->set_rotation(q); }, end,
-                               duration, mode),
-              t);
+  return Bind(
+      Lib().ToRotation([t] { return t->rotation(); }, [t](Quaternion q) { t->set_rotation(q); }, end, duration, mode),
+      t);
 }
 RotationTweener* DOLocalRotate(Transform* t, Vector3 end, float duration, RotateMode mode) {
   if (!Usable(t)) return nullptr;
-  return Bind(Lib().ToRotation([t] { return t->localRotation(); }, [t](Quaternion q) { t->set_localRotation(q); },
-                               end, duration, mode),
+  return Bind(Lib().ToRotation([t] { return t->localRotation(); }, [t](Quaternion q) { t->set_localRotation(q); }, end,
+                               duration, mode),
               t);
 }
 
@@ -122,8 +122,8 @@ ShakeTweener* DOShakeRotation(Transform* t, float duration, Vector3 strength, in
 ShakeTweener* DOShakeScale(Transform* t, float duration, Vector3 strength, int vibrato, float randomness,
                            bool fadeOut) {
   if (!Usable(t)) return nullptr;
-  return Bind(Lib().Shake([t] { return t->localScale(); }, [t](Vector3 v) { t->set_localScale(v); }, duration,
-                          strength, vibrato, randomness, fadeOut, false),
+  return Bind(Lib().Shake([t] { return t->localScale(); }, [t](Vector3 v) { t->set_localScale(v); }, duration, strength,
+                          vibrato, randomness, fadeOut, false),
               t);
 }
 

@@ -29,12 +29,12 @@ RotationTweener* DOLocalRotate(engine::Transform* target, Vector3 endValue, floa
                                RotateMode mode = RotateMode::Fast);
 
 // Shakes of the local position, the local rotation (as Euler angles) and the local scale.
-ShakeTweener* DOShakePosition(engine::Transform* target, float duration, Vector3 strength = {1, 1, 1},
-                              int vibrato = 10, float randomness = 90, bool snapping = false, bool fadeOut = true);
+ShakeTweener* DOShakePosition(engine::Transform* target, float duration, Vector3 strength = {1, 1, 1}, int vibrato = 10,
+                              float randomness = 90, bool snapping = false, bool fadeOut = true);
 ShakeTweener* DOShakeRotation(engine::Transform* target, float duration, Vector3 strength = {90, 90, 90},
                               int vibrato = 10, float randomness = 90, bool fadeOut = true);
-ShakeTweener* DOShakeScale(engine::Transform* target, float duration, Vector3 strength = {1, 1, 1},
-                           int vibrato = 10, float randomness = 90, bool fadeOut = true);
+ShakeTweener* DOShakeScale(engine::Transform* target, float duration, Vector3 strength = {1, 1, 1}, int vibrato = 10,
+                           float randomness = 90, bool fadeOut = true);
 
 PathTweener* DOPath(engine::Transform* target, std::vector<Vector3> path, float duration,
                     PathType pathType = PathType::Linear, PathMode pathMode = PathMode::Full3D, int resolution = 10);

@@ -15,8 +15,14 @@ constexpr int kMaxLoopStepsPerMove = 1000;
 constexpr float kMinLoopDuration = 1e-6f;
 }  // namespace
 
-Tween& Tween::SetAutoKill(bool autoKillOnCompletion) { m_AutoKill = autoKillOnCompletion; return *this; }
-Tween& Tween::SetDelay(float delay) { m_Delay = std::max(0.f, delay); return *this; }
+Tween& Tween::SetAutoKill(bool autoKillOnCompletion) {
+  m_AutoKill = autoKillOnCompletion;
+  return *this;
+}
+Tween& Tween::SetDelay(float delay) {
+  m_Delay = std::max(0.f, delay);
+  return *this;
+}
 Tween& Tween::SetEase(Ease ease) { return SetEase(ease, m_Manager->defaultOvershoot, m_Manager->defaultPeriod); }
 Tween& Tween::SetEase(Ease ease, float overshoot) { return SetEase(ease, overshoot, m_Manager->defaultPeriod); }
 Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
@@ -60,7 +66,10 @@ Tween& Tween::SetLoops(int loops, LoopType loopType) {
   m_LoopType = loopType;
   return *this;
 }
-Tween& Tween::SetRecyclable(bool recyclable) { m_Recyclable = recyclable; return *this; }
+Tween& Tween::SetRecyclable(bool recyclable) {
+  m_Recyclable = recyclable;
+  return *this;
+}
 Tween& Tween::SetRelative(bool isRelative) {
   if (!m_Started) m_IsRelative = isRelative;
   return *this;
@@ -83,9 +92,7 @@ float Tween::Duration(bool includeLoops) const {
 
 float Tween::LoopDuration() const { return std::max(m_Duration, kMinLoopDuration); }
 
-float Tween::TimelinePosition() const {
-  return static_cast<float>(m_CompletedLoops) * LoopDuration() + m_Position;
-}
+float Tween::TimelinePosition() const { return static_cast<float>(m_CompletedLoops) * LoopDuration() + m_Position; }
 
 float Tween::Elapsed(bool includeLoops) const {
   if (includeLoops) return static_cast<float>(m_CompletedLoops) * m_Duration + m_Position;
@@ -235,9 +242,7 @@ void Tween::Completed() {
   if (!m_Killed && m_AutoKill && !m_Parent) Kill();
 }
 
-float Tween::NestedDuration() const {
-  return m_Delay + LoopDuration() * static_cast<float>(std::max(m_Loops, 1));
-}
+float Tween::NestedDuration() const { return m_Delay + LoopDuration() * static_cast<float>(std::max(m_Loops, 1)); }
 
 void Tween::MoveNested(float local, bool callbacks) {
   if (m_Killed) return;

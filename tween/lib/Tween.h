@@ -144,7 +144,9 @@ class Tween {
   };
   static bool IsSet(const Key& k) { return !k.IsNone(); }
   template <class F>
-  static bool IsSet(const F& f) { return static_cast<bool>(f); }
+  static bool IsSet(const F& f) {
+    return static_cast<bool>(f);
+  }
   template <class F>
   Tween& Set(F Extras::*slot, F value) {
     if (IsSet(value) || m_Extras) extras().*slot = std::move(value);

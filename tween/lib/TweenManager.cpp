@@ -20,7 +20,7 @@ TweenManager::~TweenManager() {
 }
 
 TweenManager& TweenManager::Instance() {
-  static TweenManager& instance = [] () -> TweenManager& {
+  static TweenManager& instance = []() -> TweenManager& {
     static TweenManager made;
     AttachToPlayer(made);
     return made;
@@ -54,9 +54,8 @@ RotationTweener* TweenManager::ToRotation(std::function<Quaternion()> getter, st
   return t;
 }
 
-ShakeTweener* TweenManager::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                                  float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut,
-                                  bool snapping) {
+ShakeTweener* TweenManager::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+                                  Vector3 strength, int vibrato, float randomness, bool fadeOut, bool snapping) {
   auto* t = Acquire<ShakeTweener>();
   t->Setup(std::move(getter), std::move(setter), duration, strength, vibrato, randomness, fadeOut, snapping);
   // The shake's own offsets carry its rhythm; an ease would bunch them up.
@@ -172,74 +171,113 @@ bool KillOne(Tween& t, bool complete) {
 }
 }  // namespace
 
-int TweenManager::Complete(const Key& k, bool cb) { return ForKey(k, [&](Tween& t) { return t.Complete(cb); }); }
-int TweenManager::CompleteAll(bool cb) { return ForAll([&](Tween& t) { return t.Complete(cb); }); }
-int TweenManager::Flip(const Key& k) { return ForKey(k, [](Tween& t) { return t.Flip(); }); }
-int TweenManager::FlipAll() { return ForAll([](Tween& t) { return t.Flip(); }); }
+int TweenManager::Complete(const Key& k, bool cb) {
+  return ForKey(k, [&](Tween& t) { return t.Complete(cb); });
+}
+int TweenManager::CompleteAll(bool cb) {
+  return ForAll([&](Tween& t) { return t.Complete(cb); });
+}
+int TweenManager::Flip(const Key& k) {
+  return ForKey(k, [](Tween& t) { return t.Flip(); });
+}
+int TweenManager::FlipAll() {
+  return ForAll([](Tween& t) { return t.Flip(); });
+}
 int TweenManager::Goto(const Key& k, float to, bool andPlay) {
   return ForKey(k, [&](Tween& t) { return t.Goto(to, andPlay); });
 }
-int TweenManager::GotoAll(float to, bool andPlay) { return ForAll([&](Tween& t) { return t.Goto(to, andPlay); }); }
+int TweenManager::GotoAll(float to, bool andPlay) {
+  return ForAll([&](Tween& t) { return t.Goto(to, andPlay); });
+}
 
 bool TweenManager::IsTweening(const Key& key) const {
   if (key.IsNone()) return false;
-  return std::any_of(m_Active.begin(), m_Active.end(), [&](const Tween* t) {
-    return !t->m_Killed && !t->m_Parent && t->Matches(key);
-  });
+  return std::any_of(m_Active.begin(), m_Active.end(),
+                     [&](const Tween* t) { return !t->m_Killed && !t->m_Parent && t->Matches(key); });
 }
 
-int TweenManager::Kill(const Key& k, bool complete) { return ForKey(k, [&](Tween& t) { return KillOne(t, complete); }); }
-int TweenManager::KillAll(bool complete) { return ForAll([&](Tween& t) { return KillOne(t, complete); }); }
+int TweenManager::Kill(const Key& k, bool complete) {
+  return ForKey(k, [&](Tween& t) { return KillOne(t, complete); });
+}
+int TweenManager::KillAll(bool complete) {
+  return ForAll([&](Tween& t) { return KillOne(t, complete); });
+}
 int TweenManager::KillAll(bool complete, const std::vector<Key>& exclude) {
   return ForEach(
       [&](Tween& t) {
-        return std::none_of(exclude.begin(), exclude.end(),
-                            [&](const Key& k) { return t.Matches(k); });
+        return std::none_of(exclude.begin(), exclude.end(), [&](const Key& k) { return t.Matches(k); });
       },
       [&](Tween& t) { return KillOne(t, complete); });
 }
-int TweenManager::Pause(const Key& k) { return ForKey(k, [](Tween& t) { return t.Pause(); }); }
-int TweenManager::PauseAll() { return ForAll([](Tween& t) { return t.Pause(); }); }
-int TweenManager::TogglePause(const Key& k) { return ForKey(k, [](Tween& t) { return t.TogglePause(); }); }
-int TweenManager::TogglePauseAll() { return ForAll([](Tween& t) { return t.TogglePause(); }); }
-int TweenManager::Play(const Key& k) { return ForKey(k, [](Tween& t) { return t.Play(); }); }
+int TweenManager::Pause(const Key& k) {
+  return ForKey(k, [](Tween& t) { return t.Pause(); });
+}
+int TweenManager::PauseAll() {
+  return ForAll([](Tween& t) { return t.Pause(); });
+}
+int TweenManager::TogglePause(const Key& k) {
+  return ForKey(k, [](Tween& t) { return t.TogglePause(); });
+}
+int TweenManager::TogglePauseAll() {
+  return ForAll([](Tween& t) { return t.TogglePause(); });
+}
+int TweenManager::Play(const Key& k) {
+  return ForKey(k, [](Tween& t) { return t.Play(); });
+}
 int TweenManager::Play(const Key& target, const Key& id) {
   return ForTargetAndId(target, id, [](Tween& t) { return t.Play(); });
 }
-int TweenManager::PlayAll() { return ForAll([](Tween& t) { return t.Play(); }); }
-int TweenManager::PlayBackwards(const Key& k) { return ForKey(k, [](Tween& t) { return t.PlayBackwards(); }); }
+int TweenManager::PlayAll() {
+  return ForAll([](Tween& t) { return t.Play(); });
+}
+int TweenManager::PlayBackwards(const Key& k) {
+  return ForKey(k, [](Tween& t) { return t.PlayBackwards(); });
+}
 int TweenManager::PlayBackwards(const Key& target, const Key& id) {
   return ForTargetAndId(target, id, [](Tween& t) { return t.PlayBackwards(); });
 }
-int TweenManager::PlayBackwardsAll() { return ForAll([](Tween& t) { return t.PlayBackwards(); }); }
-int TweenManager::PlayForward(const Key& k) { return ForKey(k, [](Tween& t) { return t.PlayForward(); }); }
+int TweenManager::PlayBackwardsAll() {
+  return ForAll([](Tween& t) { return t.PlayBackwards(); });
+}
+int TweenManager::PlayForward(const Key& k) {
+  return ForKey(k, [](Tween& t) { return t.PlayForward(); });
+}
 int TweenManager::PlayForward(const Key& target, const Key& id) {
   return ForTargetAndId(target, id, [](Tween& t) { return t.PlayForward(); });
 }
-int TweenManager::PlayForwardAll() { return ForAll([](Tween& t) { return t.PlayForward(); }); }
+int TweenManager::PlayForwardAll() {
+  return ForAll([](Tween& t) { return t.PlayForward(); });
+}
 int TweenManager::Restart(const Key& k, bool includeDelay) {
   return ForKey(k, [&](Tween& t) { return t.Restart(includeDelay); });
 }
 int TweenManager::Restart(const Key& target, const Key& id, bool includeDelay) {
   return ForTargetAndId(target, id, [&](Tween& t) { return t.Restart(includeDelay); });
 }
-int TweenManager::RestartAll(bool includeDelay) { return ForAll([&](Tween& t) { return t.Restart(includeDelay); }); }
+int TweenManager::RestartAll(bool includeDelay) {
+  return ForAll([&](Tween& t) { return t.Restart(includeDelay); });
+}
 int TweenManager::Rewind(const Key& k, bool includeDelay) {
   return ForKey(k, [&](Tween& t) { return t.Rewind(includeDelay); });
 }
-int TweenManager::RewindAll(bool includeDelay) { return ForAll([&](Tween& t) { return t.Rewind(includeDelay); }); }
-int TweenManager::SmoothRewind(const Key& k) { return ForKey(k, [](Tween& t) { return t.SmoothRewind(); }); }
-int TweenManager::SmoothRewindAll() { return ForAll([](Tween& t) { return t.SmoothRewind(); }); }
+int TweenManager::RewindAll(bool includeDelay) {
+  return ForAll([&](Tween& t) { return t.Rewind(includeDelay); });
+}
+int TweenManager::SmoothRewind(const Key& k) {
+  return ForKey(k, [](Tween& t) { return t.SmoothRewind(); });
+}
+int TweenManager::SmoothRewindAll() {
+  return ForAll([](Tween& t) { return t.SmoothRewind(); });
+}
 
 int TweenManager::TotalPlayingTweens() const {
-  return static_cast<int>(std::count_if(m_Active.begin(), m_Active.end(), [](const Tween* t) {
-    return !t->m_Killed && !t->m_Parent && t->m_IsPlaying;
-  }));
+  return static_cast<int>(std::count_if(m_Active.begin(), m_Active.end(),
+                                        [](const Tween* t) { return !t->m_Killed && !t->m_Parent && t->m_IsPlaying; }));
 }
 
 int TweenManager::TotalActiveTweens() const {
-  return static_cast<int>(std::count_if(m_Active.begin(), m_Active.end(),
-                                        [](const Tween* t) { return !t->m_Killed && !t->m_Parent; }));
+  return static_cast<int>(
+      std::count_if(m_Active.begin(), m_Active.end(), [](const Tween* t) { return !t->m_Killed && !t->m_Parent; }));
 }
 
 void TweenManager::RestoreDefaults() {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "tween/lib/Sequence.h"
 #include "tween/lib/PathTweener.h"
 #include "tween/lib/RotationTweener.h"
+#include "tween/lib/Sequence.h"
 #include "tween/lib/ShakeTweener.h"
 #include "tween/lib/Tweener.h"
 
@@ -55,9 +55,9 @@ class TweenManager {
                       Vector3 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true,
                       bool snapping = false);
   // Moves along `points` from the value at the start.
-  PathTweener* ToPath(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                      std::vector<Vector3> points, float duration, PathType type = PathType::Linear,
-                      PathMode mode = PathMode::Full3D, int resolution = 10);
+  PathTweener* ToPath(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> points,
+                      float duration, PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
+                      int resolution = 10);
   Sequence* CreateSequence();
 
   // ---- driving ----

@@ -15,7 +15,10 @@ class Tweener : public Tween {
   // (`isRelative`: the given value is an offset from the current one).
   Tweener& From(bool isRelative = false);
   // Rounds each animated component to a whole number.
-  Tweener& SetSnapping(bool snapping = true) { m_Snapping = snapping; return *this; }
+  Tweener& SetSnapping(bool snapping = true) {
+    m_Snapping = snapping;
+    return *this;
+  }
   bool snapping() const { return m_Snapping; }
 
  protected:

@@ -1,19 +1,18 @@
 // Bundles packed by orvex-pack from fixtures/game: the index and stored-file list it writes,
 // loading from the bundles (across bundles), closing with and without the loaded objects, and a
 // streaming clip that keeps its bundle's file open.
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
 
 #include "Support.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AudioClip.h"
-#include "engine/assets/SceneManager.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/ZipArchive.h"
 #include "engine/base/Exception.h"
@@ -142,8 +141,8 @@ TEST_F(PackedGame, TemplateLoadsWithFieldsReferencesAndAssetsFromItsDependency) 
   EXPECT_EQ(panel->icon->rect().x, 4.0f);
   EXPECT_EQ(panel->icon->rect().y, 2.0f);
   EXPECT_EQ(panel->icon->rect().height, 2.0f);
-  EXPECT_EQ(panel->icon->uv()[0], Vector2(0.5f, 1.0f));   // top-left
-  EXPECT_EQ(panel->icon->uv()[3], Vector2(1.0f, 0.5f));   // bottom-right
+  EXPECT_EQ(panel->icon->uv()[0], Vector2(0.5f, 1.0f));  // top-left
+  EXPECT_EQ(panel->icon->uv()[3], Vector2(1.0f, 0.5f));  // bottom-right
   EXPECT_EQ(panel->icon->pivot(), Vector2(0, 2));
   EXPECT_EQ(panel->icon->texture()->filterMode(), FilterMode::Point);
   EXPECT_EQ(panel->icon->texture(), atlas->LoadAsset<Texture>("Atlas/common.png"));

@@ -1,12 +1,10 @@
 #pragma once
 // Shared by the asset tests: a component kind with every sort of field the template format
 // reads, scratch folders, and a fresh world per test.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/assets/Material.h"

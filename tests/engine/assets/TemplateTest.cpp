@@ -28,7 +28,8 @@ TEST(Template, DefaultsAndRequiredComponentsListedOnce) {
       {"type": "Test.Panel", "fields": {"label": "the required one"}}
     ],
     "children": [{}]
-  })", "Views/Shop.prefab", nullptr);
+  })",
+                                           "Views/Shop.prefab", nullptr);
   EXPECT_EQ(root->name(), "Shop");  // the file name
   EXPECT_TRUE(root->activeSelf());
   EXPECT_EQ(root->layer(), 0);
@@ -50,7 +51,8 @@ TEST(Template, DefaultsAndRequiredComponentsListedOnce) {
 TEST(Template, MissingAssetLeavesTheFieldEmptyWithAWarning) {
   LogCapture capture(true);
   auto root = TemplateReader::ReadTemplate(
-      R"({"components": [{"type": "Test.Panel", "fields": {"icon": {"asset": "Nowhere/x.png"}}}]})", "a.prefab", nullptr);
+      R"({"components": [{"type": "Test.Panel", "fields": {"icon": {"asset": "Nowhere/x.png"}}}]})", "a.prefab",
+      nullptr);
   EXPECT_EQ(root->GetComponent<TestPanel>()->icon, nullptr);
   ASSERT_FALSE(capture.entries().empty());
   EXPECT_NE(capture.entries().back().text.find("Nowhere/x.png"), std::string::npos);
@@ -74,9 +76,12 @@ TEST(Template, MalformedFilesNameTheFileAndThePlace) {
        "components[0] (Test.Panel).fields.count: expected an integer, got a string"},
       {R"({"components": [{"type": "Test.Panel", "fields": {"count": 3000000000}}]})", "integer 3000000000 is outside"},
       {R"({"components": [{"type": "Test.Panel", "fields": {"tint": "#12345"}}]})", "expected a colour"},
-      {R"({"components": [{"type": "Test.Panel", "fields": {"offsets": [1, "2"]}}]})", "fields.offsets[1]: expected an integer"},
-      {R"({"components": [{"type": "Test.Panel", "fields": {"button": {"node": "nope"}}}]})", "no node has the id 'nope'"},
-      {R"({"components": [{"type": "Test.Panel", "fields": {"button": {"node": "a", "component": "b"}}}]})", "not both"},
+      {R"({"components": [{"type": "Test.Panel", "fields": {"offsets": [1, "2"]}}]})",
+       "fields.offsets[1]: expected an integer"},
+      {R"({"components": [{"type": "Test.Panel", "fields": {"button": {"node": "nope"}}}]})",
+       "no node has the id 'nope'"},
+      {R"({"components": [{"type": "Test.Panel", "fields": {"button": {"node": "a", "component": "b"}}}]})",
+       "not both"},
       {R"({"components": [{"type": "Test.Panel", "fields": {"button": 7}}]})", "expected an object, got an integer"},
       {R"({"components": [{"type": "Test.Panel", "fields": {"buttonPanel": {"node": "c"}}}], "children": [{"id": "c"}]})",
        "node 'Node' has no Test.Panel"},

@@ -5,7 +5,10 @@
 using namespace engine;
 
 TEST(Exception, KindsCarryTypeNamesMessagesAndInnerChains) {
-  struct Case { std::shared_ptr<Exception> e; const char* type; } cases[] = {
+  struct Case {
+    std::shared_ptr<Exception> e;
+    const char* type;
+  } cases[] = {
       {std::make_shared<ArgumentNullException>("bytes", "ArgumentNull_Buffer"), "System.ArgumentNullException"},
       {std::make_shared<ArgumentOutOfRangeException>("offset", "ArgumentOutOfRange_NeedNonNegNum"),
        "System.ArgumentOutOfRangeException"},

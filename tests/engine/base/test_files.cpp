@@ -1,9 +1,7 @@
+#include <filesystem>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/base/Exception.h"
 #include "engine/base/Files.h"

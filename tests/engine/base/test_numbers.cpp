@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 
 #include "engine/base/Exception.h"
@@ -11,22 +10,49 @@
 using namespace engine;
 
 TEST(NumberText, GeneralFormatOfDoubles) {
-  struct Case { double value; const char* text; } cases[] = {
-      {0.0, "0"}, {1.0, "1"}, {-1.5, "-1.5"}, {0.1, "0.1"}, {123456.7, "123456.7"},
-      {1e15, "1E+15"}, {1e14, "100000000000000"}, {123456789012345.0, "123456789012345"},
-      {1234567890123456.0, "1.23456789012346E+15"}, {1e-5, "1E-05"}, {0.0001, "0.0001"},
-      {0.00012345, "0.00012345"}, {1.5e-7, "1.5E-07"}, {1e100, "1E+100"}, {-2.5e-300, "-2.5E-300"},
-      {0.1 + 0.2, "0.3"}, {1.0 / 3.0, "0.333333333333333"}, {2.0 / 3.0, "0.666666666666667"},
-      {99999999999999.99, "100000000000000"}, {999999999999999.9, "1E+15"},
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {1.0, "1"},
+      {-1.5, "-1.5"},
+      {0.1, "0.1"},
+      {123456.7, "123456.7"},
+      {1e15, "1E+15"},
+      {1e14, "100000000000000"},
+      {123456789012345.0, "123456789012345"},
+      {1234567890123456.0, "1.23456789012346E+15"},
+      {1e-5, "1E-05"},
+      {0.0001, "0.0001"},
+      {0.00012345, "0.00012345"},
+      {1.5e-7, "1.5E-07"},
+      {1e100, "1E+100"},
+      {-2.5e-300, "-2.5E-300"},
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {2.0 / 3.0, "0.666666666666667"},
+      {99999999999999.99, "100000000000000"},
+      {999999999999999.9, "1E+15"},
   };
   for (auto& c : cases) EXPECT_EQ(ToText(c.value), c.text) << c.value;
 }
 
 TEST(NumberText, FloatsUseSevenDigits) {
-  struct Case { float value; const char* text; } cases[] = {
-      {0.1f, "0.1"}, {123456.7f, "123456.7"}, {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
-      {1e7f, "1E+07"}, {3.4028235e38f, "3.402823E+38"}, {1.0f / 3.0f, "0.3333333"}, {1e-5f, "1E-05"},
-      {16777216.0f, "1.677722E+07"}, {0.5f, "0.5"},
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.1f, "0.1"},
+      {123456.7f, "123456.7"},
+      {1234567.0f, "1234567"},
+      {12345678.0f, "1.234568E+07"},
+      {1e7f, "1E+07"},
+      {3.4028235e38f, "3.402823E+38"},
+      {1.0f / 3.0f, "0.3333333"},
+      {1e-5f, "1E-05"},
+      {16777216.0f, "1.677722E+07"},
+      {0.5f, "0.5"},
   };
   for (auto& c : cases) EXPECT_EQ(ToText(c.value), c.text) << c.value;
   // The same numbers as doubles carry more digits.
@@ -37,9 +63,17 @@ TEST(NumberText, FloatsUseSevenDigits) {
 TEST(NumberText, NonFiniteAndRoundTrip) {
   EXPECT_EQ(ToText(std::numeric_limits<double>::quiet_NaN()), "NaN");
   EXPECT_EQ(ToText(-std::numeric_limits<double>::infinity()), "-Infinity");
-  struct Case { double value; const char* text; } cases[] = {
-      {0.1, "0.1"}, {0.1 + 0.2, "0.30000000000000004"}, {1e15, "1E+15"}, {1e21, "1E+21"},
-      {123456789012345680.0, "1.2345678901234568E+17"}, {1e-7, "1E-07"}, {5e-324, "5E-324"},
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1e15, "1E+15"},
+      {1e21, "1E+21"},
+      {123456789012345680.0, "1.2345678901234568E+17"},
+      {1e-7, "1E-07"},
+      {5e-324, "5E-324"},
   };
   for (auto& c : cases) {
     EXPECT_EQ(ToRoundTripText(c.value), c.text);
@@ -82,7 +116,8 @@ TEST(NumberParse, DoublesAndIntegers) {
                         "00000000000000000000000000000000000000000000000000000000000000000000"
                         "00000000000000000000000000000000000000000000000000000000000000000000"
                         "00000000000000000000000000000000000000000000000000000000000000000000"
-                        "000000000000000000000000000000000000000000000000000000000000000001"), 0.0);
+                        "000000000000000000000000000000000000000000000000000000000000000001"),
+            0.0);
   for (const char* bad : {"", " ", "-", "1.x", "1e5e5", "1.5.5", "1e", "inf", "nan", "0x10", "1,5", "- 5", "e5"})
     EXPECT_THROW(ParseDouble(bad), FormatException) << bad;
 
@@ -104,8 +139,17 @@ TEST(NumberParse, DoublesAndIntegers) {
 }
 
 TEST(NumberParse, RoundHalfToEvenAndBooleans) {
-  struct Case { double in; int32_t out; } cases[] = {
-      {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2147483647.4, 2147483647},
+  struct Case {
+    double in;
+    int32_t out;
+  } cases[] = {
+      {0.5, 0},
+      {1.5, 2},
+      {2.5, 2},
+      {-0.5, 0},
+      {-1.5, -2},
+      {2.4999, 2},
+      {2147483647.4, 2147483647},
       {-2147483648.4, -2147483647 - 1},
   };
   for (auto& c : cases) EXPECT_EQ(ToInt32(c.in), c.out) << c.in;

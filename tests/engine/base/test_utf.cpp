@@ -6,8 +6,15 @@ using namespace engine;
 
 TEST(Utf, RoundTripsThroughUtf16KeepingLoneSurrogates) {
   std::u16string cases[] = {
-      u"", u"abc", u"\u00e9t\u00e9", u"\U0001F600", u"a\xD800z", u"\xDC00", u"\xD83D",
-      std::u16string{0xDBFF, 0xDFFF}, std::u16string{0xDC00, 0xD800},
+      u"",
+      u"abc",
+      u"\u00e9t\u00e9",
+      u"\U0001F600",
+      u"a\xD800z",
+      u"\xDC00",
+      u"\xD83D",
+      std::u16string{0xDBFF, 0xDFFF},
+      std::u16string{0xDC00, 0xD800},
   };
   for (auto& s : cases) EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(s)), s);
   EXPECT_EQ(Utf16ToUtf8(u"a\xD800z"), "a\xED\xA0\x80z");
@@ -28,15 +35,18 @@ TEST(Utf, JoinsAPairAppendedUnitByUnit) {
 }
 
 TEST(Utf, InvalidBytesBecomeReplacementCharacters) {
-  struct Case { const char* in; const char* out; } cases[] = {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
       {"ok", "ok"},
       {"\xFF", "\xEF\xBF\xBD"},
-      {"a\xC3", "a\xEF\xBF\xBD"},                                    // truncated
-      {"\xE2\x82", "\xEF\xBF\xBD"},                                   // one maximal subpart
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                       // overlong
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},       // encoded surrogate from outside
+      {"a\xC3", "a\xEF\xBF\xBD"},                                // truncated
+      {"\xE2\x82", "\xEF\xBF\xBD"},                              // one maximal subpart
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // encoded surrogate from outside
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},                               // a real U+FFFD stays
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},  // a real U+FFFD stays
   };
   for (auto& c : cases) EXPECT_EQ(DecodeUtf8(std::string_view(c.in)), c.out) << c.in;
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));

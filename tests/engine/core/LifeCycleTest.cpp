@@ -225,12 +225,13 @@ TEST_F(LifeCycle, ApplicationEventsReachEnabledBehaviours) {
 TEST_F(LifeCycle, FramePhasesRunInOrder) {
   std::vector<std::string> order;
   std::vector<Player::HookId> ids;
-  const FramePhase phases[] = {FramePhase::Render,  FramePhase::Tweens,     FramePhase::Input,
-                               FramePhase::Update,  FramePhase::EndOfFrame, FramePhase::LateUpdate,
+  const FramePhase phases[] = {FramePhase::Render,   FramePhase::Tweens,       FramePhase::Input,
+                               FramePhase::Update,   FramePhase::EndOfFrame,   FramePhase::LateUpdate,
                                FramePhase::Routines, FramePhase::CanvasUpdate, FramePhase::FixedUpdate};
   for (FramePhase p : phases)
     ids.push_back(Player::AddHook(p, [&order, p] { order.push_back(std::to_string(static_cast<int>(p))); }));
-  ids.push_back(Player::AddHook(FramePhase::Tweens, [&order] { order.push_back("early-tweens"); }, -1));
+  ids.push_back(Player::AddHook(
+      FramePhase::Tweens, [&order] { order.push_back("early-tweens"); }, -1));
   auto n = Node::Create("n");
   AddRecorder(n.get(), "a");
   Take();

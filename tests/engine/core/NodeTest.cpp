@@ -122,8 +122,7 @@ TEST_F(Hierarchy, WorldAndLocalTransformsRoundTrip) {
 
   // Scale travels with the hierarchy; directions ignore it, vectors do not.
   ExpectNear(root->transform()->lossyScale(), {2, 2, 2});
-  ExpectNear(root->transform()->TransformVector({1, 0, 0}),
-             Quaternion::Euler(10, 45, -30) * Vector3(2, 0, 0));
+  ExpectNear(root->transform()->TransformVector({1, 0, 0}), Quaternion::Euler(10, 45, -30) * Vector3(2, 0, 0));
   EXPECT_NEAR(root->transform()->TransformDirection({1, 0, 0}).magnitude(), 1.0f, 1e-5f);
 }
 

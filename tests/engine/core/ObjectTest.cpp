@@ -1,5 +1,4 @@
 #include <gmock/gmock.h>
-
 #include <map>
 
 #include "Support.h"
@@ -27,10 +26,10 @@ class Cell : public Behaviour {
   std::string title = "cell";
   Mode mode = Mode::On;
   Vector3 offset{1, 2, 3};
-  WeakRef<Node> normalState;               // a node inside the tree
-  std::shared_ptr<Node> external;          // a node outside the tree
-  std::vector<WeakRef<Component>> parts;   // components inside and outside
-  std::shared_ptr<Cell> self;              // a component of the tree itself (kept strong on purpose)
+  WeakRef<Node> normalState;              // a node inside the tree
+  std::shared_ptr<Node> external;         // a node outside the tree
+  std::vector<WeakRef<Component>> parts;  // components inside and outside
+  std::shared_ptr<Cell> self;             // a component of the tree itself (kept strong on purpose)
   // Run-time only.
   int dataIndex = -1;
   int afterLoadCalls = 0;
@@ -140,11 +139,11 @@ class Route : public Behaviour {
 
  public:
   std::vector<std::shared_ptr<Waypoint>> points;
-  std::shared_ptr<Waypoint> start;    // also in points: the copy must share it the same way
-  WeakRef<Waypoint> current;          // a record this route holds
-  WeakRef<Waypoint> elsewhere;        // a record held outside the tree
-  std::shared_ptr<Palette> palette;   // an asset: shared by every copy
-  std::string notes;                  // private
+  std::shared_ptr<Waypoint> start;   // also in points: the copy must share it the same way
+  WeakRef<Waypoint> current;         // a record this route holds
+  WeakRef<Waypoint> elsewhere;       // a record held outside the tree
+  std::shared_ptr<Palette> palette;  // an asset: shared by every copy
+  std::string notes;                 // private
   void OnAfterDeserialize() override { Calls().push_back("route"); }
   static void Describe(Descriptor<Route>& d) {
     d.Field("points", &Route::points)
@@ -280,7 +279,8 @@ TEST_F(ObjectModel, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
   cell->mode = Mode::Auto;
   cell->normalState = WeakRef<Node>(normal.get());
   cell->external = outside;
-  cell->parts = {WeakRef<Component>(partInside), WeakRef<Component>(outsideComp), WeakRef<Component>(normal->transform())};
+  cell->parts = {WeakRef<Component>(partInside), WeakRef<Component>(outsideComp),
+                 WeakRef<Component>(normal->transform())};
   cell->self = cell->SharedFromThis<Cell>();
   cell->dataIndex = 99;
   cell->turbo = false;
@@ -305,7 +305,7 @@ TEST_F(ObjectModel, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
   EXPECT_EQ(c->title, "row");
   EXPECT_EQ(c->mode, Mode::Auto);
   EXPECT_FALSE(c->turbo);
-  EXPECT_EQ(c->normalState.get(), cNormal);   // remapped into the copy
+  EXPECT_EQ(c->normalState.get(), cNormal);     // remapped into the copy
   EXPECT_EQ(c->external.get(), outside.get());  // outside: kept
   ASSERT_EQ(c->parts.size(), 3u);
   EXPECT_EQ(c->parts[0].get(), cSelected->GetComponent<Cell>());
@@ -316,8 +316,8 @@ TEST_F(ObjectModel, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
   EXPECT_EQ(c->afterLoadCalls, 1);
   EXPECT_EQ(cell->afterLoadCalls, 0);  // the template itself was not reloaded
   // After-load hooks run before the copy wakes; the inactive child does not wake.
-  EXPECT_THAT(Calls(), ElementsAre("afterLoad:CellTemplate", "afterLoad:Selected", "awake:CellTemplate",
-                                   "enable:CellTemplate"));
+  EXPECT_THAT(Calls(),
+              ElementsAre("afterLoad:CellTemplate", "afterLoad:Selected", "awake:CellTemplate", "enable:CellTemplate"));
   EXPECT_TRUE(copy->isLive());
   EXPECT_FALSE(tpl->isLive());
 
@@ -347,7 +347,8 @@ TEST_F(ObjectModel, RecordFlagsAndFieldVisibility) {
   EXPECT_FALSE(Route::StaticType().isRecord());
   const TypeInfo& route = Route::StaticType();
   EXPECT_FALSE(route.FindField("notes")->isPublic);
-  for (const char* name : {"enabled", "points", "start", "current", "palette"}) EXPECT_TRUE(route.FindField(name)->isPublic) << name;
+  for (const char* name : {"enabled", "points", "start", "current", "palette"})
+    EXPECT_TRUE(route.FindField(name)->isPublic) << name;
   // Which references keep their targets: shared pointers (and lists of them), not weak ones.
   EXPECT_TRUE(route.FindField("points")->strongReference);
   EXPECT_TRUE(route.FindField("start")->strongReference);
@@ -409,7 +410,8 @@ TEST_F(ObjectModel, CloneGivesEachCopyItsOwnRecords) {
   EXPECT_EQ(r1->palette, route->palette);
   EXPECT_EQ(r1->notes, "hand-placed");  // private fields still clone
   // Records load before the component that holds them.
-  EXPECT_THAT(Calls(), ElementsAre("record:a", "record:b", "record:c", "route", "record:a", "record:b", "record:c", "route"));
+  EXPECT_THAT(Calls(),
+              ElementsAre("record:a", "record:b", "record:c", "route", "record:a", "record:b", "record:c", "route"));
   EXPECT_EQ(a->afterLoadCalls, 0);
 
   // Changing one copy's data leaves the template and the other copy alone.

@@ -72,8 +72,8 @@ TEST_F(Routines, NextFrameAndEndOfFrame) {
   host->StartCoroutine(Frames());  // runs at once up to its first wait
   Player::Step(0.1f);
   Player::Step(0.1f);
-  EXPECT_THAT(Calls(), ElementsAre("begin@1", "Update2", "next@2", "LateUpdate2", "end@2", "Update3", "done@3",
-                                   "LateUpdate3"));
+  EXPECT_THAT(Calls(),
+              ElementsAre("begin@1", "Update2", "next@2", "LateUpdate2", "end@2", "Update3", "done@3", "LateUpdate3"));
   EXPECT_EQ(Coroutine::runningCount(), 0u);
 }
 
@@ -120,9 +120,14 @@ TEST_F(Routines, WaitsForAnOperationAndAConditionAndAnotherRoutine) {
   int step = 0;
   auto body = std::make_unique<FunctionRoutine>([&, op]() -> std::optional<Yield> {
     switch (step++) {
-      case 0: return Yield::Until(op);
-      case 1: Mark("op"); return Yield::Until([&] { return flag; });
-      case 2: Mark("flag"); return std::nullopt;
+      case 0:
+        return Yield::Until(op);
+      case 1:
+        Mark("op");
+        return Yield::Until([&] { return flag; });
+      case 2:
+        Mark("flag");
+        return std::nullopt;
     }
     return std::nullopt;
   });

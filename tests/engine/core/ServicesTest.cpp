@@ -1,13 +1,12 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include "Support.h"
 #include "engine/base/Exception.h"
@@ -184,9 +183,8 @@ TEST_F(Services, TextMessagesReachTheNamedNodeOnTheMainThread) {
 
 TEST_F(Services, LogCarriesTextStackAndKind) {
   std::vector<std::tuple<std::string, std::string, LogType>> seen;
-  auto token = Log::AddListener([&](const std::string& text, const std::string& stack, LogType type) {
-    seen.emplace_back(text, stack, type);
-  });
+  auto token = Log::AddListener(
+      [&](const std::string& text, const std::string& stack, LogType type) { seen.emplace_back(text, stack, type); });
   Log::Info("hello");
   Log::Warning("careful");
   Log::Write(LogType::Error, "bad", "at main.lua:3");

@@ -1,7 +1,6 @@
 #pragma once
 // Shared fixture: a fresh world per test, and behaviours that record their calls.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

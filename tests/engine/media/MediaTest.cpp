@@ -210,8 +210,10 @@ TEST_F(Media, CharacterRuntimeLoopsOneMotion) {
   EXPECT_TRUE(CharacterAnimation2D::initialized());
   std::string modelJson = R"({"canvasWidth": 512, "textureCount": 2})";
   std::string motionJson = R"({"duration": 0.5})";
-  auto model = CharacterModel2D::loadModel(std::span(reinterpret_cast<const std::uint8_t*>(modelJson.data()), modelJson.size()));
-  auto motion = CharacterMotion2D::loadMotion(std::span(reinterpret_cast<const std::uint8_t*>(motionJson.data()), motionJson.size()));
+  auto model =
+      CharacterModel2D::loadModel(std::span(reinterpret_cast<const std::uint8_t*>(modelJson.data()), modelJson.size()));
+  auto motion = CharacterMotion2D::loadMotion(
+      std::span(reinterpret_cast<const std::uint8_t*>(motionJson.data()), motionJson.size()));
   EXPECT_FLOAT_EQ(model->getCanvasWidth(), 512);
   auto tex = std::make_shared<Texture>(4, 4);
   model->setTexture(1, tex);
@@ -228,8 +230,9 @@ TEST_F(Media, CharacterRuntimeLoopsOneMotion) {
   EXPECT_EQ(queue.startCount(), 3);  // 1.2 seconds of a 0.5-second motion
   EXPECT_EQ(model->updateCount(), 12);
   std::string bad = R"({"canvasWidth": "wide"})";
-  EXPECT_THROW(CharacterModel2D::loadModel(std::span(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size()), "m.json"),
-               InvalidDataException);
+  EXPECT_THROW(
+      CharacterModel2D::loadModel(std::span(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size()), "m.json"),
+      InvalidDataException);
 }
 
 TEST_F(Media, MediaComponentsComeFromTemplatesAndSurviveCloning) {
@@ -243,7 +246,8 @@ TEST_F(Media, MediaComponentsComeFromTemplatesAndSurviveCloning) {
       {"type": "engine.TrailRenderer", "fields": {"m_Time": 0.75, "m_SortingOrder": 4}},
       {"type": "engine.ParticleSystem", "fields": {"loop": false, "duration": 2}}
     ]
-  })", "Fx.prefab", nullptr);
+  })",
+                                           "Fx.prefab", nullptr);
   auto copy = Instantiate(*tmpl);
   auto* cam = copy->GetComponent<Camera>();
   ASSERT_TRUE(cam);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <thread>
 
 #include "engine/native/JavaClass.h"
@@ -41,8 +40,8 @@ TEST_F(Native, FakeClassRecordsCallsWithArgumentWidthsAndAnswers) {
   EXPECT_TRUE(cls.CallStatic<bool>("isInited"));
   EXPECT_EQ(cls.CallStatic<std::int32_t>("add", 2, 3), 5);
   // builderId, content, title, id (int32), broadcast time and more (int64).
-  cls.CallStatic("addLocalNotification", 0, std::string("content"), "title", std::int32_t{7}, std::int64_t{1700000000000},
-                 std::string(""));
+  cls.CallStatic("addLocalNotification", 0, std::string("content"), "title", std::int32_t{7},
+                 std::int64_t{1700000000000}, std::string(""));
   auto calls = cls.CallStatic<JavaValue>("nothing");  // unanswered: recorded, no value
   EXPECT_TRUE(calls.isNone());
 

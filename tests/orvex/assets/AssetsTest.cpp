@@ -22,7 +22,9 @@ struct Counts {
   bool used;
   bool operator==(const Counts&) const = default;
 };
-std::ostream& operator<<(std::ostream& o, const Counts& c) { return o << "{" << c.referenceCount << ", " << c.used << "}"; }
+std::ostream& operator<<(std::ostream& o, const Counts& c) {
+  return o << "{" << c.referenceCount << ", " << c.used << "}";
+}
 
 class AssetsTest : public AssetsWorld {
  protected:

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -93,7 +92,8 @@ TEST_F(SceneHelperTest, IsSceneLoadedMatchesNameOrPath) {
   ASSERT_NE(home, nullptr);
   EXPECT_TRUE(SceneHelper::IsSceneLoaded("Home"));
   EXPECT_TRUE(SceneHelper::IsSceneLoaded(home->path()));
-  for (const char* other : {"home", "Scenes/Home.scene", "Battle", ""}) EXPECT_FALSE(SceneHelper::IsSceneLoaded(other)) << other;
+  for (const char* other : {"home", "Scenes/Home.scene", "Battle", ""})
+    EXPECT_FALSE(SceneHelper::IsSceneLoaded(other)) << other;
 }
 
 TEST_F(SceneHelperTest, CreateSceneMakesAnEmptySceneOfThatName) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
-
 #include <string>
 
 #include "engine/assets/SceneManager.h"
@@ -23,8 +21,9 @@ class ScriptTest : public AssetsWorld {
     AssetsWorld::SetUp();
     script::SetLogHandler([this](script::LogLevel, std::string_view text) { errors.emplace_back(text); });
     server.Register(script::EngineCoreClasses());
-    server.Register({"custom classes",
-                     {&Orvex::BindAssets, &Orvex::BindDisposable, &Orvex::BindGameObjectPool, &Orvex::BindSceneHelper}});
+    server.Register(
+        {"custom classes",
+         {&Orvex::BindAssets, &Orvex::BindDisposable, &Orvex::BindGameObjectPool, &Orvex::BindSceneHelper}});
     server.SetLoader([](const std::string& name) {
       return script::ScriptSource{ReadText(Fixture("lua") / (name + ".lua")), name};
     });

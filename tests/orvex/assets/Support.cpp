@@ -1,9 +1,8 @@
 #include "tests/orvex/assets/Support.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"

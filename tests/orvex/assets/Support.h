@@ -2,9 +2,8 @@
 // Shared by the asset manager tests: the fixture game packed by orvex-pack into an installed
 // application folder, a persistent data folder whose assets folder plays the downloaded copy, and
 // a component kind the fixture templates carry.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/core/Behaviour.h"

@@ -28,7 +28,10 @@ void ExpectFailure(F&& f, const char* type, const char* message, const char* par
 }  // namespace
 
 TEST(ByteStream, ByteOrderTable) {
-  struct Case { Endian endian; Bytes bytes; } cases[] = {
+  struct Case {
+    Endian endian;
+    Bytes bytes;
+  } cases[] = {
       {Endian::BIG_ENDIAN, {0, 0, 0, 1}},
       {Endian::LITTLE_ENDIAN, {1, 0, 0, 0}},
   };
@@ -124,19 +127,32 @@ TEST(ByteStream, ArgumentChecks) {
   s.WriteBytes(&empty);  // an empty array writes nothing
   Bytes src{1, 2, 3, 4};
   Bytes dst(4);
-  struct Case { std::function<void()> call; const char* type; const char* message; const char* param; } cases[] = {
+  struct Case {
+    std::function<void()> call;
+    const char* type;
+    const char* message;
+    const char* param;
+  } cases[] = {
       {[&] { s.ReadBytes(nullptr, 0, 1); }, "System.ArgumentNullException", "ArgumentNull_Buffer", "bytes"},
-      {[&] { s.ReadBytes(&dst, -1, 1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "offset"},
-      {[&] { s.ReadBytes(&dst, 0, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "length"},
+      {[&] { s.ReadBytes(&dst, -1, 1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum",
+       "offset"},
+      {[&] { s.ReadBytes(&dst, 0, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum",
+       "length"},
       {[&] { s.ReadBytes(&dst, 3, 2); }, "System.ArgumentException", "Argument_InvalidOffLen", nullptr},
-      {[&] { s.ReadBytes(&dst, 0x7FFFFFFF, 0x7FFFFFFF); }, "System.ArgumentException", "Argument_InvalidOffLen", nullptr},
-      {[&] { s.ReadBytes(&dst, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "offset"},
+      {[&] { s.ReadBytes(&dst, 0x7FFFFFFF, 0x7FFFFFFF); }, "System.ArgumentException", "Argument_InvalidOffLen",
+       nullptr},
+      {[&] { s.ReadBytes(&dst, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum",
+       "offset"},
       {[&] { s.ReadBytes(&dst, 5); }, "System.ArgumentException", "Argument_InvalidOffLen", nullptr},
-      {[&] { s.ReadMultiByte(-1, &engine::Encoding::UTF8()); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "length"},
+      {[&] { s.ReadMultiByte(-1, &engine::Encoding::UTF8()); }, "System.ArgumentOutOfRangeException",
+       "ArgumentOutOfRange_NeedNonNegNum", "length"},
       {[&] { s.WriteBytes(nullptr); }, "System.ArgumentNullException", "ArgumentNull_Buffer", "bytes"},
-      {[&] { s.WriteBytes(&src, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "offset"},
-      {[&] { s.WriteBytes(&src, 5); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "length"},
-      {[&] { s.WriteBytes(&src, 1, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "length"},
+      {[&] { s.WriteBytes(&src, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum",
+       "offset"},
+      {[&] { s.WriteBytes(&src, 5); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum",
+       "length"},
+      {[&] { s.WriteBytes(&src, 1, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum",
+       "length"},
       {[&] { s.WriteBytes(&src, 2, 3); }, "System.ArgumentException", "Argument_InvalidOffLen", nullptr},
       {[&] { s.WriteBytes(&src, 1, 0x7FFFFFFF); }, "System.ArgumentException", "Argument_InvalidOffLen", nullptr},
   };
@@ -221,7 +237,10 @@ TEST(ByteArray, PositionLengthAndGrowth) {
   EXPECT_EQ(a.ToArray()[10], 9);
   EXPECT_EQ(a.ToArray()[8], 0);
 
-  struct Growth { int32_t length; size_t capacity; } growth[] = {{1, 256}, {256, 256}, {257, 512}, {1500, 1500}, {1501, 3000}};
+  struct Growth {
+    int32_t length;
+    size_t capacity;
+  } growth[] = {{1, 256}, {256, 256}, {257, 512}, {1500, 1500}, {1501, 3000}};
   ByteArray g;
   for (auto& c : growth) {
     g.set_length(c.length);
@@ -248,15 +267,26 @@ TEST(ByteArray, MoveAndArrayToArrayCopies) {
   EXPECT_EQ(a.ToArray(), (Bytes{1, 2, 1, 2, 3, 4}));
   a.Move(4, 6, 2);  // past the length: the array extends to the copy's end
   EXPECT_EQ(a.ToArray(), (Bytes{1, 2, 1, 2, 3, 4, 3, 4}));
-  struct Case { std::function<void()> call; const char* type; const char* message; const char* param; } cases[] = {
-      {[&] { a.Move(-1, 0, 1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "srcOffset"},
-      {[&] { a.Move(0, -1, 1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "dstOffset"},
+  struct Case {
+    std::function<void()> call;
+    const char* type;
+    const char* message;
+    const char* param;
+  } cases[] = {
+      {[&] { a.Move(-1, 0, 1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum",
+       "srcOffset"},
+      {[&] { a.Move(0, -1, 1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum",
+       "dstOffset"},
       {[&] { a.Move(0, 0, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "length"},
       {[&] { a.Move(7, 0, 2); }, "System.ArgumentException", "Argument_InvalidOffLen", nullptr},
       {[&] { a.Move(0x7FFFFFFF, 0, 0x7FFFFFFF); }, "System.ArgumentException", "Argument_InvalidOffLen", nullptr},
       {[&] { a.ReadByteArray(nullptr); }, "System.ArgumentNullException", "ArgumentNull_Buffer", "bytes"},
       {[&] { a.WriteByteArray(nullptr); }, "System.ArgumentNullException", "ArgumentNull_Buffer", "bytes"},
-      {[&] { ByteArray t; a.ReadByteArray(&t, -1, 0); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "offset"},
+      {[&] {
+         ByteArray t;
+         a.ReadByteArray(&t, -1, 0);
+       },
+       "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum", "offset"},
   };
   for (auto& c : cases) ExpectFailure(c.call, c.type, c.message, c.param);
 

@@ -1,11 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <random>
+#include <unistd.h>
 
 #include "engine/base/Exception.h"
 #include "engine/base/Files.h"
@@ -82,12 +80,19 @@ TEST(Compression, RangesAndArgumentChecks) {
   framed.insert(framed.end(), 3, 0xEE);
   EXPECT_EQ(Compression::Uncompress(&framed, 5, static_cast<int32_t>(packed.size())), part);
 
-  struct Case { std::function<void()> call; const char* type; const char* message; } cases[] = {
+  struct Case {
+    std::function<void()> call;
+    const char* type;
+    const char* message;
+  } cases[] = {
       {[&] { Compression::Compress(nullptr, 0, 0); }, "System.ArgumentNullException", "ArgumentNull_Buffer"},
-      {[&] { Compression::Compress(&x, -1, 1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum"},
-      {[&] { Compression::Compress(&x, 0, -1); }, "System.ArgumentOutOfRangeException", "ArgumentOutOfRange_NeedNonNegNum"},
+      {[&] { Compression::Compress(&x, -1, 1); }, "System.ArgumentOutOfRangeException",
+       "ArgumentOutOfRange_NeedNonNegNum"},
+      {[&] { Compression::Compress(&x, 0, -1); }, "System.ArgumentOutOfRangeException",
+       "ArgumentOutOfRange_NeedNonNegNum"},
       {[&] { Compression::Compress(&x, 300, 101); }, "System.ArgumentException", "Argument_InvalidOffLen"},
-      {[&] { Compression::Uncompress(&x, 0x7FFFFFFF, 0x7FFFFFFF); }, "System.ArgumentException", "Argument_InvalidOffLen"},
+      {[&] { Compression::Uncompress(&x, 0x7FFFFFFF, 0x7FFFFFFF); }, "System.ArgumentException",
+       "Argument_InvalidOffLen"},
       {[&] { Compression::Uncompress(nullptr); }, "System.ArgumentNullException", "ArgumentNull_Buffer"},
   };
   for (auto& c : cases) {
@@ -133,7 +138,8 @@ TEST(Compression, CorruptAndTruncatedInputFails) {
   EXPECT_THROW(Compression::Uncompress(&huge, Algorithm::LZMA), engine::InvalidDataException);
   // The limit for outside data.
   Bytes gz = Compression::Compress(&x);
-  EXPECT_THROW(Compression::Uncompress(std::span<const uint8_t>(gz), Algorithm::GZIP, 1000), engine::InvalidDataException);
+  EXPECT_THROW(Compression::Uncompress(std::span<const uint8_t>(gz), Algorithm::GZIP, 1000),
+               engine::InvalidDataException);
 }
 
 TEST_F(TempDir, ReadsWhatTheToolsWriteAndTheToolsReadWhatWeWrite) {
@@ -157,8 +163,10 @@ TEST_F(TempDir, ReadsWhatTheToolsWriteAndTheToolsReadWhatWeWrite) {
   engine::Files::WriteAllBytes(Path("ours.zlib"), Compression::Compress(&x, Algorithm::ZLIB));
   engine::Files::WriteAllBytes(Path("ours.lzma"), Compression::Compress(&x, Algorithm::LZMA));
   ASSERT_EQ(Run("gzip -d -c '" + Path("ours.gz") + "' > '" + Path("ours.gz.out") + "'"), 0);
-  ASSERT_EQ(Run("/usr/bin/python3 -c \"import sys,zlib; open(sys.argv[2],'wb').write(zlib.decompress(open(sys.argv[1],'rb').read()))\" '" +
-                Path("ours.zlib") + "' '" + Path("ours.zlib.out") + "'"), 0);
+  ASSERT_EQ(Run("/usr/bin/python3 -c \"import sys,zlib; "
+                "open(sys.argv[2],'wb').write(zlib.decompress(open(sys.argv[1],'rb').read()))\" '" +
+                Path("ours.zlib") + "' '" + Path("ours.zlib.out") + "'"),
+            0);
   ASSERT_EQ(Run("xz --format=lzma -d -c '" + Path("ours.lzma") + "' > '" + Path("ours.lzma.out") + "'"), 0);
   EXPECT_EQ(engine::Files::ReadAllBytes(Path("ours.gz.out")), x);
   EXPECT_EQ(engine::Files::ReadAllBytes(Path("ours.zlib.out")), x);

@@ -1,8 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/base/Exception.h"
 #include "engine/base/Files.h"
@@ -57,8 +55,13 @@ TEST_F(FileHelperTest, Md5Digests) {
 }
 
 TEST(ExtensionMethod, FirstLetterCase) {
-  struct Case { const char* in; const char* upper; const char* lower; } cases[] = {
-      {"", "", ""}, {"abc", "Abc", "abc"}, {"ABC", "ABC", "aBC"}, {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+  struct Case {
+    const char* in;
+    const char* upper;
+    const char* lower;
+  } cases[] = {
+      {"", "", ""},          {"abc", "Abc", "abc"},
+      {"ABC", "ABC", "aBC"}, {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
       {"1a", "1a", "1a"},
   };
   for (auto& c : cases) {

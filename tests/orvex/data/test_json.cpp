@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -28,7 +27,10 @@ Value MakeDict(std::initializer_list<std::pair<const char*, Value>> members) {
 }  // namespace
 
 TEST(JSONParse, NumberTyping) {
-  struct Case { const char* text; Value value; } cases[] = {
+  struct Case {
+    const char* text;
+    Value value;
+  } cases[] = {
       {"0.5", Value(0.5f)},
       {"1e39", Value(1e39)},
       {"-1e39", Value(-1e39)},
@@ -61,20 +63,37 @@ TEST(JSONParse, NumberTyping) {
   }
   EXPECT_TRUE(std::signbit(JSON::Parse("-0.0").AsSingle()));
 
-  struct Abort { const char* text; bool overflow; } aborts[] = {
-      {"-", false}, {"-x", false}, {"1.x", false}, {"1e5e5", false}, {"1.5.5", false}, {"1e5.5", false},
-      {"[1e]", false}, {"\"\\u00zz\"", false}, {"\"\\u 4 1\"", false},
-      {"18446744073709551616", true}, {"-9223372036854775809", true}, {"[99999999999999999999999]", true},
+  struct Abort {
+    const char* text;
+    bool overflow;
+  } aborts[] = {
+      {"-", false},
+      {"-x", false},
+      {"1.x", false},
+      {"1e5e5", false},
+      {"1.5.5", false},
+      {"1e5.5", false},
+      {"[1e]", false},
+      {"\"\\u00zz\"", false},
+      {"\"\\u 4 1\"", false},
+      {"18446744073709551616", true},
+      {"-9223372036854775809", true},
+      {"[99999999999999999999999]", true},
   };
   for (auto& a : aborts) {
-    if (a.overflow) EXPECT_THROW(JSON::Parse(a.text), engine::OverflowException) << a.text;
-    else EXPECT_THROW(JSON::Parse(a.text), engine::FormatException) << a.text;
+    if (a.overflow)
+      EXPECT_THROW(JSON::Parse(a.text), engine::OverflowException) << a.text;
+    else
+      EXPECT_THROW(JSON::Parse(a.text), engine::FormatException) << a.text;
   }
 }
 
 TEST(JSONParse, Recovery) {
   Value null;
-  struct Case { const char* text; Value value; } cases[] = {
+  struct Case {
+    const char* text;
+    Value value;
+  } cases[] = {
       {"", null},
       {"   \t\n ", null},
       {"nul", null},
@@ -100,8 +119,13 @@ TEST(JSONParse, Recovery) {
       {"[1 2]", MakeList({1, 2})},
       {"[\"\xF0\x9F\x98\x80\"]", MakeList({"\xF0\x9F\x98\x80"})},
       {"[\xF0\x9F\x98\x80]", MakeList({null, null})},  // one character, two code units, two bad elements
-      {"\xC2\xA0\xE3\x80\x80[\xEF\xBB\xBF" "1]", MakeList({1})},  // the wider white-space set
-      {"[\"a\xFF" "b\"]", MakeList({"a\xEF\xBF\xBD" "b"})},
+      {"\xC2\xA0\xE3\x80\x80[\xEF\xBB\xBF"
+       "1]",
+       MakeList({1})},  // the wider white-space set
+      {"[\"a\xFF"
+       "b\"]",
+       MakeList({"a\xEF\xBF\xBD"
+                 "b"})},
       {"[\"\\ud83d\\ude00\"]", MakeList({"\xF0\x9F\x98\x80"})},
       {"[\"\\ud83d\"]", MakeList({"\xED\xA0\xBD"})},  // a lone surrogate is kept
       {"[true,false,null]", MakeList({true, false, null})},
@@ -136,7 +160,10 @@ TEST(JSONParse, ReviverOrder) {
 }
 
 TEST(JSONStringify, ValuesAndEscapes) {
-  struct Case { Value value; const char* text; } cases[] = {
+  struct Case {
+    Value value;
+    const char* text;
+  } cases[] = {
       {Value(), "null"},
       {JSON::undefined, "null"},
       {Value(true), "true"},
@@ -170,8 +197,9 @@ TEST(JSONStringify, ValuesAndEscapes) {
 // Floats and doubles are written with the runtime's number text whatever the writer's path:
 // random bit patterns, ties at the eighth digit, and the edges of the plain (no exponent) form.
 TEST(JSONStringify, NumberTextOfReals) {
-  std::vector<float> floats = {1234566.5f, 1234567.5f, 9999999.0f, 9999999.5f, 0.00001f, 0.0000099999f,
-                               0.000099999995f, 1e7f, 16777215.0f, 0.1f, 1.0f / 3.0f, 123456.75f, 8388607.5f};
+  std::vector<float> floats = {1234566.5f,    1234567.5f,      9999999.0f, 9999999.5f,  0.00001f,
+                               0.0000099999f, 0.000099999995f, 1e7f,       16777215.0f, 0.1f,
+                               1.0f / 3.0f,   123456.75f,      8388607.5f};
   std::mt19937 rng(11);
   for (int i = 0; i < 60000; ++i) {
     uint32_t bits = rng();
@@ -192,7 +220,10 @@ TEST(JSONStringify, NumberTextOfReals) {
 TEST(JSONStringify, SpaceRules) {
   Value v = MakeDict({{"a", 1}, {"b", MakeList({true})}});
   EXPECT_EQ(JSON::Stringify(v, 2), "{\n  \"a\": 1,\n  \"b\": [\n    true\n  ]\n}");
-  struct Case { std::string text; std::string indent; } cases[] = {
+  struct Case {
+    std::string text;
+    std::string indent;
+  } cases[] = {
       {JSON::Stringify(MakeList({1}), 20), std::string(10, ' ')},
       {JSON::Stringify(MakeList({1}), -3), ""},
       {JSON::Stringify(MakeList({1}), "abcdefghijklmnop"), "abcdefghij"},
@@ -200,8 +231,10 @@ TEST(JSONStringify, SpaceRules) {
       {JSON::Stringify(MakeList({1}), "\t"), "\t"},
   };
   for (auto& c : cases) {
-    if (c.indent.empty()) EXPECT_EQ(c.text, "[1]");
-    else EXPECT_EQ(c.text, "[\n" + c.indent + "1\n]");
+    if (c.indent.empty())
+      EXPECT_EQ(c.text, "[1]");
+    else
+      EXPECT_EQ(c.text, "[\n" + c.indent + "1\n]");
   }
   EXPECT_EQ(JSON::Stringify(MakeDict({}), 4), "{}");
   EXPECT_EQ(JSON::Stringify(MakeList({}), 4), "[]");
@@ -224,7 +257,8 @@ TEST(JSONStringify, ReplacerAndFilter) {
   EXPECT_EQ(JSON::Stringify(nested, JSON::Filter{"a", "b", "x"}), "{\"a\":3,\"b\":{\"a\":1,\"b\":2}}");
   EXPECT_EQ(JSON::Stringify(nested, JSON::Filter{"c"}, 1), "{\n \"c\": 4\n}");
   EXPECT_EQ(JSON::Stringify(nested, JSON::Filter{}), "{}");
-  EXPECT_EQ(JSON::Stringify(nested, [](const std::string& k, const Value& x) { return k == "a" ? Value("A") : x; }, 0),
+  EXPECT_EQ(JSON::Stringify(
+                nested, [](const std::string& k, const Value& x) { return k == "a" ? Value("A") : x; }, 0),
             "{\"b\":{\"a\":\"A\",\"b\":2},\"a\":\"A\",\"c\":4}");
 }
 
@@ -249,8 +283,9 @@ TEST(JSONStringify, ObjectsAndCycles) {
 }
 
 TEST(JSON, RoundTripsThroughText) {
-  Value v = MakeDict({{"s", "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \"q\""}, {"n", MakeList({1, -2.5f, 1e300, uint64_t{UINT64_MAX}})},
-                  {"o", MakeDict({{"", Value()}})}});
+  Value v = MakeDict({{"s", "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \"q\""},
+                      {"n", MakeList({1, -2.5f, 1e300, uint64_t{UINT64_MAX}})},
+                      {"o", MakeDict({{"", Value()}})}});
   EXPECT_EQ(JSON::Parse(JSON::Stringify(v)), v);
   EXPECT_EQ(JSON::Parse(JSON::Stringify(v, 3)), v);
 }

@@ -1,13 +1,11 @@
 // The public JSON parsing suite from the shared data folder: every file parses or aborts with a
 // number error, and every file a strict reader accepts yields the value that reader gives.
-#include <gtest/gtest.h>
-
-#include <rapidjson/document.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
+#include <rapidjson/document.h>
 #include <sstream>
 
 #include "engine/base/Exception.h"

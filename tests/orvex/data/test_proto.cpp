@@ -8,7 +8,10 @@ using namespace Orvex;
 using Bytes = std::vector<uint8_t>;
 
 TEST(ProtoWriter, EncodingTable) {
-  struct Case { std::function<void(ProtoWriter&)> write; Bytes bytes; } cases[] = {
+  struct Case {
+    std::function<void(ProtoWriter&)> write;
+    Bytes bytes;
+  } cases[] = {
       {[](ProtoWriter& w) { w.WriteUInt32(300); }, {0xAC, 0x02}},
       {[](ProtoWriter& w) { w.WriteUInt32(0); }, {0x00}},
       {[](ProtoWriter& w) { w.WriteUInt32(UINT32_MAX); }, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
@@ -26,7 +29,11 @@ TEST(ProtoWriter, EncodingTable) {
       {[](ProtoWriter& w) { w.WriteString(""); }, {0x00}},
       {[](ProtoWriter& w) { w.WriteString("\xC3\xA9"); }, {0x02, 0xC3, 0xA9}},
       {[](ProtoWriter& w) { w.WriteString("\xED\xA0\x80"); }, {0x03, 0xEF, 0xBF, 0xBD}},
-      {[](ProtoWriter& w) { Bytes b{9, 8}; w.WriteBytes(&b); }, {0x02, 9, 8}},
+      {[](ProtoWriter& w) {
+         Bytes b{9, 8};
+         w.WriteBytes(&b);
+       },
+       {0x02, 9, 8}},
       {[](ProtoWriter& w) { w.WriteUInt32((1 << 3) | 2); }, {0x0A}},
   };
   for (auto& c : cases) {
@@ -137,7 +144,10 @@ TEST(ProtoReader, SkipAndBounds) {
     }
   }
 
-  struct Case { Bytes data; std::function<void(ProtoReader&)> read; } past[] = {
+  struct Case {
+    Bytes data;
+    std::function<void(ProtoReader&)> read;
+  } past[] = {
       {{}, [](ProtoReader& p) { p.ReadUInt32(); }},
       {{0x80}, [](ProtoReader& p) { p.ReadUInt32(); }},
       {{0x80, 0x80}, [](ProtoReader& p) { p.ReadUInt64(); }},

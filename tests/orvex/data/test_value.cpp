@@ -16,18 +16,24 @@ TEST(Value, KindsAndConversions) {
   EXPECT_EQ(Value("x").kind(), ValueKind::String);
   EXPECT_EQ(Value(static_cast<const char*>(nullptr)).kind(), ValueKind::Null);
 
-  struct Case { Value v; int32_t i; } toInt[] = {
-      {Value(2.5), 2}, {Value(3.5f), 4}, {Value("42"), 42}, {Value("-1.5"), -2}, {Value(true), 1},
-      {Value(), 0}, {Value(int64_t{-7}), -7}, {Value::Decimal("10.5"), 10},
+  struct Case {
+    Value v;
+    int32_t i;
+  } toInt[] = {
+      {Value(2.5), 2},  {Value(3.5f), 4}, {Value("42"), 42},        {Value("-1.5"), -2},
+      {Value(true), 1}, {Value(), 0},     {Value(int64_t{-7}), -7}, {Value::Decimal("10.5"), 10},
   };
   for (auto& c : toInt) EXPECT_EQ(c.v.ToInt32(), c.i) << c.v.ToString();
   EXPECT_THROW(Value(int64_t{1} << 40).ToInt32(), engine::OverflowException);
   EXPECT_THROW(Value(3e9).ToInt32(), engine::OverflowException);
   EXPECT_THROW(Value("abc").ToInt32(), engine::FormatException);
 
-  struct BoolCase { Value v; bool b; } toBool[] = {
-      {Value(true), true}, {Value("TRUE"), true}, {Value("false"), false}, {Value(2), true},
-      {Value(0.0), false}, {Value(), false},
+  struct BoolCase {
+    Value v;
+    bool b;
+  } toBool[] = {
+      {Value(true), true}, {Value("TRUE"), true}, {Value("false"), false},
+      {Value(2), true},    {Value(0.0), false},   {Value(), false},
   };
   for (auto& c : toBool) EXPECT_EQ(c.v.ToBoolean(), c.b) << c.v.ToString();
   EXPECT_THROW(Value("yes").ToBoolean(), engine::FormatException);

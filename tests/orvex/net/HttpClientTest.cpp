@@ -1,9 +1,8 @@
 // HttpPush and WebSocket against the local Python servers, plain and over TLS.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,9 +27,9 @@ std::string ChunkText(int i, int size) {
 template <class Base>
 class Recorded : public Base {
  public:
-  using Base::RequestText;
   using Base::m_Port;
   using Base::m_RequestHeaders;
+  using Base::RequestText;
   std::vector<std::string> messages;
   std::vector<std::string> errors;
   int opens = 0, closes = 0;
@@ -208,8 +207,10 @@ TEST_F(HttpClientTest, WebSocketAnswersThatBreakTheHandshakeAreErrorsWithoutClos
     const char* bad;
     const char* mention;
   };
-  const Case cases[] = {{"accept", "Sec-WebSocket-Accept"}, {"status", "status 200"},
-                        {"upgrade", "Upgrade"},             {"connection", "Connection"},
+  const Case cases[] = {{"accept", "Sec-WebSocket-Accept"},
+                        {"status", "status 200"},
+                        {"upgrade", "Upgrade"},
+                        {"connection", "Connection"},
                         {"protocol", "not offered"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);

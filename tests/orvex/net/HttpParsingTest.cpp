@@ -1,7 +1,6 @@
 // Header collection, URL parts, line reading, response header parsing and push framing, fed with
 // byte blocks directly (no socket), so every block boundary can be chosen.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -97,8 +96,14 @@ TEST(Uri, PartsAndDefaultPorts) {
 }
 
 TEST(Uri, RefusesMalformedUrlsAndControlCharacters) {
-  const char* bad[] = {"h:80/x", "http://", "http://h:99999/", "http://h:8x/", "http://h\r\nX-Evil: 1/",
-                       "http://h/p\r\nX-Evil: 1", "http://h/?q=\n", "http://ho st/"};
+  const char* bad[] = {"h:80/x",
+                       "http://",
+                       "http://h:99999/",
+                       "http://h:8x/",
+                       "http://h\r\nX-Evil: 1/",
+                       "http://h/p\r\nX-Evil: 1",
+                       "http://h/?q=\n",
+                       "http://ho st/"};
   for (const char* url : bad) {
     SCOPED_TRACE(url);
     std::string error;
@@ -126,8 +131,7 @@ class FedPush : public Orvex::HttpPush {
   }
 };
 
-const std::string kChunkedHead =
-    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nX-Note: a:b\r\nFlag\r\n\r\n";
+const std::string kChunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nX-Note: a:b\r\nFlag\r\n\r\n";
 
 TEST(HttpPushFraming, EveryChunkIsOneMessageWhateverTheBlockBoundaries) {
   const std::string body =
@@ -191,8 +195,9 @@ TEST(HttpPushFraming, NeitherChunkedNorContentLengthIsAnErrorAndCloses) {
   int closes = 0;
   push.onClose = [&] { ++closes; };
   push.Feed("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nhello", 4096);
-  EXPECT_EQ(push.errors,
-            (std::vector<std::string>{"响应头中没有发现 Content-Length 或者 TransferEncoding != 'chunked', 关闭该连接！"}));
+  EXPECT_EQ(
+      push.errors,
+      (std::vector<std::string>{"响应头中没有发现 Content-Length 或者 TransferEncoding != 'chunked', 关闭该连接！"}));
   EXPECT_TRUE(push.messages.empty());
   EXPECT_EQ(closes, 0);
 }

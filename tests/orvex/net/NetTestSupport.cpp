@@ -1,19 +1,18 @@
 #include "NetTestSupport.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
+#include <regex>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <regex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "orvex/net/SockTicker.h"

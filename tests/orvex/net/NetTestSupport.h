@@ -4,10 +4,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace nettest {
 
@@ -27,13 +26,13 @@ struct Servers {
 const Servers* GetServers(std::string* why, bool* missing);
 
 // For fixtures: skips or fails the test when the servers do not run.
-#define NETTEST_REQUIRE_SERVERS(servers)                     \
-  do {                                                       \
-    std::string why_;                                        \
-    bool missing_ = false;                                   \
-    servers = nettest::GetServers(&why_, &missing_);         \
-    if (!servers && missing_) GTEST_SKIP() << why_;          \
-    if (!servers) FAIL() << why_;                            \
+#define NETTEST_REQUIRE_SERVERS(servers)             \
+  do {                                               \
+    std::string why_;                                \
+    bool missing_ = false;                           \
+    servers = nettest::GetServers(&why_, &missing_); \
+    if (!servers && missing_) GTEST_SKIP() << why_;  \
+    if (!servers) FAIL() << why_;                    \
   } while (0)
 
 // Installs itself as the connections' per-frame registration for its lifetime.

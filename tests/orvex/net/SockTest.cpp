@@ -1,6 +1,5 @@
 // The main-thread side of a connection: the queue, the per-frame pump and the state it keeps.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -1,9 +1,8 @@
 // TCP connections against local servers: connect, receive, sends that complete partially, close.
-#include <gtest/gtest.h>
-#include <openssl/sha.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
+#include <openssl/sha.h>
 #include <string>
 #include <thread>
 #include <vector>

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -16,114 +15,113 @@ float GameClock() { return g_Game; }
 float RealClock() { return g_Real; }
 
 class SchedulerScriptTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Orvex::Scheduler::SetClocks(&GameClock, &RealClock);
-        Orvex::Scheduler::RemoveAll();
-        g_Game = g_Real = 0;
-        script::SetLogHandler([this](script::LogLevel, std::string_view text) { errors.emplace_back(text); });
-        server.Register({"custom", {&Orvex::BindDisposable, &Orvex::BindScheduler, &Orvex::BindSchedulerProxy,
-                                    &Orvex::BindTimeHelper}});
-        server.SetLoader([](const std::string& name) {
-            return script::ScriptSource{ReadFixture(name), name};
-        });
+ protected:
+  void SetUp() override {
+    Orvex::Scheduler::SetClocks(&GameClock, &RealClock);
+    Orvex::Scheduler::RemoveAll();
+    g_Game = g_Real = 0;
+    script::SetLogHandler([this](script::LogLevel, std::string_view text) { errors.emplace_back(text); });
+    server.Register(
+        {"custom",
+         {&Orvex::BindDisposable, &Orvex::BindScheduler, &Orvex::BindSchedulerProxy, &Orvex::BindTimeHelper}});
+    server.SetLoader([](const std::string& name) { return script::ScriptSource{ReadFixture(name), name}; });
+  }
+  void TearDown() override {
+    Orvex::Scheduler::RemoveAll();
+    script::SetLogHandler(nullptr);
+  }
+  static std::string ReadFixture(const std::string& name) {
+    std::string path = std::string(ORVEX_TEST_DIR) + "/fixtures/" + name + ".lua";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw std::runtime_error("Can't find " + name);
+    std::string s;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+    return s;
+  }
+  void Frame(float dt, bool gameClockRuns = true) {
+    if (gameClockRuns) g_Game += dt;
+    g_Real += dt;
+    Orvex::Scheduler::Step();
+  }
+  std::vector<std::string> Log() {
+    std::vector<std::string> out;
+    lua_State* L = server.G();
+    lua_getglobal(L, "log");
+    for (lua_Integer i = 1; i <= luaL_len(L, -1); ++i) {
+      lua_rawgeti(L, -1, i);
+      out.emplace_back(lua_tostring(L, -1));
+      lua_pop(L, 1);
     }
-    void TearDown() override {
-        Orvex::Scheduler::RemoveAll();
-        script::SetLogHandler(nullptr);
-    }
-    static std::string ReadFixture(const std::string& name) {
-        std::string path = std::string(ORVEX_TEST_DIR) + "/fixtures/" + name + ".lua";
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) throw std::runtime_error("Can't find " + name);
-        std::string s;
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-        std::fclose(f);
-        return s;
-    }
-    void Frame(float dt, bool gameClockRuns = true) {
-        if (gameClockRuns) g_Game += dt;
-        g_Real += dt;
-        Orvex::Scheduler::Step();
-    }
-    std::vector<std::string> Log() {
-        std::vector<std::string> out;
-        lua_State* L = server.G();
-        lua_getglobal(L, "log");
-        for (lua_Integer i = 1; i <= luaL_len(L, -1); ++i) {
-            lua_rawgeti(L, -1, i);
-            out.emplace_back(lua_tostring(L, -1));
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-        return out;
-    }
-    int Count(const std::string& entry) {
-        int n = 0;
-        for (auto& e : Log()) n += e == entry;
-        return n;
-    }
+    lua_pop(L, 1);
+    return out;
+  }
+  int Count(const std::string& entry) {
+    int n = 0;
+    for (auto& e : Log()) n += e == entry;
+    return n;
+  }
 
-    script::LuaServer server;
-    std::vector<std::string> errors;
+  script::LuaServer server;
+  std::vector<std::string> errors;
 };
 
 TEST_F(SchedulerScriptTest, ScriptSurface) {
-    ASSERT_NO_THROW(server.doFile("scheduler_script")) << (errors.empty() ? "" : errors.back());
-    const int top = lua_gettop(server.G());
-    Frame(0.25f, false);  // the game clock stands still, the real clock moves
-    EXPECT_EQ(Count("tick"), 1);
-    EXPECT_EQ(Count("timeout"), 1);
-    EXPECT_EQ(Count("timeout 0.25"), 0);
-    EXPECT_EQ(Count("real timeout 0.25"), 1);
-    for (int i = 0; i < 8; ++i) Frame(0.25f);
-    EXPECT_EQ(Count("timeout 0.25"), 1);
-    EXPECT_EQ(Count("interval"), 2);
-    EXPECT_EQ(Count("real interval"), 1);
-    EXPECT_EQ(Count("delayed interval"), 1);
-    EXPECT_EQ(Count("delayed real interval"), 1);
-    EXPECT_EQ(Count("tick"), 9);
-    EXPECT_EQ(Count("never"), 0);
-    const int adopted = Count("adopted");
-    EXPECT_GT(adopted, 0);
+  ASSERT_NO_THROW(server.doFile("scheduler_script")) << (errors.empty() ? "" : errors.back());
+  const int top = lua_gettop(server.G());
+  Frame(0.25f, false);  // the game clock stands still, the real clock moves
+  EXPECT_EQ(Count("tick"), 1);
+  EXPECT_EQ(Count("timeout"), 1);
+  EXPECT_EQ(Count("timeout 0.25"), 0);
+  EXPECT_EQ(Count("real timeout 0.25"), 1);
+  for (int i = 0; i < 8; ++i) Frame(0.25f);
+  EXPECT_EQ(Count("timeout 0.25"), 1);
+  EXPECT_EQ(Count("interval"), 2);
+  EXPECT_EQ(Count("real interval"), 1);
+  EXPECT_EQ(Count("delayed interval"), 1);
+  EXPECT_EQ(Count("delayed real interval"), 1);
+  EXPECT_EQ(Count("tick"), 9);
+  EXPECT_EQ(Count("never"), 0);
+  const int adopted = Count("adopted");
+  EXPECT_GT(adopted, 0);
 
-    ASSERT_TRUE(server.doString("assert(removeTick() == true) assert(removeTick() == false)", "check"))
-        << errors.back();
-    ASSERT_TRUE(server.doString("releaseProxy()", "release"));
-    for (int i = 0; i < 4; ++i) Frame(0.25f);
-    EXPECT_EQ(Count("tick"), 9);
-    EXPECT_EQ(Count("adopted"), adopted);  // the adopted task went with the proxy
-    EXPECT_EQ(Count("proxy timeout"), 0);
-    EXPECT_EQ(Orvex::Scheduler::taskCount(), 0u);
-    EXPECT_EQ(lua_gettop(server.G()), top);
+  ASSERT_TRUE(server.doString("assert(removeTick() == true) assert(removeTick() == false)", "check")) << errors.back();
+  ASSERT_TRUE(server.doString("releaseProxy()", "release"));
+  for (int i = 0; i < 4; ++i) Frame(0.25f);
+  EXPECT_EQ(Count("tick"), 9);
+  EXPECT_EQ(Count("adopted"), adopted);  // the adopted task went with the proxy
+  EXPECT_EQ(Count("proxy timeout"), 0);
+  EXPECT_EQ(Orvex::Scheduler::taskCount(), 0u);
+  EXPECT_EQ(lua_gettop(server.G()), top);
 }
 
 TEST_F(SchedulerScriptTest, ScriptErrorsInTasksLeaveTheStepAndTheTaskStaysScheduled) {
-    ASSERT_TRUE(server.doString("n = 0 Orvex.Scheduler.Interval(function() n = n + 1 error('bad task') end, 1)",
-                                "schedule"));
-    EXPECT_ANY_THROW(Frame(1));
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("bad task"), std::string::npos);
-    EXPECT_ANY_THROW(Frame(1));
-    EXPECT_TRUE(server.doString("assert(n == 2)", "check"));
-    EXPECT_EQ(Orvex::Scheduler::taskCount(), 1u);
+  ASSERT_TRUE(
+      server.doString("n = 0 Orvex.Scheduler.Interval(function() n = n + 1 error('bad task') end, 1)", "schedule"));
+  EXPECT_ANY_THROW(Frame(1));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("bad task"), std::string::npos);
+  EXPECT_ANY_THROW(Frame(1));
+  EXPECT_TRUE(server.doString("assert(n == 2)", "check"));
+  EXPECT_EQ(Orvex::Scheduler::taskCount(), 1u);
 }
 
 TEST_F(SchedulerScriptTest, ForgottenProxyIsReclaimedByTheCollector) {
-    ASSERT_TRUE(server.doString("runs = 0 do local p = Orvex.Scheduler.Proxy.Get() "
-                                "p:Interval(function() runs = runs + 1 end, 1) end collectgarbage() collectgarbage()",
-                                "forget"));
-    Frame(1);
-    Frame(1);
-    EXPECT_TRUE(server.doString("assert(runs == 0, runs)", "check")) << (errors.empty() ? "" : errors.back());
-    EXPECT_EQ(Orvex::Scheduler::taskCount(), 0u);
+  ASSERT_TRUE(
+      server.doString("runs = 0 do local p = Orvex.Scheduler.Proxy.Get() "
+                      "p:Interval(function() runs = runs + 1 end, 1) end collectgarbage() collectgarbage()",
+                      "forget"));
+  Frame(1);
+  Frame(1);
+  EXPECT_TRUE(server.doString("assert(runs == 0, runs)", "check")) << (errors.empty() ? "" : errors.back());
+  EXPECT_EQ(Orvex::Scheduler::taskCount(), 0u);
 }
 
 TEST_F(SchedulerScriptTest, WrongArgumentsFail) {
-    EXPECT_FALSE(server.doString("Orvex.Scheduler.Timeout(42)", "bad"));
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("No matched override function to call"), std::string::npos) << errors.back();
+  EXPECT_FALSE(server.doString("Orvex.Scheduler.Timeout(42)", "bad"));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("No matched override function to call"), std::string::npos) << errors.back();
 }
 
-} // namespace
+}  // namespace

@@ -62,7 +62,9 @@ TEST_F(SdkFixture, BadScriptsAreRejectedWithTheFileNamedAndRegisterNothing) {
   EXPECT_THROW(DesktopSdk::InstallFromFile((dir / "missing.json").string()), engine::IOException);
   struct Case {
     const char* text;
-  } cases[] = {{"[1]"}, {R"({"sdk": 3})"}, {R"({"sdk": {"Login": 1}})"},
+  } cases[] = {{"[1]"},
+               {R"({"sdk": 3})"},
+               {R"({"sdk": {"Login": 1}})"},
                {R"({"sdk": {"Login": {"reply": {"message": 5}}}, "genre": {}})"},
                {R"({"sdk": {"X": {"returns": [1]}}})"}};
   for (const auto& c : cases) {

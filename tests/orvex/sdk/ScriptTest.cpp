@@ -74,8 +74,8 @@ TEST_F(SdkScript, ALoginFlowFromScriptsAgainstTheDesktopStandIn) {
   auto role = main->CallsTo("SubmitRoleInfo");
   ASSERT_EQ(role.size(), 1u);
   EXPECT_EQ(role[0].args,
-            (std::vector<engine::JavaValue>{std::string("1"), std::string("r-9"), std::string("Ann"),
-                                            std::string("12"), std::string(""), std::string(""), std::string("")}));
+            (std::vector<engine::JavaValue>{std::string("1"), std::string("r-9"), std::string("Ann"), std::string("12"),
+                                            std::string(""), std::string(""), std::string("")}));
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -83,7 +83,8 @@ TEST_F(SdkScript, AssigningAnEventFieldReplacesTheScriptsHandlerAndNilRemovesIt)
   ASSERT_TRUE(server.doString(R"(
     count = 0
     Orvex.External.OrvexSDK.onLogout = function() count = count + 1 end
-    Orvex.External.OrvexSDK.onLogout = function() count = count + 10 end)", "events"));
+    Orvex.External.OrvexSDK.onLogout = function() count = count + 10 end)",
+                              "events"));
   Send(R"({"op":"Logout"})");
   ASSERT_TRUE(server.doString("assert(count == 10, count) Orvex.External.OrvexSDK.onLogout = nil", "check"));
   Send(R"({"op":"Logout"})");

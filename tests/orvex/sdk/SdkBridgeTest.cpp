@@ -5,8 +5,7 @@
 namespace sdktest {
 namespace {
 
-const char* kLoginSuccess =
-    R"({"op":"LoginSuccess","vrsso":"tok","vrperson":"per","userName":"ann","userId":12})";
+const char* kLoginSuccess = R"({"op":"LoginSuccess","vrsso":"tok","vrperson":"per","userName":"ann","userId":12})";
 
 TEST_F(SdkFixture, LoginAfterLogoutSwitchesAccountUntilALoginSucceeds) {
   RegisterFakes();
@@ -19,8 +18,8 @@ TEST_F(SdkFixture, LoginAfterLogoutSwitchesAccountUntilALoginSucceeds) {
   OrvexSDK::Login(nullptr, nullptr);
   OrvexSDK::Login(true, nullptr, nullptr);
   OrvexSDK::Login("ann", "pw", nullptr, nullptr);
-  EXPECT_EQ(MainMethods(), (std::vector<std::string>{"Login", "Logout", "SwitchAccount", "Login", "LoginWithUUID",
-                                                     "LoginWithPWD"}));
+  EXPECT_EQ(MainMethods(),
+            (std::vector<std::string>{"Login", "Logout", "SwitchAccount", "Login", "LoginWithUUID", "LoginWithPWD"}));
   auto pwd = main->CallsTo("LoginWithPWD");
   ASSERT_EQ(pwd.size(), 1u);
   EXPECT_EQ(pwd[0].args, (std::vector<engine::JavaValue>{std::string("ann"), std::string("pw")}));
@@ -79,8 +78,12 @@ TEST_F(SdkFixture, ServerListParsing) {
   struct Case {
     std::string inited;  // the "inited" member, or "" for none
     bool expected;
-  } cases[] = {{"", false}, {R"(,"inited":true)", true}, {R"(,"inited":"False")", false},
-               {R"(,"inited":"tRuE")", true}, {R"(,"inited":0)", false}, {R"(,"inited":2.5)", true}};
+  } cases[] = {{"", false},
+               {R"(,"inited":true)", true},
+               {R"(,"inited":"False")", false},
+               {R"(,"inited":"tRuE")", true},
+               {R"(,"inited":0)", false},
+               {R"(,"inited":2.5)", true}};
   for (const auto& c : cases) {
     auto list = OrvexSDKReceiver::ParseServerList(R"({"servers":[{)" + fields + c.inited + "}]}");
     ASSERT_EQ(list.size(), 1u) << c.inited;
@@ -149,11 +152,11 @@ TEST_F(SdkFixture, MalformedMessagesAreDroppedWithoutRaisingAnything) {
       "\"LoginSuccess\"",
       "",
       R"({"vrsso":"no op"})",
-      R"({"op":"LoginSuccess","vrsso":"a"})",                  // keys missing
-      R"({"op":"LoginError","retCode":"abc","retMsg":"m"})",   // not numeric text
-      R"({"op":"LoginError","retCode":1e20,"retMsg":"m"})",    // beyond 32 bits
-      R"({"op":"LoginError","retCode":true,"retMsg":"m"})",    // neither number nor text
-      R"({"op":"LoginError","retCode":1-2,"retMsg":"m"})",     // malformed number
+      R"({"op":"LoginSuccess","vrsso":"a"})",                 // keys missing
+      R"({"op":"LoginError","retCode":"abc","retMsg":"m"})",  // not numeric text
+      R"({"op":"LoginError","retCode":1e20,"retMsg":"m"})",   // beyond 32 bits
+      R"({"op":"LoginError","retCode":true,"retMsg":"m"})",   // neither number nor text
+      R"({"op":"LoginError","retCode":1-2,"retMsg":"m"})",    // malformed number
       R"({"op":"InitServer"})",
       R"({"op":"GetServerList"})",
       R"({"op":"GetServerList","serverList":"{\"servers\":[{\"id\":\"1\"}]}"})",  // server keys missing

@@ -1,9 +1,8 @@
 #pragma once
 // A fresh world for each SDK test: fake native classes that record every call, an empty
 // preferences folder, and the SDK's state as at start.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,7 +1,6 @@
 // The tween facade driven by real Lua fixtures (lua/*.lua) on a headless frame loop.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <tuple>
 
@@ -57,7 +56,8 @@ void BindProbe(script::Binder& b) {
                   const engine::Vector3 p = t->localPosition();
                   return std::make_tuple(p.x, p.y, p.z);
                 })
-      .Function("Step", [](float dt, std::optional<int> frames) { engine::Player::StepFrames(frames.value_or(1), dt); });
+      .Function("Step",
+                [](float dt, std::optional<int> frames) { engine::Player::StepFrames(frames.value_or(1), dt); });
 }
 
 class Facade : public ::testing::Test {
@@ -69,9 +69,9 @@ class Facade : public ::testing::Test {
     engine::Time::set_timeScale(1);
     server.SetLoader([](const std::string& name) { return script::ScriptSource{ReadFixture(name), name + ".lua"}; });
     script::Binder b(server.G());
-    for (auto step : {Orvex::BindEase, Orvex::BindOrvexTween, Orvex::BindUpdateType, Orvex::BindLoopType,
-                      Orvex::BindTween, Orvex::BindTweener, Orvex::BindSequence, Orvex::BindRotateMode,
-                      Orvex::BindPathType, Orvex::BindPathMode})
+    for (auto step :
+         {Orvex::BindEase, Orvex::BindOrvexTween, Orvex::BindUpdateType, Orvex::BindLoopType, Orvex::BindTween,
+          Orvex::BindTweener, Orvex::BindSequence, Orvex::BindRotateMode, Orvex::BindPathType, Orvex::BindPathMode})
       step(b);
     BindProbe(b);
   }
@@ -103,16 +103,16 @@ TEST_F(Facade, RestartRewindAndKillById) { Run("controls"); }
 TEST_F(Facade, SequencesAndNodeTweensFromScripts) { Run("sequence"); }
 
 TEST_F(Facade, ShakeDefaultsFilledByTheFacade) {
-  ASSERT_TRUE(server.doString(
-      "local t = Probe.NewTransform()\n"
-      "shakeP = OrvexTween.DOShakePosition(t, 0.5)\n"
-      "shakeR = OrvexTween.DOShakeRotation(t, 0.5)\n"
-      "shakeS = OrvexTween.DOShakeScale(t, 0.5, 2, 3, 4, false)\n"
-      "shakeA = OrvexTween.DOShakePosition(t, 0.5, 1, 2, 3)\n"
-      "local cam = Probe.NewCamera()\n"
-      "camP = OrvexTween.DOShakePosition(cam, 0.5)\n"
-      "camR = OrvexTween.DOShakeRotation(cam, 0.5)\n",
-      "shakes"));
+  ASSERT_TRUE(
+      server.doString("local t = Probe.NewTransform()\n"
+                      "shakeP = OrvexTween.DOShakePosition(t, 0.5)\n"
+                      "shakeR = OrvexTween.DOShakeRotation(t, 0.5)\n"
+                      "shakeS = OrvexTween.DOShakeScale(t, 0.5, 2, 3, 4, false)\n"
+                      "shakeA = OrvexTween.DOShakePosition(t, 0.5, 1, 2, 3)\n"
+                      "local cam = Probe.NewCamera()\n"
+                      "camP = OrvexTween.DOShakePosition(cam, 0.5)\n"
+                      "camR = OrvexTween.DOShakeRotation(cam, 0.5)\n",
+                      "shakes"));
   lua_State* L = server.G();
   auto shakeOf = [&](const char* global) {
     lua_getglobal(L, global);

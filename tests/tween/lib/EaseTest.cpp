@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
+#include <gtest/gtest.h>
 
 #include "tween/lib/Ease.h"
 
@@ -32,36 +31,21 @@ TEST(Ease, ValuesAtQuarterHalfAndThreeQuarters) {
     std::array<float, 3> values;
   };
   const Case cases[] = {
-      {Ease::Linear, {0.250000f, 0.500000f, 0.750000f}},
-      {Ease::SineIn, {0.076120f, 0.292893f, 0.617317f}},
-      {Ease::SineOut, {0.382683f, 0.707107f, 0.923880f}},
-      {Ease::SineInOut, {0.146447f, 0.500000f, 0.853553f}},
-      {Ease::QuadIn, {0.062500f, 0.250000f, 0.562500f}},
-      {Ease::QuadOut, {0.437500f, 0.750000f, 0.937500f}},
-      {Ease::QuadInOut, {0.125000f, 0.500000f, 0.875000f}},
-      {Ease::CubicIn, {0.015625f, 0.125000f, 0.421875f}},
-      {Ease::CubicOut, {0.578125f, 0.875000f, 0.984375f}},
-      {Ease::CubicInOut, {0.062500f, 0.500000f, 0.937500f}},
-      {Ease::QuartIn, {0.003906f, 0.062500f, 0.316406f}},
-      {Ease::QuartOut, {0.683594f, 0.937500f, 0.996094f}},
-      {Ease::QuartInOut, {0.031250f, 0.500000f, 0.968750f}},
-      {Ease::QuintIn, {0.000977f, 0.031250f, 0.237305f}},
-      {Ease::QuintOut, {0.762695f, 0.968750f, 0.999023f}},
-      {Ease::QuintInOut, {0.015625f, 0.500000f, 0.984375f}},
-      {Ease::ExpoIn, {0.005524f, 0.031250f, 0.176777f}},
-      {Ease::ExpoOut, {0.823223f, 0.968750f, 0.994476f}},
-      {Ease::ExpoInOut, {0.015625f, 0.500000f, 0.984375f}},
-      {Ease::CircIn, {0.031754f, 0.133975f, 0.338562f}},
-      {Ease::CircOut, {0.661438f, 0.866025f, 0.968246f}},
-      {Ease::CircInOut, {0.066987f, 0.500000f, 0.933013f}},
-      {Ease::ElasticIn, {-0.005524f, -0.052884f, -0.122379f}},
-      {Ease::ElasticOut, {0.700844f, 0.978366f, 1.005524f}},
-      {Ease::ElasticInOut, {0.025797f, 0.500000f, 1.001858f}},
-      {Ease::BackIn, {-0.064137f, -0.087698f, 0.182590f}},
-      {Ease::BackOut, {0.817410f, 1.087697f, 1.064137f}},
-      {Ease::BackInOut, {-0.099682f, 0.500000f, 1.099682f}},
-      {Ease::BounceIn, {0.027344f, 0.234375f, 0.527344f}},
-      {Ease::BounceOut, {0.472656f, 0.765625f, 0.972656f}},
+      {Ease::Linear, {0.250000f, 0.500000f, 0.750000f}},       {Ease::SineIn, {0.076120f, 0.292893f, 0.617317f}},
+      {Ease::SineOut, {0.382683f, 0.707107f, 0.923880f}},      {Ease::SineInOut, {0.146447f, 0.500000f, 0.853553f}},
+      {Ease::QuadIn, {0.062500f, 0.250000f, 0.562500f}},       {Ease::QuadOut, {0.437500f, 0.750000f, 0.937500f}},
+      {Ease::QuadInOut, {0.125000f, 0.500000f, 0.875000f}},    {Ease::CubicIn, {0.015625f, 0.125000f, 0.421875f}},
+      {Ease::CubicOut, {0.578125f, 0.875000f, 0.984375f}},     {Ease::CubicInOut, {0.062500f, 0.500000f, 0.937500f}},
+      {Ease::QuartIn, {0.003906f, 0.062500f, 0.316406f}},      {Ease::QuartOut, {0.683594f, 0.937500f, 0.996094f}},
+      {Ease::QuartInOut, {0.031250f, 0.500000f, 0.968750f}},   {Ease::QuintIn, {0.000977f, 0.031250f, 0.237305f}},
+      {Ease::QuintOut, {0.762695f, 0.968750f, 0.999023f}},     {Ease::QuintInOut, {0.015625f, 0.500000f, 0.984375f}},
+      {Ease::ExpoIn, {0.005524f, 0.031250f, 0.176777f}},       {Ease::ExpoOut, {0.823223f, 0.968750f, 0.994476f}},
+      {Ease::ExpoInOut, {0.015625f, 0.500000f, 0.984375f}},    {Ease::CircIn, {0.031754f, 0.133975f, 0.338562f}},
+      {Ease::CircOut, {0.661438f, 0.866025f, 0.968246f}},      {Ease::CircInOut, {0.066987f, 0.500000f, 0.933013f}},
+      {Ease::ElasticIn, {-0.005524f, -0.052884f, -0.122379f}}, {Ease::ElasticOut, {0.700844f, 0.978366f, 1.005524f}},
+      {Ease::ElasticInOut, {0.025797f, 0.500000f, 1.001858f}}, {Ease::BackIn, {-0.064137f, -0.087698f, 0.182590f}},
+      {Ease::BackOut, {0.817410f, 1.087697f, 1.064137f}},      {Ease::BackInOut, {-0.099682f, 0.500000f, 1.099682f}},
+      {Ease::BounceIn, {0.027344f, 0.234375f, 0.527344f}},     {Ease::BounceOut, {0.472656f, 0.765625f, 0.972656f}},
       {Ease::BounceInOut, {0.117188f, 0.500000f, 0.882812f}},
   };
   for (const Case& c : cases) {
@@ -94,17 +78,15 @@ TEST(Ease, FlashCountsFlashesAndPeriodFillsTheDips) {
     float t, amount, period, value;
   };
   const Case cases[] = {
-      {Ease::Flash, 0.1f, 3, 0, 0.5f},   // rising to the first flash
-      {Ease::Flash, 0.2f, 3, 0, 1.f},    // first flash
-      {Ease::Flash, 0.3f, 3, 0, 0.5f},   // falling
-      {Ease::Flash, 0.4f, 3, 0, 0.f},    // first dip
-      {Ease::Flash, 0.6f, 3, 0, 1.f},    // second flash
-      {Ease::Flash, 0.4f, 3, 0.5f, 0.2f},    // dips get shallower over time
-      {Ease::Flash, 0.4f, 3, -0.5f, 0.3f},   // dips shallow at first
-      {Ease::Flash, 0.5f, 1, 0, 0.5f},   // one flash is a straight rise
-      {Ease::FlashIn, 0.5f, 1, 0, 0.25f},
-      {Ease::FlashOut, 0.5f, 1, 0, 0.75f},
-      {Ease::FlashInOut, 0.25f, 1, 0, 0.125f},
+      {Ease::Flash, 0.1f, 3, 0, 0.5f},      // rising to the first flash
+      {Ease::Flash, 0.2f, 3, 0, 1.f},       // first flash
+      {Ease::Flash, 0.3f, 3, 0, 0.5f},      // falling
+      {Ease::Flash, 0.4f, 3, 0, 0.f},       // first dip
+      {Ease::Flash, 0.6f, 3, 0, 1.f},       // second flash
+      {Ease::Flash, 0.4f, 3, 0.5f, 0.2f},   // dips get shallower over time
+      {Ease::Flash, 0.4f, 3, -0.5f, 0.3f},  // dips shallow at first
+      {Ease::Flash, 0.5f, 1, 0, 0.5f},      // one flash is a straight rise
+      {Ease::FlashIn, 0.5f, 1, 0, 0.25f},  {Ease::FlashOut, 0.5f, 1, 0, 0.75f}, {Ease::FlashInOut, 0.25f, 1, 0, 0.125f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(Evaluate(c.ease, c.t, c.amount, c.period), c.value, 1e-5f)

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "tween/lib/TweenManager.h"
@@ -81,8 +80,7 @@ TEST(Shake, SeedRepeatsAndStrengthPerAxisAndSnapping) {
   }
   // No randomness: each offset points straight back.
   const auto straight = offsetsFor(5, {1, 1, 1}, 0, false);
-  for (size_t i = 2; i + 1 < straight.size(); ++i)
-    EXPECT_NEAR(Dot(straight[i], straight[i - 1]), -1.f, 1e-4f);
+  for (size_t i = 2; i + 1 < straight.size(); ++i) EXPECT_NEAR(Dot(straight[i], straight[i - 1]), -1.f, 1e-4f);
   offsetsFor(9, {3, 3, 3}, 90, true);
 }
 

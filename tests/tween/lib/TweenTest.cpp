@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -85,9 +84,8 @@ TEST(Tween, LoopsOfEveryTypeEndWhereTheirTypeSays) {
   };
   // 0 -> 10 over 1 s, linear; values in the middle of loop 2 and at the end.
   const Case cases[] = {
-      {LoopType::Restart, 2, 5, 10},      {LoopType::Restart, 3, 5, 10},
-      {LoopType::Yoyo, 2, 5, 0},          {LoopType::Yoyo, 3, 5, 10},
-      {LoopType::Incremental, 2, 15, 20}, {LoopType::Incremental, 3, 15, 30},
+      {LoopType::Restart, 2, 5, 10}, {LoopType::Restart, 3, 5, 10},      {LoopType::Yoyo, 2, 5, 0},
+      {LoopType::Yoyo, 3, 5, 10},    {LoopType::Incremental, 2, 15, 20}, {LoopType::Incremental, 3, 15, 30},
   };
   for (const Case& c : cases) {
     TweenManager m;
@@ -144,20 +142,32 @@ TEST(Tween, CompleteJumpsToTheEndAndRunsOnCompleteAtOnce) {
 
 TEST(Tween, EveryDeathRunsTheKillCallbackExactlyOnce) {
   enum class Death { AutoKillCompletion, Kill, KillCompleting, KillAll, Clear, Complete };
-  for (Death d : {Death::AutoKillCompletion, Death::Kill, Death::KillCompleting, Death::KillAll, Death::Clear,
-                  Death::Complete}) {
+  for (Death d :
+       {Death::AutoKillCompletion, Death::Kill, Death::KillCompleting, Death::KillAll, Death::Clear, Death::Complete}) {
     TweenManager m;
     Prop p;
     int kills = 0, completes = 0;
     p.To(m, 1, 1)->SetId(7).OnKill([&] { ++kills; }).OnComplete([&] { ++completes; });
     Step(m, 0.25f);
     switch (d) {
-      case Death::AutoKillCompletion: Step(m, 1); break;
-      case Death::Kill: EXPECT_EQ(m.Kill(7), 1); break;
-      case Death::KillCompleting: EXPECT_EQ(m.Kill(7, true), 1); break;
-      case Death::KillAll: EXPECT_EQ(m.KillAll(), 1); break;
-      case Death::Clear: m.Clear(); break;
-      case Death::Complete: EXPECT_EQ(m.Complete(7), 1); break;
+      case Death::AutoKillCompletion:
+        Step(m, 1);
+        break;
+      case Death::Kill:
+        EXPECT_EQ(m.Kill(7), 1);
+        break;
+      case Death::KillCompleting:
+        EXPECT_EQ(m.Kill(7, true), 1);
+        break;
+      case Death::KillAll:
+        EXPECT_EQ(m.KillAll(), 1);
+        break;
+      case Death::Clear:
+        m.Clear();
+        break;
+      case Death::Complete:
+        EXPECT_EQ(m.Complete(7), 1);
+        break;
     }
     // Nothing touches the dead tween again.
     m.KillAll();
@@ -378,8 +388,7 @@ TEST(Tween, RecycledTweensAllocateNothingInSteadyState) {
   TweenManager m;
   std::vector<float> values(64);
   auto cycle = [&] {
-    for (float& v : values)
-      m.To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1, 0.1f)->SetTarget(&v);
+    for (float& v : values) m.To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1, 0.1f)->SetTarget(&v);
     Step(m, 0.05f);
     m.KillAll();
     Step(m, 0.05f);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the runner and plays the bundled example game headless.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-./scripts/bootstrap.sh
+cd "$(dirname "$0")/../.."
+./tools/scripts/bootstrap.sh
 
 BUILD_DIR=${BUILD_DIR:-build/release}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the test configuration (AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-./scripts/bootstrap.sh
+cd "$(dirname "$0")/../.."
+./tools/scripts/bootstrap.sh
 
 # Compiler caches hit across clones in other folders when paths are taken relative to the clone.
 export CCACHE_BASEDIR="$PWD"
