@@ -1,4 +1,4 @@
-#include "script/Routine.h"
+#include "script/engine/Routine.h"
 
 #include "engine/core/AsyncOperation.h"
 #include "script/Bind.h"

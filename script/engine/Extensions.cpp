@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "script/Convert.h"
-#include "script/EngineClasses.h"
+#include "script/engine/EngineClasses.h"
 
 namespace script {
 namespace {

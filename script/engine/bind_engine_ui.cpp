@@ -12,8 +12,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBehaviour.h"
 #include "script/Convert.h"
-#include "script/EngineClasses.h"
-#include "script/EngineEvents.h"
+#include "script/engine/EngineClasses.h"
+#include "script/engine/EngineEvents.h"
 
 namespace script {
 namespace {
