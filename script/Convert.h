@@ -542,7 +542,7 @@ T Table::RawGet(std::string_view key) const {
 }
 
 template <class T>
-T Table::RawGet(lua_Integer index) const {
+T Table::RawGet(Integer index) const {
   lua_State* L = state();
   if (!L) return T{};
   StackRestore restore(L);
@@ -573,7 +573,7 @@ void Table::RawSet(std::string_view key, const T& value) const {
 }
 
 template <class T>
-void Table::RawSet(lua_Integer index, const T& value) const {
+void Table::RawSet(Integer index, const T& value) const {
   lua_State* L = state();
   if (!L) return;
   Push(L);

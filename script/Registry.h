@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/StateLife.h"
+
 namespace script {
 
 class Registry;
@@ -83,12 +85,6 @@ struct ClassInfo {
   std::vector<std::pair<std::string, lua_Integer>> enumValues;
 
   MemberMeta& Meta(MemberMeta::Kind kind, const std::string& member);
-};
-
-// Shared with every handle so a handle outliving the state does not touch freed memory.
-struct StateLife {
-  lua_State* L = nullptr;
-  std::atomic<long> liveRefs{0};
 };
 
 // A small dense id per C++ type, so the hot paths find a class by indexing a vector.
