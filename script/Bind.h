@@ -66,6 +66,29 @@ template <class F>
 requires requires { &F::operator(); }
 struct CallableSig<F> : Sig<decltype(&F::operator())> {};
 
+// A captureless lambda as the plain function pointer it converts to: every binding of one
+// signature then shares one instantiation of the call machinery, with the function kept as data.
+template <class R, class Tuple>
+struct FnPtrFrom;
+template <class R, class... A>
+struct FnPtrFrom<R, std::tuple<A...>> {
+  using type = R (*)(A...);
+};
+template <class F>
+auto Decay(F f) {
+  if constexpr (requires { &F::operator(); }) {
+    using Ptr = typename FnPtrFrom<typename CallableSig<F>::Ret, typename CallableSig<F>::Args>::type;
+    if constexpr (std::is_convertible_v<F, Ptr>)
+      return static_cast<Ptr>(f);
+    else
+      return f;
+  } else {
+    return f;
+  }
+}
+template <class F>
+using Decayed = decltype(Decay(std::declval<F>()));
+
 // --- Parameters ---
 // A parameter passed by reference: the script passes a value and gets the updated one back
 // as an extra result.
@@ -620,9 +643,9 @@ ClassBuilder<T>& ClassBuilder<T>::Base() {
 template <class T>
 template <bool IsMethod, class F>
 void ClassBuilder<T>::AddOverload(std::string_view name, F f, bool constructor) {
-  using Impl = detail::OverloadImpl<T, F, IsMethod>;
-  detail::AddOverloadTo(m_Binder, m_Cls, name, std::make_unique<Impl>(std::move(f)), Impl::Meta(), IsMethod,
-                        constructor);
+  using Impl = detail::OverloadImpl<T, detail::Decayed<F>, IsMethod>;
+  detail::AddOverloadTo(m_Binder, m_Cls, name, std::make_unique<Impl>(detail::Decay(std::move(f))), Impl::Meta(),
+                        IsMethod, constructor);
 }
 
 template <class T>
@@ -661,40 +684,40 @@ ClassBuilder<T>& ClassBuilder<T>::Constructor(F factory) {
 template <class T>
 template <class G>
 ClassBuilder<T>& ClassBuilder<T>::Property(std::string_view name, G getter) {
-  detail::AddPropertyTo(
-      m_Binder, m_Cls, name,
-      std::make_unique<detail::PropertyImpl<T, G, std::nullptr_t>>(std::string(name), std::move(getter), nullptr),
-      detail::GetterType<G>(), true, false, false, false);
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::make_unique<detail::PropertyImpl<T, detail::Decayed<G>, std::nullptr_t>>(
+                            std::string(name), detail::Decay(std::move(getter)), nullptr),
+                        detail::GetterType<G>(), true, false, false, false);
   return *this;
 }
 
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::Property(std::string_view name, G getter, S setter) {
-  detail::AddPropertyTo(
-      m_Binder, m_Cls, name,
-      std::make_unique<detail::PropertyImpl<T, G, S>>(std::string(name), std::move(getter), std::move(setter)),
-      detail::GetterType<G>(), true, true, false, false);
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::make_unique<detail::PropertyImpl<T, detail::Decayed<G>, detail::Decayed<S>>>(
+                            std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter))),
+                        detail::GetterType<G>(), true, true, false, false);
   return *this;
 }
 
 template <class T>
 template <class G>
 ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter) {
-  detail::AddPropertyTo(
-      m_Binder, m_Cls, name,
-      std::make_unique<detail::PropertyImpl<void, G, std::nullptr_t>>(std::string(name), std::move(getter), nullptr),
-      detail::GetterType<G>(), true, false, true, false);
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::make_unique<detail::PropertyImpl<void, detail::Decayed<G>, std::nullptr_t>>(
+                            std::string(name), detail::Decay(std::move(getter)), nullptr),
+                        detail::GetterType<G>(), true, false, true, false);
   return *this;
 }
 
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter, S setter) {
-  detail::AddPropertyTo(
-      m_Binder, m_Cls, name,
-      std::make_unique<detail::PropertyImpl<void, G, S>>(std::string(name), std::move(getter), std::move(setter)),
-      detail::GetterType<G>(), true, true, true, false);
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::make_unique<detail::PropertyImpl<void, detail::Decayed<G>, detail::Decayed<S>>>(
+                            std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter))),
+                        detail::GetterType<G>(), true, true, true, false);
   return *this;
 }
 
