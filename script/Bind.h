@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <lua.hpp>
 #include <memory>
 #include <optional>
@@ -379,7 +380,9 @@ struct OverloadImpl : Overload {
     static constexpr auto outs = List::OutTypes();
     TypeNameFn result = nullptr;
     if constexpr (!std::is_void_v<typename S::Ret>) result = &TypeName<Bare<typename S::Ret>>;
-    return MakeSignature(result, params.data(), params.size(), outs.data(), outs.size(), List::kVariadic);
+    SignatureMeta m = MakeSignature(result, params.data(), params.size(), outs.data(), outs.size(), List::kVariadic);
+    m.required = static_cast<size_t>(List::MinCount());
+    return m;
   }
 };
 
@@ -519,6 +522,12 @@ class ClassBuilder {
   // Function on the class table (static member): Orvex.Scheduler.Timeout(...).
   template <class F>
   ClassBuilder& Function(std::string_view name, F f);
+  // The same with the parameters' names, for the script reference:
+  // .Function("Timeout", &Timeout, {"callback", "delay", "useRealTime"}).
+  template <class F>
+  ClassBuilder& Method(std::string_view name, F f, std::initializer_list<const char*> params);
+  template <class F>
+  ClassBuilder& Function(std::string_view name, F f, std::initializer_list<const char*> params);
   // A plain lua_CFunction on the class table (several results, varying kinds of arguments).
   ClassBuilder& Raw(std::string_view name, lua_CFunction f);
 
@@ -567,7 +576,7 @@ class ClassBuilder {
 
  private:
   template <bool Method, class F>
-  void AddOverload(std::string_view name, F f, bool constructor);
+  void AddOverload(std::string_view name, F f, bool constructor, std::initializer_list<const char*> params = {});
 
   Binder& m_Binder;
   ClassInfo& m_Cls;
@@ -642,10 +651,27 @@ ClassBuilder<T>& ClassBuilder<T>::Base() {
 
 template <class T>
 template <bool IsMethod, class F>
-void ClassBuilder<T>::AddOverload(std::string_view name, F f, bool constructor) {
+void ClassBuilder<T>::AddOverload(std::string_view name, F f, bool constructor,
+                                  std::initializer_list<const char*> params) {
   using Impl = detail::OverloadImpl<T, detail::Decayed<F>, IsMethod>;
-  detail::AddOverloadTo(m_Binder, m_Cls, name, std::make_unique<Impl>(detail::Decay(std::move(f))), Impl::Meta(),
+  SignatureMeta meta = Impl::Meta();
+  meta.names.assign(params.begin(), params.end());
+  detail::AddOverloadTo(m_Binder, m_Cls, name, std::make_unique<Impl>(detail::Decay(std::move(f))), std::move(meta),
                         IsMethod, constructor);
+}
+
+template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Method(std::string_view name, F f, std::initializer_list<const char*> params) {
+  AddOverload<true>(name, std::move(f), false, params);
+  return *this;
+}
+
+template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Function(std::string_view name, F f, std::initializer_list<const char*> params) {
+  AddOverload<false>(name, std::move(f), false, params);
+  return *this;
 }
 
 template <class T>

@@ -25,6 +25,8 @@ struct SignatureMeta {
   std::vector<TypeNameFn> params;
   std::vector<TypeNameFn> results;
   bool variadic = false;
+  size_t required = 0;             // params after these may be left out
+  std::vector<std::string> names;  // of the params, when the binding names them
 };
 
 struct MemberMeta {

@@ -57,7 +57,18 @@ void WriteAnnotations(const std::string& dir) {
   RegisterAllClasses(server);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  script::WriteAnnotations(server.registry(), dir);
+  // What the script host sets up before any script runs (see docs/runner.md).
+  const std::vector<script::ScriptGlobal> globals = {
+      {"App",
+       "{ version: string, dataPath: string, assetsPath: string, staticAssetsPath: string, persistentDataPath: string "
+       "}",
+       "The application's folders and version, set before Launch.Preload runs; scripts may add fields.", true},
+      {"__ANDROID", "boolean", "Set to true by the script host, as on the device."},
+      {"__ENGINE_VERSION", "string", "The engine's version text."},
+      {"__orvex_reload_global", "table<string, boolean>",
+       "Globals named as keys here are removed by OrvexHelper.Reload().", true},
+  };
+  script::WriteAnnotations(server.registry(), dir, globals);
 }
 
 }  // namespace Orvex
