@@ -32,6 +32,7 @@ struct PngInput {
   std::size_t size;
   std::size_t at = 0;
   Failure failure;
+  Failure warning;  // the last one; libpng warns about the user limits before it fails
 };
 
 void PngRead(png_structp png, png_bytep out, png_size_t count) {
@@ -47,7 +48,9 @@ void PngFail(png_structp png, png_const_charp message) {
   png_longjmp(png, 1);
 }
 
-void PngIgnoreWarning(png_structp, png_const_charp) {}
+void PngWarn(png_structp png, png_const_charp message) {
+  static_cast<PngInput*>(png_get_error_ptr(png))->warning.Set(message);
+}
 
 struct PngReader {
   png_structp png = nullptr;
@@ -61,7 +64,7 @@ struct PngReader {
 // `out` and `rows` live in the caller.
 bool DecodePng(PngInput& in, DecodedImage& out, std::vector<png_bytep>& rows) {
   PngReader r;
-  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, PngFail, PngIgnoreWarning);
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, PngFail, PngWarn);
   if (r.png) r.info = png_create_info_struct(r.png);
   if (!r.png || !r.info) {
     in.failure.Set("out of memory");
@@ -199,12 +202,13 @@ bool IsTga(std::span<const std::uint8_t> b) {
 }
 
 DecodedImage DecodeWithStb(std::span<const std::uint8_t> bytes, const std::string& name) {
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw InvalidDataException(name + ": image file is too large");
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
+    throw InvalidDataException(name + ": image file is too large");
   const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels))
-    throw InvalidDataException(name + ": not an image (" +
-                               (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")");
+    throw InvalidDataException(name + ": not an image (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+                               ")");
   if (w > ImageDecoder::kMaxSide || h > ImageDecoder::kMaxSide) throw InvalidDataException(TooLarge(name, w, h));
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!pixels)
@@ -223,12 +227,12 @@ DecodedImage DecodeWithStb(std::span<const std::uint8_t> bytes, const std::strin
 DecodedImage ImageDecoder::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {
   DecodedImage out;
   if (IsPng(bytes)) {
-    PngInput in{bytes.data(), bytes.size(), 0, {}};
+    PngInput in{bytes.data(), bytes.size(), 0, {}, {}};
     std::vector<png_bytep> rows;
     if (!DecodePng(in, out, rows)) {
-      const std::string reason = in.failure.reason;
-      if (reason.find("exceeds user limit") != std::string::npos)
-        throw InvalidDataException(name + ": PNG image is too large (" + reason + "; at most " +
+      const std::string reason = in.failure.reason, warning = in.warning.reason;
+      if (warning.find("exceeds user limit") != std::string::npos)
+        throw InvalidDataException(name + ": PNG image is too large (" + warning + "; at most " +
                                    std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + " pixels)");
       throw InvalidDataException(name + ": damaged PNG image (" + reason + ")");
     }

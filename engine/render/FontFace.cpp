@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ft2build.h>
 #include <mutex>
 #include <unordered_map>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
 
 #include "engine/assets/Font.h"
 #include "engine/base/Exception.h"
@@ -37,9 +37,47 @@ FT_Library Library() {
   return library;
 }
 
+// FreeType's error texts, built from its error list the way its documentation shows (the library
+// may be built without FT_Error_String).
+struct ErrorText {
+  int code;
+  const char* text;
+};
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST
+#define FT_ERROR_END_LIST
+const ErrorText kErrorTexts[] = {
+#include FT_ERRORS_H
+    {0, nullptr}};
+
 std::string Reason(FT_Error error) {
-  if (const char* text = FT_Error_String(error)) return text;
+  for (const ErrorText* e = kErrorTexts; e->text; ++e)
+    if (e->code == error) return e->text;
   return "FreeType error " + std::to_string(error);
+}
+
+// The character map to draw with: a Unicode map, the full-repertoire kind before the basic-plane
+// kind, never a variation-selector table (format 14), which maps no characters by itself and which
+// FreeType may pick on its own when a font lists it last.
+FT_CharMap ChooseCharMap(FT_Face face) {
+  FT_CharMap best = nullptr;
+  int bestRank = -1;
+  for (int i = 0; i < face->num_charmaps; ++i) {
+    FT_CharMap map = face->charmaps[i];
+    const long format = FT_Get_CMap_Format(map);
+    if (format == 14) continue;
+    int rank = 0;
+    if (map->encoding == FT_ENCODING_UNICODE)
+      rank = (format == 12 || format == 13) ? 3 : 2;
+    else if (map->encoding == FT_ENCODING_MS_SYMBOL)
+      rank = 1;
+    if (rank > bestRank) {
+      best = map;
+      bestRank = rank;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -119,16 +157,16 @@ FontFace::FontFace(std::shared_ptr<const std::vector<std::uint8_t>> data, std::s
   if (!m_Impl->data || m_Impl->data->empty()) throw InvalidDataException("not a font: " + m_Name + " is empty");
   std::lock_guard lock(FreeTypeMutex());
   const auto& bytes = *m_Impl->data;
-  const FT_Error error = FT_New_Memory_Face(Library(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
-                                            &m_Impl->face);
+  const FT_Error error =
+      FT_New_Memory_Face(Library(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &m_Impl->face);
   if (error != 0) {
     m_Impl->face = nullptr;
     throw InvalidDataException("not a font FreeType can read: " + m_Name + " (" + Reason(error) + ")");
   }
   FT_Face face = m_Impl->face;
   if (!FT_IS_SCALABLE(face)) throw InvalidDataException("font " + m_Name + " has no outlines");
-  if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0 && !face->charmap)
-    throw InvalidDataException("font " + m_Name + " has no character map");
+  FT_CharMap map = ChooseCharMap(face);
+  if (!map || FT_Set_Charmap(face, map) != 0) throw InvalidDataException("font " + m_Name + " has no character map");
   m_Impl->ascent = face->ascender;
   m_Impl->descent = face->descender;
   m_Impl->lineGap = std::max<long>(0, face->height - (face->ascender - face->descender));

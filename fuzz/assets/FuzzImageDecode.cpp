@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image.height > ImageDecoder::kMaxSide)
       std::abort();
     if (image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) std::abort();
-  } catch (const engine::InvalidDataException&) {
-  }
+  } catch (const engine::InvalidDataException&) {}
   return 0;
 }

@@ -15,25 +15,53 @@ namespace {
 
 void ProtoRead(Orvex::ProtoReader& r, uint8_t op) {
   switch (op % 16) {
-    case 0: r.ReadInt32(); break;
-    case 1: r.ReadUInt32(); break;
-    case 2: r.ReadSInt32(); break;
-    case 3: r.ReadInt64(); break;
-    case 4: r.ReadUInt64(); break;
-    case 5: r.ReadSInt64(); break;
-    case 6: r.ReadFixed32(); break;
-    case 7: r.ReadFixed64(); break;
-    case 8: r.ReadFloat(); break;
-    case 9: r.ReadDouble(); break;
-    case 10: r.ReadBoolean(); break;
-    case 11: r.ReadBytes(); break;
-    case 12: r.ReadString(); break;
+    case 0:
+      r.ReadInt32();
+      break;
+    case 1:
+      r.ReadUInt32();
+      break;
+    case 2:
+      r.ReadSInt32();
+      break;
+    case 3:
+      r.ReadInt64();
+      break;
+    case 4:
+      r.ReadUInt64();
+      break;
+    case 5:
+      r.ReadSInt64();
+      break;
+    case 6:
+      r.ReadFixed32();
+      break;
+    case 7:
+      r.ReadFixed64();
+      break;
+    case 8:
+      r.ReadFloat();
+      break;
+    case 9:
+      r.ReadDouble();
+      break;
+    case 10:
+      r.ReadBoolean();
+      break;
+    case 11:
+      r.ReadBytes();
+      break;
+    case 12:
+      r.ReadString();
+      break;
     case 13: {
       uint32_t header = 0;
       r.TryReadFieldHeader(header);
       break;
     }
-    default: r.Skip(static_cast<Orvex::WireType>(op % 8)); break;
+    default:
+      r.Skip(static_cast<Orvex::WireType>(op % 8));
+      break;
   }
 }
 
@@ -41,22 +69,54 @@ void ByteRead(Orvex::ByteArray& b, uint8_t op, uint8_t arg) {
   static const engine::Encoding* const encodings[] = {&engine::Encoding::UTF8(), &engine::Encoding::ASCII(),
                                                       &engine::Encoding::Latin1()};
   switch (op % 16) {
-    case 0: b.ReadBoolean(); break;
-    case 1: b.ReadByte(); break;
-    case 2: b.ReadUnsignedByte(); break;
-    case 3: b.ReadShort(); break;
-    case 4: b.ReadUnsignedShort(); break;
-    case 5: b.ReadInt(); break;
-    case 6: b.ReadUnsignedInt(); break;
-    case 7: b.ReadLong(); break;
-    case 8: b.ReadUnsignedLong(); break;
-    case 9: b.ReadFloat(); break;
-    case 10: b.ReadDouble(); break;
-    case 11: b.ReadUTF(); break;
-    case 12: b.ReadUTFBytes(arg); break;
-    case 13: b.ReadMultiByte(arg, encodings[arg % 3]); break;
-    case 14: b.set_endian(arg & 1 ? Orvex::Endian::BIG_ENDIAN : Orvex::Endian::LITTLE_ENDIAN); break;
-    default: b.set_position(arg); break;
+    case 0:
+      b.ReadBoolean();
+      break;
+    case 1:
+      b.ReadByte();
+      break;
+    case 2:
+      b.ReadUnsignedByte();
+      break;
+    case 3:
+      b.ReadShort();
+      break;
+    case 4:
+      b.ReadUnsignedShort();
+      break;
+    case 5:
+      b.ReadInt();
+      break;
+    case 6:
+      b.ReadUnsignedInt();
+      break;
+    case 7:
+      b.ReadLong();
+      break;
+    case 8:
+      b.ReadUnsignedLong();
+      break;
+    case 9:
+      b.ReadFloat();
+      break;
+    case 10:
+      b.ReadDouble();
+      break;
+    case 11:
+      b.ReadUTF();
+      break;
+    case 12:
+      b.ReadUTFBytes(arg);
+      break;
+    case 13:
+      b.ReadMultiByte(arg, encodings[arg % 3]);
+      break;
+    case 14:
+      b.set_endian(arg & 1 ? Orvex::Endian::BIG_ENDIAN : Orvex::Endian::LITTLE_ENDIAN);
+      break;
+    default:
+      b.set_position(arg);
+      break;
   }
 }
 
@@ -74,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ProtoRead(proto, program[i]);
     } catch (const engine::IndexOutOfRangeException&) {
     } catch (const engine::InvalidOperationException&) {
-    } catch (const engine::OverflowException&) {
-    }
+    } catch (const engine::OverflowException&) {}
   }
 
   Orvex::ByteArray bytes;

@@ -25,13 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   // Nothing that could split or extend the request line or the Host header.
-  if (HasControlOrBlank(uri->pathAndQuery) || HasControlOrBlank(uri->host) || HasControlOrBlank(uri->scheme)) std::abort();
+  if (HasControlOrBlank(uri->pathAndQuery) || HasControlOrBlank(uri->host) || HasControlOrBlank(uri->scheme))
+    std::abort();
   if (uri->pathAndQuery.empty() || uri->pathAndQuery[0] != '/') std::abort();
   if (uri->port < -1 || uri->port > 65535) std::abort();
   // What was parsed parses again to the same parts.
   const std::string host = uri->host.find(':') != std::string::npos ? "[" + uri->host + "]" : uri->host;
-  const std::string again = uri->scheme + "://" + host + (uri->port >= 0 ? ":" + std::to_string(uri->port) : "") +
-                            uri->pathAndQuery;
+  const std::string again =
+      uri->scheme + "://" + host + (uri->port >= 0 ? ":" + std::to_string(uri->port) : "") + uri->pathAndQuery;
   const auto second = Orvex::Uri::TryParse(again);
   if (!second || second->host != uri->host || second->port != uri->port || second->pathAndQuery != uri->pathAndQuery)
     std::abort();

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   style.fontSize = 16;
   style.horizontal = 1;
   style.vertical = 1;
-  const engine::CoverageBitmap coverage = face->RenderBlock("Orvex fl 0123 \xc3\x84 \xe6\x96\x87 \xf0\x9f\x98\x80", 120,
-                                                            24, style, 1.0f);
+  const engine::CoverageBitmap coverage =
+      face->RenderBlock("Orvex fl 0123 \xc3\x84 \xe6\x96\x87 \xf0\x9f\x98\x80", 120, 24, style, 1.0f);
   if (coverage.alpha.size() != static_cast<std::size_t>(coverage.width) * coverage.height) std::abort();
   return 0;
 }
