@@ -71,8 +71,11 @@ int32_t ProtoReader::ReadInt32() {
   v |= b << 28;
   if ((b & 0xF0) == 0xF0) {
     // A negative value written as 64 bits: up to four 0xFF bytes, then the last one.
+    // Data that ends inside them is cut short like any other read.
     int ones = 0;
-    while (ones < 4 && m_Pos < m_Length && m_Data[m_Pos] == 0xFF) {
+    while (ones < 4) {
+      if (m_Pos >= m_Length) NextByte();
+      if (m_Data[m_Pos] != 0xFF) break;
       ++m_Pos;
       ++ones;
     }

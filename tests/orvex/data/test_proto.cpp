@@ -152,6 +152,15 @@ TEST(ProtoReader, SkipAndBounds) {
       {{0x80}, [](ProtoReader& p) { p.ReadUInt32(); }},
       {{0x80, 0x80}, [](ProtoReader& p) { p.ReadUInt64(); }},
       {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](ProtoReader& p) { p.ReadInt32(); }},
+      // A negative int32 or enum (ten bytes) cut after its 5th to 8th byte.
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](ProtoReader& p) { p.ReadInt32(); }},
+      {{0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       [](ProtoReader& p) {
+         EXPECT_EQ(p.ReadUInt32(), 8u);
+         p.ReadInt32();
+       }},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](ProtoReader& p) { p.ReadInt32(); }},
+      {{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](ProtoReader& p) { p.ReadInt32(); }},
       {{1, 2, 3}, [](ProtoReader& p) { p.ReadFixed32(); }},
       {{1, 2, 3, 4, 5, 6, 7}, [](ProtoReader& p) { p.ReadFixed64(); }},
       {{0x05, 'a'}, [](ProtoReader& p) { p.ReadString(); }},
@@ -162,8 +171,17 @@ TEST(ProtoReader, SkipAndBounds) {
   };
   for (auto& c : past) {
     ProtoReader p(&c.data);
-    EXPECT_THROW(c.read(p), engine::IndexOutOfRangeException);
+    EXPECT_THROW(c.read(p), engine::IndexOutOfRangeException) << c.data.size();
   }
+  // The fifth byte's upper bits clear, or a byte other than 0xFF in the run, ends the value.
+  Bytes positive{0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
+  ProtoReader pr(&positive);
+  EXPECT_EQ(pr.ReadInt32(), -1);
+  EXPECT_EQ(pr.position(), 5);
+  Bytes stop{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+  ProtoReader ps(&stop);
+  EXPECT_EQ(ps.ReadInt32(), -1);
+  EXPECT_EQ(ps.position(), 6);
   EXPECT_THROW(ProtoReader(static_cast<const Bytes*>(nullptr)), engine::NullReferenceException);
 }
 
