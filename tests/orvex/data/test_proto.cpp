@@ -1,6 +1,8 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "engine/base/Exception.h"
+#include "engine/base/Utf.h"
 #include "orvex/data/ProtoReader.h"
 #include "orvex/data/ProtoWriter.h"
 
@@ -194,4 +196,68 @@ TEST(ProtoWriter, GrowthDoublesFromTheFirstDemand) {
   ProtoReader r(&data);
   EXPECT_EQ(r.ReadUInt32(), 1u);
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(r.ReadUInt64(), static_cast<uint64_t>(i) * 1000003);
+}
+
+TEST(ProtoReader, StringViewsAndReusedStrings) {
+  // Each text is read three ways: as a new string, into a reused string, and as a view.
+  const std::string texts[] = {"",
+                               "a",
+                               "0123456789abcdef",
+                               std::string(40, 'x') + "\xC3\xA9",
+                               "bad \xFF byte",
+                               "cut \xE2\x82",
+                               std::string(300, 'y')};
+  ProtoWriter w;
+  for (const std::string& t : texts) {
+    w.WriteBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(t.data()), t.size()));
+  }
+  Bytes data = w.GetBytes();
+  ProtoReader fresh(&data), reused(&data), viewed(&data);
+  std::string into;
+  into.reserve(400);
+  const char* storage = into.data();
+  for (const std::string& t : texts) {
+    const std::string expected = fresh.ReadString();
+    EXPECT_EQ(expected, engine::DecodeUtf8(std::string_view(t))) << t;
+    reused.ReadString(into);
+    EXPECT_EQ(into, expected) << t;
+    EXPECT_EQ(into.data(), storage) << "the reused string keeps its storage";
+    const std::string_view view = viewed.ReadStringView();
+    EXPECT_EQ(view, expected) << t;
+    // Valid text is not copied: the view lies in the data.
+    const bool inData = view.data() >= reinterpret_cast<const char*>(data.data()) &&
+                        view.data() + view.size() <= reinterpret_cast<const char*>(data.data() + data.size());
+    EXPECT_EQ(inData || view.empty(), engine::IsValidUtf8(t)) << t;
+    EXPECT_EQ(reused.position(), fresh.position());
+    EXPECT_EQ(viewed.position(), fresh.position());
+  }
+  // Cut blocks fail the same way in all three forms.
+  Bytes cut{0x05, 'a', 'b'};
+  ProtoReader a(&cut), b(&cut), c(&cut);
+  EXPECT_THROW(a.ReadString(), engine::IndexOutOfRangeException);
+  EXPECT_THROW(b.ReadString(into), engine::IndexOutOfRangeException);
+  EXPECT_THROW(c.ReadStringView(), engine::IndexOutOfRangeException);
+}
+
+TEST(ProtoWriter, CopiesKeepTheirOwnStorage) {
+  ProtoWriter w;
+  w.WriteString("abc");
+  ProtoWriter copy = w;
+  copy.WriteUInt32(7);
+  w.WriteUInt32(9);
+  EXPECT_EQ(w.GetBytes(), (Bytes{3, 'a', 'b', 'c', 9}));
+  EXPECT_EQ(copy.GetBytes(), (Bytes{3, 'a', 'b', 'c', 7}));
+  ProtoWriter moved = std::move(copy);
+  moved.WriteUInt32(1);
+  EXPECT_EQ(moved.GetBytes(), (Bytes{3, 'a', 'b', 'c', 7, 1}));
+  // A block taken from the writer's own bytes survives the growth it causes.
+  ProtoWriter self;
+  self.WriteBytes(std::span<const uint8_t>(Bytes(100, 0x42)));
+  self.WriteBytes(self.view());
+  ProtoReader r(self.view());
+  EXPECT_EQ(r.ReadBytes(), Bytes(100, 0x42));
+  Bytes again = r.ReadBytes();
+  ASSERT_EQ(again.size(), 101u);
+  EXPECT_EQ(again[0], 100);
+  EXPECT_EQ(Bytes(again.begin() + 1, again.end()), Bytes(100, 0x42));
 }
