@@ -228,10 +228,12 @@ int Run(const Options& o) {
   }
   if (!failed) engine::Application::RaiseQuit();
   const int code = failed ? 1 : engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
-  // Close the scenes while the engine is whole, rather than in the static destructors at exit.
+  // The teardown, while the engine is whole: scenes closed, every registry emptied in
+  // dependency order, then the Lua state closed. No static destructor is left any work.
   mainNode.reset();
   if (o.screenshotEvery > 0) engine::ScreenCapture::Uninstall();
-  engine::Player::Reset();
+  engine::Player::Shutdown();
+  Orvex::OrvexLua::Close();
   return code;
 }
 

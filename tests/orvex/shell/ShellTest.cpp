@@ -514,6 +514,18 @@ TEST(RunnerTest, ScriptedInputReachesTheGame) {
   EXPECT_NE(badOut.find("input line"), std::string::npos) << badOut;
 }
 
+// Tweens left at exit are freed by the teardown, in order: the optimised build once crashed here,
+// and the crash replaced the game's own exit code.
+TEST(RunnerTest, TweensLeftAtExitKeepTheExitCode) {
+  const std::string fixtures = std::string(ORVEX_TEST_DIR) + "/fixtures";
+  auto [code, out] = RunRunner("run " + fixtures + "/tweens --data " + app().root + "/tweens");
+  EXPECT_EQ(code, 3) << out;
+  EXPECT_NE(out.find("tweens done"), std::string::npos) << out;
+  auto [failed, failedOut] = RunRunner("run " + fixtures + "/tweens-error --quiet --data " + app().root + "/tweens");
+  EXPECT_EQ(failed, 1) << failedOut;
+  EXPECT_NE(failedOut.find("tween callback failed"), std::string::npos) << failedOut;
+}
+
 TEST(RunnerTest, Screenshots) {
   const std::string game = std::string(ORVEX_TEST_DIR) + "/fixtures/backkey";
   const std::string out = app().root + "/shots";
