@@ -526,6 +526,18 @@ TEST(RunnerTest, TweensLeftAtExitKeepTheExitCode) {
   EXPECT_NE(failedOut.find("tween callback failed"), std::string::npos) << failedOut;
 }
 
+TEST(RunnerTest, OsExitTakesTheQuitPath) {
+  const std::string data = app().root + "/exit-data";
+  auto [code, out] = RunRunner("run " + std::string(ORVEX_TEST_DIR) + "/fixtures/exit --data " + data);
+  EXPECT_EQ(code, 4) << out;
+  EXPECT_NE(out.find("quit handlers ran"), std::string::npos) << out;
+  EXPECT_EQ(out.find("this never runs"), std::string::npos) << out;
+  std::ifstream prefs(data + "/preferences.txt");
+  std::stringstream text;
+  text << prefs.rdbuf();
+  EXPECT_NE(text.str().find("AppsFlyer_Farewell"), std::string::npos) << text.str();
+}
+
 TEST(RunnerTest, Screenshots) {
   const std::string game = std::string(ORVEX_TEST_DIR) + "/fixtures/backkey";
   const std::string out = app().root + "/shots";
