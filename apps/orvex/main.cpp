@@ -117,6 +117,10 @@ int Run(const Options& o) {
 
   engine::InputScript input;
   if (!o.inputFile.empty()) {
+    if (fs::is_directory(o.inputFile, ec)) {
+      std::fprintf(stderr, "orvex: --input %s is a folder; it needs an input file\n", o.inputFile.c_str());
+      return 2;
+    }
     try {
       input = engine::InputScript::Load(o.inputFile);
     } catch (const std::exception& e) {
@@ -208,9 +212,10 @@ int Run(const Options& o) {
     mainNode->AddComponent<Orvex::Main>();
   }
 
-  if (o.screenshotEvery > 0) {
+  const bool screenshots = o.screenshotEvery > 0 || !o.screenshotAt.empty();
+  if (screenshots) {
     engine::Files::CreateDirectories(fs::absolute(o.outDir, ec).string());
-    engine::ScreenCapture::Install(fs::absolute(o.outDir, ec).string(), o.screenshotEvery, {});
+    engine::ScreenCapture::Install(fs::absolute(o.outDir, ec).string(), o.screenshotEvery, o.screenshotAt);
   }
 
   using clock = std::chrono::steady_clock;
@@ -231,7 +236,7 @@ int Run(const Options& o) {
   // The teardown, while the engine is whole: scenes closed, every registry emptied in
   // dependency order, then the Lua state closed. No static destructor is left any work.
   mainNode.reset();
-  if (o.screenshotEvery > 0) engine::ScreenCapture::Uninstall();
+  if (screenshots) engine::ScreenCapture::Uninstall();
   engine::Player::Shutdown();
   Orvex::OrvexLua::Close();
   return code;
@@ -246,6 +251,10 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr, "orvex: %s\n%s", error.c_str(), Usage().c_str());
     return 2;
+  }
+  if (options->command == Options::Command::Help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
   }
   try {
     if (options->command == Options::Command::Annotations) return WriteAnnotations(options->outDir);
