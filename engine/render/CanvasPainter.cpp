@@ -131,8 +131,9 @@ struct CaptureState {
   bool installed = false;
 };
 CaptureState& Capture() {
-  static CaptureState s;
-  return s;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* s = new CaptureState();
+  return *s;
 }
 
 }  // namespace
