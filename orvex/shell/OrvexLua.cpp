@@ -171,6 +171,13 @@ script::Table OrvexLua::CreateInstance(const script::Table& t) {
   return script::Table::FromStack(L, -1);
 }
 
+void OrvexLua::Close() {
+  auto& s = S();
+  if (s.registrationTick) Scheduler::Remove(s.registrationTick);
+  s.m_LuaSvr.reset();
+  s.G = nullptr;
+}
+
 void OrvexLua::Reload() {
   if (auto* server = S().m_LuaSvr.get()) server->doString(kReloadChunk, "OrvexLuaReload");
 }

@@ -74,6 +74,10 @@ class OrvexLua {
   // The engine's version string, set as __ENGINE_VERSION.
   static std::string engineVersion();
 
+  // Closes the Lua state: the last step of the process's teardown, after the player's shutdown
+  // has emptied every registry. Handles still held afterwards stop touching the state.
+  static void Close();
+
  private:
   static void Reload();
   static void EnsureInitialised();
