@@ -188,10 +188,8 @@ std::vector<std::string> luaX_getStoredFiles() {
     return list;
   }
   std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
     engine::Log::Error("The stored-file list " + name + " is empty: " + where());
-    return list;
-  }
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
