@@ -19,6 +19,7 @@
 #include "engine/render/CanvasPainter.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
+#include "orvex/game/particles/ParticleHosts.h"
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
 #include "orvex/shell/LuaRuntime.h"
@@ -120,6 +121,9 @@ void GameHost::Boot() {
     key = ScriptDigests::ParseKey(keyText);
     if (!key) throw SetupError("the verification key must be 64 hex digits");
   }
+
+  // Components that templates name but no code of the runner refers to.
+  RegisterParticleTypes();
 
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);

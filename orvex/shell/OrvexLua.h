@@ -87,12 +87,7 @@ template <class R, class... A>
 R OrvexLua::CallMethod(const script::Table& t, const std::string& name, const A&... args) {
   lua_State* L = G();
   if (!L) throw script::ScriptError("the Lua state does not exist yet");
-  const int top = lua_gettop(L);
-  struct Restore {
-    lua_State* L;
-    int top;
-    ~Restore() { lua_settop(L, top); }
-  } restore{L, top};
+  script::StackRestore restore(L);
   t.PushField(name);
   (script::Push(L, args), ...);
   constexpr int n = script::ResultCount<R>();

@@ -21,8 +21,8 @@
 #include "orvex/shell/OrvexHelper.h"
 #include "orvex/shell/OrvexLua.h"
 #include "orvex/shell/bind_shell.h"
-#include "script/EngineClasses.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
 
 namespace fs = std::filesystem;
 using Orvex::OrvexHelper;
