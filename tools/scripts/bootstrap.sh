@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang ccache pkg-config
+  cmake ninja-build g++ clang libclang-rt-dev ccache pkg-config
   liblua5.3-dev zlib1g-dev liblzma-dev libssl-dev libzip-dev libpugixml-dev
   libasio-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libfreetype-dev libpng-dev libjpeg62-turbo-dev
