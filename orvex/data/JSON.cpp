@@ -13,6 +13,7 @@
 #include "engine/base/NumberText.h"
 #include "engine/base/Utf.h"
 #include "orvex/data/DecimalToDouble.h"
+#include "orvex/data/JsonScan.h"
 #include "orvex/data/ValueArena.h"
 
 namespace Orvex {
@@ -525,26 +526,9 @@ class Decoder {
   char32_t NextChar(bool eat) {
     if (!eat) return NextUnit();
     for (;;) {
-      // ASCII blanks are by far the most common.
-      if (!m_Pending) {
-        while (m_Pos < m_Length) {
-          const char c = m_Text[m_Pos];
-          if (c == ' ') {
-            // Indentation comes in long runs of spaces.
-            ++m_Pos;
-            while (m_Length - m_Pos >= 8) {
-              uint64_t w;
-              std::memcpy(&w, m_Text + m_Pos, 8);
-              if (w != 0x2020202020202020ull) break;
-              m_Pos += 8;
-            }
-          } else if (c == '\n' || c == '\r' || c == '\t') {
-            ++m_Pos;
-          } else {
-            break;
-          }
-        }
-      }
+      // ASCII blanks are by far the most common; indentation comes in long runs.
+      if (!m_Pending && m_Pos < m_Length && detail::IsAsciiBlank(m_Text[m_Pos]))
+        m_Pos = detail::BlankRun(m_Text, m_Pos + 1, m_Length);
       char32_t u = NextUnit();
       if (u == kEnd || !IsWhiteSpace(u)) return u;
     }
@@ -681,24 +665,7 @@ class Decoder {
   }
 
   // The end of the run from `from` that holds no quote, backslash, U+0000 or non-ASCII byte.
-  size_t PlainRun(size_t from) const {
-    size_t run = from;
-    // Eight bytes at a time while none of them is special.
-    while (run + 8 <= m_Length) {
-      uint64_t w;
-      std::memcpy(&w, m_Text + run, 8);
-      const uint64_t quote = w ^ 0x2222222222222222ull, slash = w ^ 0x5C5C5C5C5C5C5C5Cull;
-      const uint64_t lo = 0x0101010101010101ull, hi = 0x8080808080808080ull;
-      if (((quote - lo) & ~quote & hi) | ((slash - lo) & ~slash & hi) | ((w - lo) & ~w & hi) | (w & hi)) break;
-      run += 8;
-    }
-    while (run < m_Length) {
-      auto c = static_cast<unsigned char>(m_Text[run]);
-      if (c == '"' || c == '\\' || c == 0 || c >= 0x80) break;
-      ++run;
-    }
-    return run;
-  }
+  size_t PlainRun(size_t from) const { return detail::PlainRun(m_Text, from, m_Length); }
 
   // The opening quotation mark is consumed. False (and a null result) when the text ends first.
   bool ParseString(std::string& out) {
@@ -807,6 +774,26 @@ class Decoder {
   // A token in the strict JSON form, followed by a character that ends it, reads the same as
   // through the unit-by-unit scan below; that common case is taken here in one pass that also
   // gathers the integer digits.
+  // Appends the run of digits at p to w (eight at a time while they last) and returns its end.
+  // Only the first 19 significant digits are exact in w; callers count them.
+  static const char* GatherDigits(const char* p, const char* end, uint64_t& w) {
+    while (std::endian::native == std::endian::little && end - p >= 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      if (((v + 0x4646464646464646ull) | (v - 0x3030303030303030ull)) & 0x8080808080808080ull) break;
+      // Eight ASCII digits to their value in three multiplications (pairs, fours, eight).
+      v -= 0x3030303030303030ull;
+      v = v * 10 + (v >> 8);
+      v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+           (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
+          32;
+      w = w * 100000000 + static_cast<uint32_t>(v);
+      p += 8;
+    }
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) w = w * 10 + static_cast<unsigned>(*p++ - '0');
+    return p;
+  }
+
   bool FastNumber(size_t start, Value& out) {
     const char* p = m_Text + start;
     const char* end = m_Text + m_Length;
@@ -824,7 +811,7 @@ class Decoder {
     if (q < end && *q == '0') {
       ++q;
     } else {
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) w = w * 10 + static_cast<unsigned>(*q++ - '0');
+      q = GatherDigits(q, end, w);
       significant = static_cast<int>(q - digits);
     }
     const int intDigits = static_cast<int>(q - digits);
@@ -834,10 +821,12 @@ class Decoder {
     if (q < end && *q == '.') {
       ++q;
       const char* f = q;
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) {
-        w = w * 10 + static_cast<unsigned>(*q++ - '0');
-        significant += w != 0;
-      }
+      // Zeros before the first significant digit only move the decimal point.
+      if (w == 0)
+        while (q < end && *q == '0') ++q;
+      const char* first = q;
+      q = GatherDigits(q, end, w);
+      significant += static_cast<int>(q - first);
       if (q == f) return false;
       exponent = -(q - f);
       real = true;

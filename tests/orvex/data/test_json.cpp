@@ -10,6 +10,7 @@
 #include "engine/base/NumberText.h"
 #include "orvex/data/DecimalToDouble.h"
 #include "orvex/data/JSON.h"
+#include "orvex/data/JsonScan.h"
 
 using namespace Orvex;
 
@@ -358,4 +359,27 @@ TEST(JSONParse, NumbersAreExactlyRounded) {
     std::from_chars(big.data(), big.data() + big.size(), x);
     ASSERT_EQ(JSON::Parse(big), Value(x)) << big;
   }
+}
+
+TEST(JSONParse, ScansFindTheFirstStopAtEveryOffset) {
+  // The vector scans against a byte-at-a-time reference: every start, every stop position, runs
+  // short and long (the long ones take the widest loads the CPU has), ending at the text's end.
+  std::mt19937 rng(3);
+  const char stops[] = {'"', '\\', '\0', '\x80', '\xE2'};
+  const char blanksNot[] = {'a', '"', '\v', '\f', '\0'};
+  for (size_t length : {0u, 1u, 15u, 16u, 17u, 63u, 64u, 65u, 100u, 257u}) {
+    for (size_t stop = 0; stop <= length; ++stop) {
+      std::string plain(length, 'x'), blank(length, ' ');
+      for (size_t i = 0; i < length; ++i) blank[i] = " \n\r\t"[rng() % 4];
+      if (stop < length) {
+        plain[stop] = stops[rng() % 5];
+        blank[stop] = blanksNot[rng() % 5];
+      }
+      for (size_t from = 0; from <= std::min(stop, size_t{40}); ++from) {
+        ASSERT_EQ(detail::PlainRun(plain.data(), from, length), stop) << length << " " << stop << " " << from;
+        ASSERT_EQ(detail::BlankRun(blank.data(), from, length), stop) << length << " " << stop << " " << from;
+      }
+    }
+  }
+  RecordProperty("avx2", detail::JsonScanUsesAvx2() ? "yes" : "no");
 }
