@@ -47,6 +47,32 @@ inline unsigned NonBlanks16(const char* p) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Bytes the writer cannot copy as they are: quote, backslash, controls and non-ASCII (the signed
+// compare below 0x20 takes both of the last two).
+inline unsigned WriterStops16(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                   _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)))));
+}
+#endif
+
+// End of the run from `from` that the writer copies as it is.
+inline size_t WriterPlainRun(const char* text, size_t from, size_t length) {
+  size_t run = from;
+#if defined(__SSE2__)
+  for (; run + 16 <= length; run += 16)
+    if (const unsigned m = WriterStops16(text + run)) return run + static_cast<size_t>(__builtin_ctz(m));
+#endif
+  while (run < length) {
+    auto c = static_cast<unsigned char>(text[run]);
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+    ++run;
+  }
+  return run;
+}
+
 // End of the plain run from `from`.
 inline size_t PlainRun(const char* text, size_t from, size_t length) {
   size_t run = from;
