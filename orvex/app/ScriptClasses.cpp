@@ -10,7 +10,7 @@
 #include "orvex/tween/bind_tween.h"
 #include "script/Annotations.h"
 #include "script/Collections.h"
-#include "script/EngineClasses.h"
+#include "script/engine/EngineClasses.h"
 
 namespace Orvex {
 

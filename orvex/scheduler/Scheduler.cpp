@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/base/Exception.h"
+#include "engine/core/Player.h"
 #include "engine/core/Time.h"
 
 namespace Orvex {
@@ -467,6 +468,8 @@ SchedulerState* g_State = nullptr;
 SchedulerState& MakeState() {
   // Never destroyed: proxies and behaviours may still remove tasks while the process exits.
   g_State = new SchedulerState();
+  // The teardown drops every task (and the script callbacks they hold) before the Lua state closes.
+  engine::Player::AddShutdownHook(engine::ShutdownStage::Framework, &Scheduler::RemoveAll);
   // Set first, so the hook can use the scheduler.
   if (g_FirstUseHook) g_FirstUseHook();
   return *g_State;
