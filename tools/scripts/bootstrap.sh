@@ -9,7 +9,7 @@ PACKAGES=(
   libasio-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libfreetype-dev libpng-dev libjpeg62-turbo-dev
   python3 python3-websockets openssl
-  rapidjson-dev nlohmann-json3-dev libtweeny-dev libprotobuf-dev protobuf-compiler
+  rapidjson-dev nlohmann-json3-dev libsimdjson-dev libtweeny-dev libprotobuf-dev protobuf-compiler
   lua5.3 lua-check libuv1-dev
 )
 
