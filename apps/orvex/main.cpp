@@ -25,6 +25,7 @@
 #include "engine/core/Player.h"
 #include "engine/render/CanvasPainter.h"
 #include "engine/ui/InputScript.h"
+#include "engine/ui/UITypes.h"
 #include "orvex/assets/Assets.h"
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
@@ -115,12 +116,15 @@ int Run(const Options& o) {
   const std::string game = fs::absolute(o.gameDir, ec).lexically_normal().string();
   const std::string data = o.dataDir.empty() ? DefaultDataDir(o.gameDir) : fs::absolute(o.dataDir, ec).string();
 
+  // Scripted input: --input, or else the game's own OrvexInput when it ships one.
   engine::InputScript input;
-  if (!o.inputFile.empty()) {
+  std::string inputFile = o.inputFile;
+  if (inputFile.empty() && fs::is_regular_file(game + "/OrvexInput", ec)) inputFile = game + "/OrvexInput";
+  if (!inputFile.empty()) {
     try {
-      input = engine::InputScript::Load(o.inputFile);
+      input = engine::InputScript::Load(inputFile);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "orvex: %s: %s\n", o.inputFile.c_str(), e.what());
+      std::fprintf(stderr, "orvex: %s: %s\n", inputFile.c_str(), e.what());
       return 2;
     }
   }
@@ -138,6 +142,7 @@ int Run(const Options& o) {
     }
   }
 
+  engine::RegisterUITypes();
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);
   engine::Application::set_streamingAssetsPath(game);
