@@ -44,6 +44,7 @@ void UIView::ReleaseScheduler() {
 }
 
 void UIView::Unsubscribe() {
+  m_Listening = false;
   if (!m_Subscribed) return;
   m_Subscribed = false;
   Locale::onInternalLocalized().Remove(engine::CallbackKey::Of(this, kLocalizedTag));
@@ -113,11 +114,16 @@ void UIView::BindEvents(const UIComponentCollection& collection) {
 void UIView::InternalCreated(UIView& view) { view.OnCreated(); }
 
 void UIView::InternalOpened(UIView& view, UIContext::Ptr context) {
+  // The subscription is made on the first open and kept, silent while the view is closed, so
+  // reopening a hidden view allocates nothing.
   if (!view.m_Subscribed) {
     view.m_Subscribed = true;
     UIView* v = &view;
-    Locale::onInternalLocalized().Add(engine::CallbackKey::Of(v, kLocalizedTag), [v] { v->OnLocalized(); });
+    Locale::onInternalLocalized().Add(engine::CallbackKey::Of(v, kLocalizedTag), [v] {
+      if (v->m_Listening) v->OnLocalized();
+    });
   }
+  view.m_Listening = true;
   view.context = std::move(context);
   view.OnOpened();
 }
@@ -132,7 +138,7 @@ void UIView::InternalClosed(UIView& view) {
   auto keep = view.shared_from_this();
   FirstError error;
   error.Run([&] { view.OnClosed(); });
-  view.Unsubscribe();
+  view.m_Listening = false;
   if (engine::Node* node = view.gameObject.get())
     for (UIViewRoot* nested : node->GetComponentsInChildren<UIViewRoot>(true))
       error.Run([nested] { nested->CloseAll(false); });
@@ -141,7 +147,10 @@ void UIView::InternalClosed(UIView& view) {
   error.Rethrow();
 }
 
-void UIView::InternalDestroyed(UIView& view) { view.OnDestroyed(); }
+void UIView::InternalDestroyed(UIView& view) {
+  view.Unsubscribe();
+  view.OnDestroyed();
+}
 
 void UIView::InternalBackButtonPressed(UIView& view) { view.OnBackButtonPressed(); }
 

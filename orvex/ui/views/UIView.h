@@ -113,6 +113,7 @@ class UIView : public IUIView, public std::enable_shared_from_this<UIView> {
   std::shared_ptr<Scheduler::Proxy> m_Scheduler;
   bool m_BlockBackButton = false;
   bool m_Subscribed = false;
+  bool m_Listening = false;  // open: the localisation event reaches OnLocalized
 };
 
 }  // namespace Orvex
