@@ -31,7 +31,7 @@
 #include "orvex/ui/views/UIScriptableView.h"
 #include "orvex/ui/views/UIViewRoot.h"
 #include "orvex/ui/views/bind_views.h"
-#include "script/EngineClasses.h"
+#include "script/engine/EngineClasses.h"
 #include "script/LuaServer.h"
 #include "script/Script.h"
 

@@ -123,11 +123,8 @@ void UIViewRoot::Unregister() {
 }
 
 void UIViewRoot::OnEnable() {
-  static bool installed = false;
-  if (!installed) {
-    installed = true;
-    InstallBackButtonHandler();
-  }
+  // Each root puts the dispatch in place: the shell's handler does not outlive a teardown.
+  InstallBackButtonHandler();
   if (IsTopLevel()) Register();
 }
 

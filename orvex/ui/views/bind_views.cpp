@@ -9,8 +9,8 @@
 #include "orvex/ui/views/UIStyle.h"
 #include "orvex/ui/views/UIViewRoot.h"
 #include "orvex/ui/views/UIViewStack.h"
-#include "script/EngineEvents.h"
 #include "script/Script.h"
+#include "script/engine/EngineEvents.h"
 
 namespace Orvex {
 

@@ -15,9 +15,9 @@
 #include "orvex/ui/controls/bind_controls.h"
 #include "orvex/ui/views/UIScriptableView.h"
 #include "orvex/ui/views/bind_views.h"
-#include "script/EngineClasses.h"
 #include "script/Log.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
 
 namespace views_test {
 

@@ -463,6 +463,42 @@ TEST_F(Views, LocalizationReachesOpenViewsOnly) {
   EXPECT_NE(warnings.back().find(",A"), std::string::npos);
 }
 
+// Views written in C++ go through the typed forms, keyed by their class.
+class HostView : public Orvex::UIView {
+ public:
+  void OnCreated() override { Initialize("UI/Bare"); }
+  void OnOpened() override { ++opened; }
+  void OnClosed() override { ++closed; }
+  int opened = 0, closed = 0;
+};
+class OtherHostView : public Orvex::UIView {
+ public:
+  void OnCreated() override { Initialize("UI/Bare"); }
+};
+
+TEST_F(Views, HostViewsByTheirClass) {
+  HostView* v = root->Open<HostView>();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->opened, 1);
+  EXPECT_TRUE(root->Exists<HostView>());
+  EXPECT_FALSE(root->Exists<OtherHostView>());
+  EXPECT_TRUE(root->IsOnTop<HostView>());
+  root->OpenAndPush<OtherHostView, HostView>(std::nullopt, nullptr, false);
+  EXPECT_EQ(v->closed, 1);
+  EXPECT_FALSE(root->Exists<HostView>());
+  EXPECT_TRUE(root->Exists<HostView>(true));
+  EXPECT_EQ(root->CloseAndBack<OtherHostView>(), v) << "back to the same object: it was only hidden";
+  EXPECT_EQ(v->opened, 2);
+  EXPECT_EQ(root->Get<HostView>(), v);
+  root->Close<HostView>();
+  EXPECT_FALSE(root->Exists<HostView>(true));
+  // A script naming a host class that is no view class gets the error in the log, and nothing.
+  EXPECT_EQ(Eval("root:Exists(Engine.Node)"), "false");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back(), "错误的界面类型：Engine.Node");
+  errors.clear();
+}
+
 // --- Mends -----------------------------------------------------------------------------------
 
 TEST_F(Views, AFailedCreationLeavesNothingBehind) {

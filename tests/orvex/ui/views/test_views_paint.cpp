@@ -1,8 +1,7 @@
 // What a player sees: the mask dimming the view beneath a popup, and views hidden by render layer.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "engine/media/Camera.h"
 #include "engine/render/CanvasPainter.h"

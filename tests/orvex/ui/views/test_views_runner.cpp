@@ -1,9 +1,8 @@
 // examples/views played by the runner with its own OrvexInput: the views' log must match the walk.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -31,7 +30,8 @@ std::string Lines(const std::string& text, const std::string& prefix) {
 
 TEST(ViewsRunner, TheExampleWalksItsViewsAndBackWithTheBackKey) {
   const std::string data = (std::filesystem::temp_directory_path() / "orvex-views-runner").string();
-  auto [code, out] = RunRunner("run " + std::string(ORVEX_SOURCE_DIR) + "/examples/views --quiet --frames 600 --data " + data);
+  auto [code, out] =
+      RunRunner("run " + std::string(ORVEX_SOURCE_DIR) + "/examples/views --quiet --frames 600 --data " + data);
   EXPECT_EQ(code, 0) << out;
   std::ifstream expected(std::string(ORVEX_TEST_DIR) + "/expected/example-walk.log");
   std::stringstream want;

@@ -1,0 +1,208 @@
+// The engine UI classes and the UI-rectangle extension functions; built with the engine UI.
+#include <array>
+
+#include "engine/math/Rect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Raycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIBehaviour.h"
+#include "script/Convert.h"
+#include "script/engine/EngineClasses.h"
+#include "script/engine/EngineEvents.h"
+
+namespace script {
+namespace {
+
+using engine::RectTransform;
+using engine::Vector2;
+using engine::Vector3;
+using Property = BindExtension::RectTransformExtension::Property;
+
+void BindRects(Binder& b) {
+  using engine::Rect;
+  b.Class<Rect>("Engine.Rect")
+      .ValueType()
+      .Constructor<>()
+      .Constructor<float, float, float, float>()
+      .Property("x", &Rect::x, &Rect::x)
+      .Property("y", &Rect::y, &Rect::y)
+      .Property("width", &Rect::width, &Rect::width)
+      .Property("height", &Rect::height, &Rect::height);
+
+  b.Class<RectTransform>("Engine.RectTransform")
+      .Base<engine::Transform>()
+      .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
+      .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::set_anchorMax)
+      .Property("pivot", &RectTransform::pivot, &RectTransform::set_pivot)
+      .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::set_sizeDelta)
+      .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition)
+      .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D, &RectTransform::set_anchoredPosition3D)
+      .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::set_offsetMin)
+      .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::set_offsetMax)
+      .Property("rect", &RectTransform::rect)
+      .Method("GetWorldCorners",
+              [](const RectTransform& r) {
+                std::array<Vector3, 4> c;
+                r.GetWorldCorners(c);
+                return std::vector<Vector3>(c.begin(), c.end());
+              })
+      .Method("SetSizeWithCurrentAnchors",
+              [](RectTransform& r, int axis, float size) {
+                r.SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
+              })
+      .Method("SetInsetAndSizeFromParentEdge", [](RectTransform& r, int edge, float inset, float size) {
+        r.SetInsetAndSizeFromParentEdge(static_cast<RectTransform::Edge>(edge), inset, size);
+      });
+}
+
+void BindControls(Binder& b) {
+  using namespace engine;
+  b.Class<UIBehaviour>("Engine.UIBehaviour").Base<Behaviour>();
+  b.Class<Canvas>("Engine.Canvas")
+      .Base<UIBehaviour>()
+      .Property("renderMode", &Canvas::renderMode, &Canvas::set_renderMode)
+      .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::set_sortingOrder)
+      .Property("overrideSorting", &Canvas::overrideSorting, &Canvas::set_overrideSorting);
+  b.Class<BaseRaycaster>("Engine.BaseRaycaster").Base<UIBehaviour>();
+  b.Class<GraphicRaycaster>("Engine.GraphicRaycaster").Base<BaseRaycaster>();
+  b.Class<Graphic>("Engine.Graphic")
+      .Base<UIBehaviour>()
+      .Property("color", &Graphic::color, &Graphic::set_color)
+      .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget);
+  b.Class<MaskableGraphic>("Engine.MaskableGraphic").Base<Graphic>();
+  b.Class<Image>("Engine.Image").Base<MaskableGraphic>();
+  b.Class<Text>("Engine.Text")
+      .Base<MaskableGraphic>()
+      .Property(
+          "text", [](const Text& t) { return t.text(); }, [](Text& t, std::string v) { t.set_text(std::move(v)); });
+  b.Class<Selectable>("Engine.Selectable")
+      .Base<UIBehaviour>()
+      .Property("interactable", &Selectable::interactable, &Selectable::set_interactable);
+  b.Class<Button>("Engine.Button").Base<Selectable>().Event("onClick", EventSetter(&Button::onClick));
+  b.Class<Toggle>("Engine.Toggle")
+      .Base<Selectable>()
+      .Property("isOn", &Toggle::isOn, &Toggle::set_isOn)
+      .Event("onValueChanged", EventSetter(&Toggle::onValueChanged));
+  b.Class<Slider>("Engine.Slider")
+      .Base<Selectable>()
+      .Property("value", &Slider::value, &Slider::set_value)
+      .Property("minValue", &Slider::minValue, &Slider::set_minValue)
+      .Property("maxValue", &Slider::maxValue, &Slider::set_maxValue)
+      .Event("onValueChanged", EventSetter(&Slider::onValueChanged));
+  b.Class<Scrollbar>("Engine.Scrollbar")
+      .Base<Selectable>()
+      .Property("value", &Scrollbar::value, &Scrollbar::set_value)
+      .Property("size", &Scrollbar::size, &Scrollbar::set_size)
+      .Event("onValueChanged", EventSetter(&Scrollbar::onValueChanged));
+  b.Class<Dropdown>("Engine.Dropdown")
+      .Base<Selectable>()
+      .Property("value", &Dropdown::value, &Dropdown::set_value)
+      .Method("AddOptions", [](Dropdown& d, const std::vector<std::string>& texts) { d.AddOptions(texts); })
+      .Method("ClearOptions", [](Dropdown& d) { d.ClearOptions(); })
+      .Event("onValueChanged", EventSetter(&Dropdown::onValueChanged));
+  b.Class<InputField>("Engine.InputField")
+      .Base<Selectable>()
+      .Property(
+          "text", [](const InputField& f) { return f.text(); },
+          [](InputField& f, std::string v) { f.set_text(std::move(v)); })
+      .Event("onValueChanged", EventSetter(&InputField::onValueChanged))
+      .Event("onEndEdit", EventSetter(&InputField::onEndEdit));
+}
+
+RectTransform& Receiver(lua_State* L) { return *detail::CheckObject<RectTransform>(L, 1, false); }
+float Number(lua_State* L, int idx) { return Traits<float>::Check(L, idx); }
+
+// Getters and setters share one body per direction; the upvalue says which property it serves.
+template <bool Getter>
+int Entry(lua_State* L) {
+  return detail::Boundary(
+      L,
+      [](lua_State* S, const void*) {
+        auto property = static_cast<Property>(lua_tointeger(S, lua_upvalueindex(1)));
+        return Getter ? BindExtension::RectTransformExtension::Get(S, property)
+                      : BindExtension::RectTransformExtension::Set(S, property);
+      },
+      nullptr);
+}
+
+}  // namespace
+
+int BindExtension::RectTransformExtension::Get(lua_State* L, Property property) {
+  RectTransform& r = Receiver(L);
+  switch (property) {
+    case Property::AnchoredPosition: {
+      const Vector2 v = r.anchoredPosition();
+      lua_pushnumber(L, v.x);
+      lua_pushnumber(L, v.y);
+      return 2;
+    }
+    case Property::AnchoredPosition3D: {
+      const Vector3 v = r.anchoredPosition3D();
+      lua_pushnumber(L, v.x);
+      lua_pushnumber(L, v.y);
+      lua_pushnumber(L, v.z);
+      return 3;
+    }
+    case Property::SizeDelta: {
+      const Vector2 v = r.sizeDelta();
+      lua_pushnumber(L, v.x);
+      lua_pushnumber(L, v.y);
+      return 2;
+    }
+  }
+  return 0;
+}
+
+int BindExtension::RectTransformExtension::Set(lua_State* L, Property property) {
+  RectTransform& r = Receiver(L);
+  // Every number is read before anything changes.
+  switch (property) {
+    case Property::AnchoredPosition: {
+      const Vector2 v(Number(L, 2), Number(L, 3));
+      r.set_anchoredPosition(v);
+      break;
+    }
+    case Property::AnchoredPosition3D: {
+      const Vector3 v(Number(L, 2), Number(L, 3), Number(L, 4));
+      r.set_anchoredPosition3D(v);
+      break;
+    }
+    case Property::SizeDelta: {
+      const Vector2 v(Number(L, 2), Number(L, 3));
+      r.set_sizeDelta(v);
+      break;
+    }
+  }
+  return 0;
+}
+
+void BindExtension::RectTransformExtension::Register(Binder& b) {
+  static const struct {
+    const char* get;
+    const char* set;
+    Property property;
+  } kFunctions[] = {
+      {"GetAnchoredPosition", "SetAnchoredPosition", Property::AnchoredPosition},
+      {"GetAnchoredPosition3D", "SetAnchoredPosition3D", Property::AnchoredPosition3D},
+      {"GetSizeDelta", "SetSizeDelta", Property::SizeDelta},
+  };
+  for (const auto& f : kFunctions) {
+    b.AddClosure("Engine.RectTransform", f.get, &Entry<true>, static_cast<lua_Integer>(f.property));
+    b.AddClosure("Engine.RectTransform", f.set, &Entry<false>, static_cast<lua_Integer>(f.property));
+  }
+}
+
+void RegisterRectTransformExtension(Binder& b) { BindExtension::RectTransformExtension::Register(b); }
+
+LuaServer::List EngineUIClasses() { return {"engine UI classes", {&BindRects, &BindControls}}; }
+
+}  // namespace script
