@@ -553,6 +553,21 @@ TEST_F(Views, AFailingCloseCallbackStillFinishesTheClose) {
   EXPECT_EQ(Stack(), "");
 }
 
+TEST_F(Views, AFailingFocusCallbackStillPlacesTheLayers) {
+  Lua("P.hooks.OnFocusChanged = function() error('focus failed') end root:Open(A)");
+  Frames();
+  Eval("Flush()");
+  Lua("root:Open(P)");
+  Frames();
+  ASSERT_EQ(errors.size(), 1u) << "logged once, with its traceback";
+  EXPECT_NE(errors[0].find("focus failed"), std::string::npos);
+  EXPECT_NE(errors[0].find("stack traceback"), std::string::npos);
+  errors.clear();
+  EXPECT_EQ(Eval("Flush()"), "P.Focus(true) A.Focus(false)") << "the pass went on below the failing view";
+  EXPECT_EQ(root->eventLayer().entity(), Entity("P"));
+  EXPECT_EQ(root->maskLayer().entity(), Entity("P"));
+}
+
 TEST_F(Views, DestroyingTheRootReleasesItsViewsWithoutCallingThem) {
   Lua("b = root:Open(B, Orvex.UIContext.Get({k = 1})) ctx = b.context b.scheduler:Timeout(function() L('tick') end, "
       "0.01)");
