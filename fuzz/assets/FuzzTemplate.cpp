@@ -12,6 +12,11 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Renderer.h"
+#include "engine/ui/UITypes.h"
+#include "orvex/ui/views/UIComponentCollection.h"
+#include "orvex/ui/views/UIViewRoot.h"
+#include "orvex/ui/views/UIViewSettings.h"
+#include "orvex/ui/views/UIViewStack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {
@@ -21,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)engine::AudioSource::StaticType();
     (void)engine::Animator::StaticType();
     (void)engine::SpriteRenderer::StaticType();
+    // And the UI and view kinds, whose value records (styles, pages, drop-down options) are
+    // written inline.
+    engine::RegisterUITypes();
+    (void)Orvex::UIViewRoot::StaticType();
+    (void)Orvex::UIViewSettings::StaticType();
+    (void)Orvex::UIViewStack::StaticType();
+    (void)Orvex::UIComponentCollection::StaticType();
     return true;
   }();
   (void)quiet;

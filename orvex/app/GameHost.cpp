@@ -17,6 +17,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
 #include "engine/render/CanvasPainter.h"
+#include "engine/ui/UITypes.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
 #include "orvex/game/mapdata/MapObjects.h"
@@ -103,13 +104,16 @@ void GameHost::Boot() {
   const std::string game = fs::absolute(o.gameDir, ec).lexically_normal().string();
   const std::string data = o.dataDir.empty() ? DefaultDataDir(o.gameDir) : fs::absolute(o.dataDir, ec).string();
 
-  if (!o.inputFile.empty()) {
-    if (fs::is_directory(o.inputFile, ec))
-      throw SetupError("--input " + o.inputFile + " is a folder; it needs an input file");
+  // Scripted input: --input, or else the game's own OrvexInput when it ships one.
+  std::string inputFile = o.inputFile;
+  if (inputFile.empty() && fs::is_regular_file(game + "/OrvexInput", ec)) inputFile = game + "/OrvexInput";
+  if (!inputFile.empty()) {
+    if (fs::is_directory(inputFile, ec))
+      throw SetupError("--input " + inputFile + " is a folder; it needs an input file");
     try {
-      m_Input = engine::InputScript::Load(o.inputFile);
+      m_Input = engine::InputScript::Load(inputFile);
     } catch (const std::exception& e) {
-      throw SetupError(o.inputFile + ": " + e.what());
+      throw SetupError(inputFile + ": " + e.what());
     }
   }
 
@@ -126,6 +130,7 @@ void GameHost::Boot() {
   // Components that templates name but no code of the runner refers to.
   RegisterParticleTypes();
   RegisterMapDataTypes();
+  engine::RegisterUITypes();
 
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);

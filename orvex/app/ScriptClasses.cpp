@@ -9,6 +9,8 @@
 #include "orvex/sdk/bind_sdk.h"
 #include "orvex/shell/bind_shell.h"
 #include "orvex/tween/bind_tween.h"
+#include "orvex/ui/controls/bind_controls.h"
+#include "orvex/ui/views/bind_views.h"
 #include "script/Annotations.h"
 #include "script/Collections.h"
 #include "script/engine/EngineClasses.h"
@@ -31,6 +33,12 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindRotateMode,              // Orvex.Tweening.RotateMode
                                      &Orvex::BindPathType,                // Orvex.Tweening.PathType
                                      &Orvex::BindPathMode,                // Orvex.Tweening.PathMode
+                                     &Orvex::BindUIRect,                  // Orvex.UIRect
+                                     &Orvex::BindUIContext,               // Orvex.UIContext
+                                     &Orvex::BindUIScriptableView,        // Orvex.UIScriptableView
+                                     &Orvex::BindUIStyle,                 // Orvex.UIStyle
+                                     &Orvex::BindUIViewRoot,              // Orvex.UIViewRoot
+                                     &Orvex::BindUIViewStack,             // Orvex.UIViewStack
                                      &Orvex::BindAssets,                  // Orvex.Assets
                                      &Orvex::BindDisposable,              // Orvex.Disposable
                                      &Orvex::BindGameObjectPool,          // Orvex.GameObjectPool
