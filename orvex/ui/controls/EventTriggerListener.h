@@ -37,32 +37,78 @@ class EventTriggerListener : public engine::EventTrigger {
   BaseCallback onSubmit;
   BaseCallback onUpdateSelected;
 
-  void OnBeginDrag(engine::PointerEventData& e) override { Raise(&EventTrigger::OnBeginDrag, onBeginDrag, e); }
-  void OnCancel(engine::BaseEventData& e) override { Raise(&EventTrigger::OnCancel, onCancel, e); }
-  void OnDeselect(engine::BaseEventData& e) override { Raise(&EventTrigger::OnDeselect, onDeselect, e); }
-  void OnDrag(engine::PointerEventData& e) override { Raise(&EventTrigger::OnDrag, onDrag, e); }
-  void OnDrop(engine::PointerEventData& e) override { Raise(&EventTrigger::OnDrop, onDrog, e); }
-  void OnEndDrag(engine::PointerEventData& e) override { Raise(&EventTrigger::OnEndDrag, onEndDrag, e); }
-  void OnInitializePotentialDrag(engine::PointerEventData& e) override {
-    Raise(&EventTrigger::OnInitializePotentialDrag, onInitializePotentialDrag, e);
+  void OnBeginDrag(engine::PointerEventData& e) override {
+    EventTrigger::OnBeginDrag(e);
+    Then(onBeginDrag, e);
   }
-  void OnMove(engine::AxisEventData& e) override { Raise(&EventTrigger::OnMove, onMove, e); }
-  void OnPointerClick(engine::PointerEventData& e) override { Raise(&EventTrigger::OnPointerClick, onPointerClick, e); }
-  void OnPointerDown(engine::PointerEventData& e) override { Raise(&EventTrigger::OnPointerDown, onPointerDown, e); }
-  void OnPointerEnter(engine::PointerEventData& e) override { Raise(&EventTrigger::OnPointerEnter, onPointerEnter, e); }
-  void OnPointerExit(engine::PointerEventData& e) override { Raise(&EventTrigger::OnPointerExit, onPointerExit, e); }
-  void OnPointerUp(engine::PointerEventData& e) override { Raise(&EventTrigger::OnPointerUp, onPointerUp, e); }
-  void OnScroll(engine::PointerEventData& e) override { Raise(&EventTrigger::OnScroll, onScroll, e); }
-  void OnSelect(engine::BaseEventData& e) override { Raise(&EventTrigger::OnSelect, onSelect, e); }
-  void OnSubmit(engine::BaseEventData& e) override { Raise(&EventTrigger::OnSubmit, onSubmit, e); }
+  void OnCancel(engine::BaseEventData& e) override {
+    EventTrigger::OnCancel(e);
+    Then(onCancel, e);
+  }
+  void OnDeselect(engine::BaseEventData& e) override {
+    EventTrigger::OnDeselect(e);
+    Then(onDeselect, e);
+  }
+  void OnDrag(engine::PointerEventData& e) override {
+    EventTrigger::OnDrag(e);
+    Then(onDrag, e);
+  }
+  void OnDrop(engine::PointerEventData& e) override {
+    EventTrigger::OnDrop(e);
+    Then(onDrog, e);
+  }
+  void OnEndDrag(engine::PointerEventData& e) override {
+    EventTrigger::OnEndDrag(e);
+    Then(onEndDrag, e);
+  }
+  void OnInitializePotentialDrag(engine::PointerEventData& e) override {
+    EventTrigger::OnInitializePotentialDrag(e);
+    Then(onInitializePotentialDrag, e);
+  }
+  void OnMove(engine::AxisEventData& e) override {
+    EventTrigger::OnMove(e);
+    Then(onMove, e);
+  }
+  void OnPointerClick(engine::PointerEventData& e) override {
+    EventTrigger::OnPointerClick(e);
+    Then(onPointerClick, e);
+  }
+  void OnPointerDown(engine::PointerEventData& e) override {
+    EventTrigger::OnPointerDown(e);
+    Then(onPointerDown, e);
+  }
+  void OnPointerEnter(engine::PointerEventData& e) override {
+    EventTrigger::OnPointerEnter(e);
+    Then(onPointerEnter, e);
+  }
+  void OnPointerExit(engine::PointerEventData& e) override {
+    EventTrigger::OnPointerExit(e);
+    Then(onPointerExit, e);
+  }
+  void OnPointerUp(engine::PointerEventData& e) override {
+    EventTrigger::OnPointerUp(e);
+    Then(onPointerUp, e);
+  }
+  void OnScroll(engine::PointerEventData& e) override {
+    EventTrigger::OnScroll(e);
+    Then(onScroll, e);
+  }
+  void OnSelect(engine::BaseEventData& e) override {
+    EventTrigger::OnSelect(e);
+    Then(onSelect, e);
+  }
+  void OnSubmit(engine::BaseEventData& e) override {
+    EventTrigger::OnSubmit(e);
+    Then(onSubmit, e);
+  }
   void OnUpdateSelected(engine::BaseEventData& e) override {
-    Raise(&EventTrigger::OnUpdateSelected, onUpdateSelected, e);
+    EventTrigger::OnUpdateSelected(e);
+    Then(onUpdateSelected, e);
   }
 
  private:
   template <class E>
-  void Raise(void (EventTrigger::*base)(E&), const std::function<void(E&)>& callback, E& e) {
-    (this->*base)(e);
+  static void Then(const std::function<void(E&)>& callback, E& e) {
     if (callback) callback(e);
   }
 };
