@@ -6,6 +6,7 @@
 #include "orvex/sdk/bind_sdk.h"
 #include "orvex/shell/bind_shell.h"
 #include "orvex/tween/bind_tween.h"
+#include "orvex/ui/controls/bind_controls.h"
 #include "script/Collections.h"
 #include "script/EngineClasses.h"
 
@@ -27,6 +28,13 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindRotateMode,              // Orvex.Tweening.RotateMode
                                      &Orvex::BindPathType,                // Orvex.Tweening.PathType
                                      &Orvex::BindPathMode,                // Orvex.Tweening.PathMode
+                                     &Orvex::BindUIAtlasBase,             // Orvex.UIAtlasBase
+                                     &Orvex::BindUIAtlas,                 // Orvex.UIAtlas
+                                     &Orvex::BindUIVirtualAtlas,          // Orvex.UIVirtualAtlas
+                                     &Orvex::BindUIImage,                 // Orvex.UIImage
+                                     &Orvex::BindUIIcon,                  // Orvex.UIIcon
+                                     &Orvex::BindUIToggleButton,          // Orvex.UIToggleButton
+                                     &Orvex::BindUIFont,                  // Orvex.UIFont
                                      &Orvex::BindAssets,                  // Orvex.Assets
                                      &Orvex::BindDisposable,              // Orvex.Disposable
                                      &Orvex::BindGameObjectPool,          // Orvex.GameObjectPool
@@ -38,6 +46,11 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindLuaDataBridge,           // LuaDataBridge
                                      &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
                                      &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
+                                     &Orvex::BindUIButton,                // UIButton
+                                     &Orvex::BindUIGraphicsDarkEffect,    // UIGraphicsDarkEffect
+                                     &Orvex::BindUIRendererSprite,        // UIRendererSprite
+                                     &Orvex::BindEventTriggerListener,    // EventTriggerListener
+                                     &Orvex::BindSpriteCollection,        // SpriteCollection
                                      &script::BindListInt,                // ListInt
                                      &script::BindDictIntStr,             // DictIntStr
                                      &script::BindString,                 // String
