@@ -70,9 +70,9 @@ TEST_F(ControlsScriptTest, TheControlsAsScriptsSeeThem) {
                                  "only_b through the chain: nil", "sprites through the chain: 2, first yellow",
                                  "same atlas by any kind: true", "virtual: 3 listed, star is 6x2, sprites nil",
                                  "image shows yellow until changed; atlas is Common: true",
-                                 "after the swap the image still shows yellow", "renamed: blue from the replacement: true",
-                                 "no atlas: nil", "inherited colour: 1", "icon loaded its atlas: true, shows green",
-                                 "renderer: blue (move_0), colour alpha 1",
+                                 "after the swap the image still shows yellow",
+                                 "renamed: blue from the replacement: true", "no atlas: nil", "inherited colour: 1",
+                                 "icon loaded its atlas: true, shows green", "renderer: blue (move_0), colour alpha 1",
                                  "frames 2 1 0 3, 4 sprite(s), idle_1 is green", "font replacement: nil", "dark: true",
                                  "toggle button is a toggle: isOn false", "button: true"));
 
