@@ -3,7 +3,7 @@
 #include "orvex/ui/controls/UIAtlas.h"
 #include "orvex/ui/controls/UIFont.h"
 #include "orvex/ui/controls/UIVirtualAtlas.h"
-#include "tests/orvex/ui/controls/ControlsWorld.h"
+#include "tests/orvex/ui/controls/AtlasWorld.h"
 
 namespace controls_test {
 namespace {
@@ -12,7 +12,7 @@ using Orvex::UIAtlas;
 using Orvex::UIAtlasBase;
 using Orvex::UIVirtualAtlas;
 
-class AtlasTest : public ControlsWorld {};
+class AtlasTest : public AtlasWorld {};
 
 // Every lookup of the fixture atlases: which sprite file a name gives through the chain, or none.
 TEST_F(AtlasTest, LookupsThroughTheFixtureAtlases) {

@@ -9,7 +9,7 @@
 #include "orvex/ui/controls/UISliderMinValueKeeper.h"
 #include "orvex/ui/controls/UITabButtonDepthKeeper.h"
 #include "orvex/ui/controls/UIToggleButton.h"
-#include "tests/orvex/ui/controls/ControlsWorld.h"
+#include "tests/orvex/ui/controls/AtlasWorld.h"
 
 namespace controls_test {
 namespace {
@@ -19,7 +19,7 @@ using uitest::Place;
 using uitest::Rt;
 using uitest::UiNode;
 
-class BehaviourTest : public ControlsWorld {
+class BehaviourTest : public AtlasWorld {
  protected:
   void Step() { engine::Player::Step(1.0f / 60); }
   void Tap(float x, float y) {

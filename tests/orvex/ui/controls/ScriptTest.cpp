@@ -8,17 +8,17 @@
 #include "script/EngineClasses.h"
 #include "script/Log.h"
 #include "script/Script.h"
-#include "tests/orvex/ui/controls/ControlsWorld.h"
+#include "tests/orvex/ui/controls/AtlasWorld.h"
 
 namespace controls_test {
 namespace {
 
 using ::testing::ElementsAre;
 
-class ControlsScriptTest : public ControlsWorld {
+class ControlsScriptTest : public AtlasWorld {
  protected:
   void SetUp() override {
-    ControlsWorld::SetUp();
+    AtlasWorld::SetUp();
     script::SetLogHandler([this](script::LogLevel, std::string_view text) { errors.emplace_back(text); });
     server.Register(script::EngineCoreClasses());
     server.Register(script::EngineUIClasses());
@@ -33,7 +33,7 @@ class ControlsScriptTest : public ControlsWorld {
   }
   void TearDown() override {
     script::SetLogHandler(nullptr);
-    ControlsWorld::TearDown();
+    AtlasWorld::TearDown();
   }
   static std::string ReadText(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");

@@ -4,7 +4,7 @@
 #include "orvex/ui/controls/UIAtlas.h"
 #include "orvex/ui/controls/UIImage.h"
 #include "orvex/ui/controls/UIRendererSprite.h"
-#include "tests/orvex/ui/controls/ControlsWorld.h"
+#include "tests/orvex/ui/controls/AtlasWorld.h"
 
 namespace controls_test {
 namespace {
@@ -13,10 +13,10 @@ using Orvex::UIAtlasBase;
 using Orvex::UIIcon;
 using Orvex::UIImage;
 
-class SpriteComponentTest : public ControlsWorld {
+class SpriteComponentTest : public AtlasWorld {
  protected:
   void SetUp() override {
-    ControlsWorld::SetUp();
+    AtlasWorld::SetUp();
     images = Orvex::Assets::InstantiatePrefab("UI/Images");
     ASSERT_TRUE(images);
     images->SetParent(canvasNode.get());
@@ -29,7 +29,7 @@ class SpriteComponentTest : public ControlsWorld {
   void TearDown() override {
     if (auto common = Load<UIAtlasBase>("Atlases/Common")) common->replacement = nullptr;
     images.reset();
-    ControlsWorld::TearDown();
+    AtlasWorld::TearDown();
   }
   engine::Vector2 Size(engine::Component* c) {
     return dynamic_cast<engine::RectTransform*>(c->transform())->sizeDelta();

@@ -1,5 +1,5 @@
 #pragma once
-// The controls tests' world: the UI world of the engine tests (an overlay canvas over a 1280 x 720
+// The atlas and sprite-component tests' world: the UI world of the engine tests (an overlay canvas over a 1280 x 720
 // screen and an event system), built-in resources read from the fixture game (fixtures/game/Resources), and the log
 // kept for inspection.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace controls_test {
 
 inline std::string ResourcesFolder() { return std::string(ORVEX_TEST_DIR) + "/fixtures/game/Resources"; }
 
-class ControlsWorld : public uitest::World {
+class AtlasWorld : public uitest::World {
  protected:
   void SetUp() override {
     uitest::World::SetUp();
