@@ -33,6 +33,7 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindUIVirtualAtlas,          // Orvex.UIVirtualAtlas
                                      &Orvex::BindUIImage,                 // Orvex.UIImage
                                      &Orvex::BindUIIcon,                  // Orvex.UIIcon
+                                     &Orvex::BindUIRect,                  // Orvex.UIRect
                                      &Orvex::BindUIToggleButton,          // Orvex.UIToggleButton
                                      &Orvex::BindUIFont,                  // Orvex.UIFont
                                      &Orvex::BindAssets,                  // Orvex.Assets

@@ -7,6 +7,7 @@
 #include "orvex/ui/controls/UIFont.h"
 #include "orvex/ui/controls/UIGraphicsDarkEffect.h"
 #include "orvex/ui/controls/UIImage.h"
+#include "orvex/ui/controls/UIRect.h"
 #include "orvex/ui/controls/UIRendererSprite.h"
 #include "orvex/ui/controls/UIToggleButton.h"
 #include "orvex/ui/controls/UIVirtualAtlas.h"
@@ -116,6 +117,8 @@ void BindUIImage(script::Binder& b) {
 }
 
 void BindUIIcon(script::Binder& b) { b.Class<UIIcon>("Orvex.UIIcon").Base<UIImage>(); }
+
+void BindUIRect(script::Binder& b) { b.Class<UIRect>("Orvex.UIRect").Base<engine::MaskableGraphic>(); }
 
 void BindUIToggleButton(script::Binder& b) { b.Class<UIToggleButton>("Orvex.UIToggleButton").Base<engine::Toggle>(); }
 

@@ -1,0 +1,1 @@
+#include "orvex/ui/views/bind_views.h"
