@@ -9,7 +9,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
-#include "orvex/ui/controls/IComponent.h"
+#include "orvex/ui/controls/IControl.h"
 
 class UIGraphicsDarkEffect : public engine::Behaviour, public Orvex::IComponent {
   ENGINE_OBJECT(UIGraphicsDarkEffect, engine::Behaviour, "UIGraphicsDarkEffect")
