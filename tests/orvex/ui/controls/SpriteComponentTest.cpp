@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/Renderer.h"
+#include "engine/render/CanvasPainter.h"
+#include "engine/ui/Button.h"
+#include "orvex/ui/controls/EventTriggerListener.h"
 #include "orvex/ui/controls/UIAtlas.h"
 #include "orvex/ui/controls/UIImage.h"
+#include "orvex/ui/controls/UIRect.h"
 #include "orvex/ui/controls/UIRendererSprite.h"
 #include "tests/orvex/ui/controls/AtlasWorld.h"
 
@@ -130,6 +134,43 @@ TEST_F(SpriteComponentTest, ARendererSpriteRefreshesOnANewNameOnly) {
   EXPECT_EQ(units->moveFrames, 1);
   EXPECT_EQ(units->deadFrames, 0);
   EXPECT_EQ(units->attackFrames, 1);
+}
+
+}  // namespace
+}  // namespace controls_test
+
+namespace controls_test {
+namespace {
+
+class UIRectTest : public AtlasWorld {};
+
+TEST_F(UIRectTest, TakesTapsAndDrawsNothing) {
+  engine::Player::Step(1.0f / 60);
+  const engine::PixelBuffer empty = engine::CanvasPainter::PaintScreen();
+  auto* under = AddImage("Under", nullptr, 100, 100, 200, 200);
+  under->set_color({0.2f, 0.6f, 0.9f, 1});
+  engine::Player::Step(1.0f / 60);
+  const engine::PixelBuffer without = engine::CanvasPainter::PaintScreen();
+  ASSERT_GT(without.MaxDifference(empty), 0) << "the image below is drawn";
+
+  auto blocker = uitest::UiNode("Blocker", canvasNode.get());
+  uitest::Place(uitest::Rt(blocker), 50, 50, 400, 400);
+  auto* rect = blocker->AddComponent<Orvex::UIRect>();
+  EXPECT_TRUE(rect->useLegacyMeshGeneration());
+  EXPECT_TRUE(rect->maskable());
+  int clicks = 0;
+  under->node()->AddComponent<engine::Button>()->onClick().Add([&] { ++clicks; });
+  auto* taps = blocker->AddComponent<EventTriggerListener>();
+  int blocked = 0;
+  taps->onPointerClick = [&](engine::PointerEventData&) { ++blocked; };
+  engine::Player::Step(1.0f / 60);
+
+  Down(150, 150);
+  Up(150, 150);
+  EXPECT_EQ(blocked, 1) << "the rectangle above takes the tap";
+  EXPECT_EQ(clicks, 0);
+  const engine::PixelBuffer with = engine::CanvasPainter::PaintScreen();
+  EXPECT_EQ(with.MaxDifference(without), 0) << "and draws nothing";
 }
 
 }  // namespace
