@@ -9,7 +9,7 @@ PACKAGES=(
   libasio-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   python3 python3-websockets openssl
   rapidjson-dev nlohmann-json3-dev libtweeny-dev libprotobuf-dev protobuf-compiler
-  lua5.3 lua-check libuv1-dev
+  lua5.3 lua-check libuv1-dev libabsl-dev
 )
 
 missing=()

@@ -17,10 +17,12 @@
 
 namespace Orvex {
 
-// Hashes std::string and std::string_view alike, so lookups by view build no string.
+// Hashes std::string and std::string_view alike, so lookups by view build no string. Not marked
+// noexcept on purpose: the standard library then keeps each entry's hash beside it, as it does
+// for std::hash<std::string>, and a lookup compares hashes before it compares names.
 struct SpriteNameHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
 class UIAtlas : public UIAtlasBase {
