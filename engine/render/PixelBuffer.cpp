@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "engine/assets/ImageDecoder.h"
 #include "engine/base/Exception.h"
+#include "engine/base/Files.h"
 
 namespace engine {
 
@@ -45,12 +46,14 @@ void PixelBuffer::WritePng(const std::string& path) const {
 }
 
 PixelBuffer PixelBuffer::LoadPng(const std::string& path) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!data) throw InvalidDataException("cannot read image " + path + ": " + stbi_failure_reason());
-  PixelBuffer out = FromRgba(w, h, data);
-  stbi_image_free(data);
-  return out;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = Files::ReadAllBytes(path);
+  } catch (const Exception& e) {
+    throw InvalidDataException("cannot read image " + path + ": " + e.message());
+  }
+  const DecodedImage image = ImageDecoder::Decode(bytes, path);
+  return FromRgba(image.width, image.height, image.rgba.data());
 }
 
 PixelBuffer PixelBuffer::FromRgba(int width, int height, const std::uint8_t* rgba) {

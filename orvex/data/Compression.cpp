@@ -55,8 +55,8 @@ Bytes Deflate(std::span<const uint8_t> data, int windowBits) {
 
 // Inflates one zlib stream, or every member of a gzip file, into a buffer that grows as it fills.
 Bytes Inflate(std::span<const uint8_t> data, int windowBits, size_t maxOutput) {
+  // Empty input is not a stream either: the decoder reports it cut short.
   Bytes out;
-  if (data.empty()) return out;
   z_stream zs{};
   if (inflateInit2(&zs, windowBits) != Z_OK) throw engine::OutOfMemoryException("zlib: inflateInit2 failed");
   // A gzip member ends with its length modulo 2^32: a good first size when it is plausible

@@ -785,7 +785,13 @@ class Decoder {
         }
         default:
           ThrowSyntaxError("Expecting '\"', '\\', '/', 'b', 'f', 'n', 'r', 't'");
-          break;  // the escape is dropped
+          // The escape is dropped: the backslash and one code unit. After a character outside
+          // the basic plane its low surrogate stays in the string.
+          if (m_Pending) {
+            engine::AppendCodeUnit(out, m_Pending);
+            m_Pending = 0;
+          }
+          break;
       }
     }
   }

@@ -89,9 +89,7 @@ void BindOrvexSDK(script::Binder& b) {
       .StaticEvent("onLoginSuccess", script::EventField(&OrvexSDK::onLoginSuccess))
       .StaticEvent("onReceiveUnhandledMessage",
                    script::EventField(&OrvexSDK::onReceiveUnhandledMessage, [](script::Function fn) {
-                     return [fn](const std::string& op, const Orvex::Value& data) {
-                       fn.Call(op, data);
-                     };
+                     return [fn](const std::string& op, const Orvex::Value& data) { fn.Call(op, data); };
                    }));
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -128,6 +129,11 @@ TEST(JSONParse, Recovery) {
                  "b"})},
       {"[\"\\ud83d\\ude00\"]", MakeList({"\xF0\x9F\x98\x80"})},
       {"[\"\\ud83d\"]", MakeList({"\xED\xA0\xBD"})},  // a lone surrogate is kept
+      // A bad escape of a character outside the basic plane drops the backslash and the high
+      // surrogate; the low one and the rest of the value stay.
+      {"[\"\\\xF0\x9F\x98\x80\"]", MakeList({"\xED\xB8\x80"})},
+      {"[\"a\\\xF0\x9F\x98\x80z\", 2]", MakeList({"a\xED\xB8\x80z", 2})},
+      {"{\"k\\\xF0\x9F\x98\x80\":1}", MakeDict({{"k\xED\xB8\x80", 1}})},
       {"[true,false,null]", MakeList({true, false, null})},
       {"{\"a\":[{}]} trailing", MakeDict({{"a", MakeList({MakeDict({})})}})},
       {"\"tab\there\"", Value("tab\there")},  // control characters pass through
@@ -215,6 +221,19 @@ TEST(JSONStringify, NumberTextOfReals) {
   }
   for (double d : {0.1, 1e300, -2.5e-7, 123456789012345.0, 1.0 / 3.0})
     EXPECT_EQ(JSON::Stringify(Value(d)), engine::ToText(d)) << d;
+  // Subnormal doubles are coarser than 15 digits: they are rounded to 15, not written shortest.
+  struct Subnormal {
+    double value;
+    const char* text;
+  } subnormals[] = {
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+      {-std::numeric_limits<double>::denorm_min(), "-4.94065645841247E-324"},
+      {1e-320, "9.99988867182683E-321"},
+      {1.5e-315, "1.50000000019285E-315"},
+      {std::nextafter(std::numeric_limits<double>::min(), 0.0), "2.2250738585072E-308"},
+      {std::numeric_limits<double>::min(), "2.2250738585072E-308"},
+  };
+  for (auto& c : subnormals) EXPECT_EQ(JSON::Stringify(Value(c.value)), c.text) << c.text;
 }
 
 TEST(JSONStringify, SpaceRules) {
