@@ -85,5 +85,23 @@ TEST(ControlsRunnerTest, ScriptedInputReachesTheListenerToggleAndAtlasSwap) {
   fs::remove_all(work);
 }
 
+TEST(ControlsRunnerTest, TheAtlasesExampleSwapsItsIconSet) {
+  const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/atlases";
+  const fs::path data = fs::temp_directory_path() / ("orvex-atlases-" + std::to_string(::getpid()));
+  auto [code, out] =
+      RunRunner("run " + game + " --quiet --frames 90 --input " + game + "/input.txt --data " + data.string());
+  fs::remove_all(data);
+  ASSERT_EQ(code, 0) << out;
+  size_t at = 0;
+  for (const char* line :
+       {"[atlases] 4 items, first icon apple", "[atlases] row 1: apple, detail sword (32x32)",
+        "[atlases] swapped: the items atlas now answers from its night set",
+        "[atlases] row 3: gem, detail shield (32x32)", "[atlases] swapped: the items atlas now answers from itself"}) {
+    const size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+    at = found + 1;
+  }
+}
+
 }  // namespace
 }  // namespace controls_test
