@@ -6,9 +6,13 @@
 #include "engine/math/Rect.h"
 #include "engine/media/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Raycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -67,7 +71,17 @@ void BindRects(Binder& b) {
 void BindControls(Binder& b) {
   using namespace engine;
   b.Class<UIBehaviour>("Engine.UIBehaviour").Base<Behaviour>();
-  b.Class<Graphic>("Engine.Graphic").Base<UIBehaviour>().Property("color", &Graphic::color, &Graphic::set_color);
+  b.Class<Canvas>("Engine.Canvas")
+      .Base<UIBehaviour>()
+      .Property("renderMode", &Canvas::renderMode, &Canvas::set_renderMode)
+      .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::set_sortingOrder)
+      .Property("overrideSorting", &Canvas::overrideSorting, &Canvas::set_overrideSorting);
+  b.Class<BaseRaycaster>("Engine.BaseRaycaster").Base<UIBehaviour>();
+  b.Class<GraphicRaycaster>("Engine.GraphicRaycaster").Base<BaseRaycaster>();
+  b.Class<Graphic>("Engine.Graphic")
+      .Base<UIBehaviour>()
+      .Property("color", &Graphic::color, &Graphic::set_color)
+      .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget);
   b.Class<MaskableGraphic>("Engine.MaskableGraphic").Base<Graphic>();
   b.Class<Image>("Engine.Image").Base<MaskableGraphic>();
   b.Class<Text>("Engine.Text")
@@ -88,6 +102,24 @@ void BindControls(Binder& b) {
       .Property("minValue", &Slider::minValue, &Slider::set_minValue)
       .Property("maxValue", &Slider::maxValue, &Slider::set_maxValue)
       .Event("onValueChanged", EventSetter(&Slider::onValueChanged));
+  b.Class<Scrollbar>("Engine.Scrollbar")
+      .Base<Selectable>()
+      .Property("value", &Scrollbar::value, &Scrollbar::set_value)
+      .Property("size", &Scrollbar::size, &Scrollbar::set_size)
+      .Event("onValueChanged", EventSetter(&Scrollbar::onValueChanged));
+  b.Class<Dropdown>("Engine.Dropdown")
+      .Base<Selectable>()
+      .Property("value", &Dropdown::value, &Dropdown::set_value)
+      .Method("AddOptions", [](Dropdown& d, const std::vector<std::string>& texts) { d.AddOptions(texts); })
+      .Method("ClearOptions", [](Dropdown& d) { d.ClearOptions(); })
+      .Event("onValueChanged", EventSetter(&Dropdown::onValueChanged));
+  b.Class<InputField>("Engine.InputField")
+      .Base<Selectable>()
+      .Property(
+          "text", [](const InputField& f) { return f.text(); },
+          [](InputField& f, std::string v) { f.set_text(std::move(v)); })
+      .Event("onValueChanged", EventSetter(&InputField::onValueChanged))
+      .Event("onEndEdit", EventSetter(&InputField::onEndEdit));
 }
 
 // What the atlases and sprite components hand out: sprites and fonts, the image's and the sprite

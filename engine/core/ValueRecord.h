@@ -24,8 +24,9 @@
 namespace engine {
 
 template <class V>
-concept ValueRecordType = std::is_class_v<V> && requires { typename V::Record; } &&
-                          std::is_base_of_v<Object, typename V::Record> && std::is_base_of_v<V, typename V::Record>;
+concept ValueRecordType = std::is_class_v<V> && requires {
+  typename V::Record;
+} && std::is_base_of_v<Object, typename V::Record> && std::is_base_of_v<V, typename V::Record>;
 
 namespace detail {
 

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "engine/media/Camera.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/ui/Canvas.h"
@@ -120,11 +121,15 @@ void CanvasPainter::Paint(Canvas& root, PixelBuffer& target, const PaintOptions&
   Rasterizer raster(target);
   std::vector<ClipQuad> clips;
   const Node* rootNode = root.node();
+  // A camera-mode canvas is seen through its camera, which draws only the layers it culls in.
+  std::uint32_t visible = options.visibleLayers;
+  if (root.renderMode() == RenderMode::ScreenSpaceCamera)
+    if (const Camera* camera = root.worldCamera()) visible &= static_cast<std::uint32_t>(camera->cullingMask());
   for (const auto& entry : root.CollectDrawList()) {
     const Graphic& g = *entry.graphic;
     const Node* n = g.node();
     const int layer = n->layer();
-    if (layer < 0 || layer > 31 || !(options.visibleLayers & (1u << layer))) continue;
+    if (layer < 0 || layer > 31 || !(visible & (1u << layer))) continue;
     const CanvasRenderer* cr = g.canvasRenderer();
     if (!cr || cr->cull() || HiddenMaskGraphic(g)) continue;
     CollectClips(g, rootNode, clips);

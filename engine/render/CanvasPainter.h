@@ -5,7 +5,8 @@
 //   material texture) and tinted by vertex colour and the renderer's colour;
 //   texts laid out with their font (DejaVu Sans when none) over their rect;
 //   clipped by every rect mask and mask above them; culled graphics, inactive nodes, disabled
-//   graphics and nodes on layers outside `visibleLayers` are skipped.
+//   graphics and nodes on layers outside `visibleLayers` are skipped, and a camera-mode root
+//   canvas with a camera draws only the layers in that camera's culling mask.
 // Overlay canvases map world units to pixels one to one (origin bottom-left).
 #include <cstdint>
 #include <string>

@@ -10,6 +10,7 @@ namespace engine {
 void Dropdown::Describe(Descriptor<Dropdown>& d) {
   d.Field("captionText", &Dropdown::m_CaptionText)
       .Field("captionImage", &Dropdown::m_CaptionImage)
+      .Property("options", &Dropdown::options, &Dropdown::set_options)
       .Field("value", &Dropdown::m_Value);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Event.h"
+#include "engine/core/ValueRecord.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -19,7 +20,10 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitH
   ENGINE_OBJECT(Dropdown, Selectable, "engine.Dropdown")
 
  public:
+  struct OptionDataRecord;
+  // One option; written inline in templates: "options": [{"text": "Easy"}, {"text": "Hard"}].
   struct OptionData {
+    using Record = OptionDataRecord;
     std::string text;
     std::shared_ptr<Sprite> image;
   };
@@ -70,6 +74,17 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitH
   WeakRef<Text> m_CaptionText;
   WeakRef<Image> m_CaptionImage;
   bool m_Expanded = false;
+};
+
+class Dropdown::OptionDataRecord : public Object, public Dropdown::OptionData {
+  ENGINE_OBJECT(OptionDataRecord, Object, "engine.Dropdown.OptionData")
+
+ public:
+  static void Describe(Descriptor<OptionDataRecord>& d) {
+    d.Record()
+        .Field<std::string>("text", &Dropdown::OptionData::text)
+        .Field<std::shared_ptr<Sprite>>("image", &Dropdown::OptionData::image);
+  }
 };
 
 }  // namespace engine

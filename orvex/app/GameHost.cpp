@@ -17,6 +17,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
 #include "engine/render/CanvasPainter.h"
+#include "engine/ui/UITypes.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
 #include "orvex/sdk/DesktopSdk.h"
@@ -101,11 +102,14 @@ void GameHost::Boot() {
   const std::string game = fs::absolute(o.gameDir, ec).lexically_normal().string();
   const std::string data = o.dataDir.empty() ? DefaultDataDir(o.gameDir) : fs::absolute(o.dataDir, ec).string();
 
-  if (!o.inputFile.empty()) {
+  // Scripted input: --input, or else the game's own OrvexInput when it ships one.
+  std::string inputFile = o.inputFile;
+  if (inputFile.empty() && fs::is_regular_file(game + "/OrvexInput", ec)) inputFile = game + "/OrvexInput";
+  if (!inputFile.empty()) {
     try {
-      m_Input = engine::InputScript::Load(o.inputFile);
+      m_Input = engine::InputScript::Load(inputFile);
     } catch (const std::exception& e) {
-      throw SetupError(o.inputFile + ": " + e.what());
+      throw SetupError(inputFile + ": " + e.what());
     }
   }
 
@@ -119,6 +123,7 @@ void GameHost::Boot() {
     if (!key) throw SetupError("the verification key must be 64 hex digits");
   }
 
+  engine::RegisterUITypes();
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);
   engine::Application::set_streamingAssetsPath(game);

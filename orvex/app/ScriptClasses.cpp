@@ -9,6 +9,7 @@
 #include "orvex/shell/bind_shell.h"
 #include "orvex/tween/bind_tween.h"
 #include "orvex/ui/controls/bind_controls.h"
+#include "orvex/ui/views/bind_views.h"
 #include "script/Annotations.h"
 #include "script/Collections.h"
 #include "script/EngineClasses.h"
@@ -38,7 +39,12 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindUIIcon,                  // Orvex.UIIcon
                                      &Orvex::BindUIRect,                  // Orvex.UIRect
                                      &Orvex::BindUIToggleButton,          // Orvex.UIToggleButton
+                                     &Orvex::BindUIContext,               // Orvex.UIContext
                                      &Orvex::BindUIFont,                  // Orvex.UIFont
+                                     &Orvex::BindUIScriptableView,        // Orvex.UIScriptableView
+                                     &Orvex::BindUIStyle,                 // Orvex.UIStyle
+                                     &Orvex::BindUIViewRoot,              // Orvex.UIViewRoot
+                                     &Orvex::BindUIViewStack,             // Orvex.UIViewStack
                                      &Orvex::BindAssets,                  // Orvex.Assets
                                      &Orvex::BindDisposable,              // Orvex.Disposable
                                      &Orvex::BindGameObjectPool,          // Orvex.GameObjectPool

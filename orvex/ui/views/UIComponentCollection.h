@@ -26,8 +26,8 @@ class UIComponentCollection : public engine::Behaviour {
     auto* t = dynamic_cast<T*>(c);
     if (!t)
       throw engine::InvalidOperationException("component " + std::to_string(index) + " is " +
-                                         (c ? c->GetType().fullName() : std::string("empty")) + ", not " +
-                                         T::StaticType().fullName());
+                                              (c ? c->GetType().fullName() : std::string("empty")) + ", not " +
+                                              T::StaticType().fullName());
     return t;
   }
 

@@ -15,7 +15,7 @@
 
 namespace Orvex {
 
-class UIContext {
+class UIContext : public std::enable_shared_from_this<UIContext> {
  public:
   using Ptr = std::shared_ptr<UIContext>;
 

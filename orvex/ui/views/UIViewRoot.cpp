@@ -98,7 +98,9 @@ std::size_t UIViewRoot::pooledEntityCount() { return m_EntityPool().countInactiv
 UIViewRoot::UIViewRoot() = default;
 UIViewRoot::~UIViewRoot() { Unregister(); }
 
-void UIViewRoot::InstallBackButtonHandler() { OrvexHelper::SetBackButtonHandler([] { return OnBackButtonPressed(); }); }
+void UIViewRoot::InstallBackButtonHandler() {
+  OrvexHelper::SetBackButtonHandler([] { return OnBackButtonPressed(); });
+}
 
 // --- Registration of top-level roots ----------------------------------------------------------
 
@@ -183,7 +185,9 @@ UIViewRoot::EntityPtr UIViewRoot::EntityOf(const UIView* view) const {
   return nullptr;
 }
 
-bool UIViewRoot::Exists(const ViewType& type, bool checkInvisible) const { return TryGet(type, checkInvisible) != nullptr; }
+bool UIViewRoot::Exists(const ViewType& type, bool checkInvisible) const {
+  return TryGet(type, checkInvisible) != nullptr;
+}
 
 UIView* UIViewRoot::Get(const ViewType& type, bool checkInvisible) const {
   EntityPtr e = TryGet(type, checkInvisible);
@@ -490,9 +494,10 @@ void UIViewRoot::OpenOrClose(const ViewType& view, const std::optional<UIStyle>&
   }
 }
 
-UIView* UIViewRoot::OpenAndPush(const ViewType& openView, const ViewType& pushView,
-                                const std::optional<UIStyle>& style, UIContext::Ptr context, bool destroy) {
-  if (openView.isScript() && !openView.ident) throw engine::InvalidOperationException("a view class needs a name field");
+UIView* UIViewRoot::OpenAndPush(const ViewType& openView, const ViewType& pushView, const std::optional<UIStyle>& style,
+                                UIContext::Ptr context, bool destroy) {
+  if (openView.isScript() && !openView.ident)
+    throw engine::InvalidOperationException("a view class needs a name field");
   if (EntityPtr e = TryGet(pushView, false)) {
     m_PushStates.push_back({TypeOf(*e->view), openView, e->view->context, e->style});
     CloseEntity(e, destroy, false, true);

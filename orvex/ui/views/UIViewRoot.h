@@ -17,6 +17,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/WeakRef.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Image.h"
 #include "orvex/scheduler/ObjectPool.h"
 #include "orvex/ui/views/UIContext.h"
 #include "orvex/ui/views/UIStyle.h"
@@ -254,9 +255,7 @@ class UIViewRoot : public engine::Behaviour {
   void Unregister();
   bool IsTopLevel() const;
   static ViewType TypeOf(const UIView& view);
-  static bool Holds(const EntityPtr& entity, const std::shared_ptr<UIView>& view) {
-    return entity->view == view;
-  }
+  static bool Holds(const EntityPtr& entity, const std::shared_ptr<UIView>& view) { return entity->view == view; }
 
   bool m_EntityViewChanged = false;
   std::vector<EntityPtr> m_Entities;

@@ -11,8 +11,8 @@ namespace Orvex {
 
 UIViewStack::View UIViewStack::View::Remap(const View& v, const engine::ObjectRemap& remap) {
   View out = v;
-  if (auto t = v.value.lock()) out.value = engine::WeakRef<engine::Transform>(
-                                   std::dynamic_pointer_cast<engine::Transform>(remap.Map(t)));
+  if (auto t = v.value.lock())
+    out.value = engine::WeakRef<engine::Transform>(std::dynamic_pointer_cast<engine::Transform>(remap.Map(t)));
   return out;
 }
 

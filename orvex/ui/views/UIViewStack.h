@@ -74,9 +74,9 @@ class UIViewStackViewRecord : public engine::Object, public UIViewStack::View {
  public:
   static void Describe(engine::Descriptor<UIViewStackViewRecord>& d) {
     d.Record()
-        .Field<std::string>("name", &UIViewStackViewRecord::name)
-        .Field<std::string>("path", &UIViewStackViewRecord::path)
-        .Field<engine::WeakRef<engine::Transform>>("value", &UIViewStackViewRecord::value);
+        .Field<std::string>("name", &UIViewStack::View::name)
+        .Field<std::string>("path", &UIViewStack::View::path)
+        .Field<engine::WeakRef<engine::Transform>>("value", &UIViewStack::View::value);
   }
 };
 
