@@ -76,6 +76,7 @@ void UITableView::Relayout() {
   StopTweens(false);
   CancelLongPress();
   const float p = m_ScrollPosition;
+  const bool wasEmpty = m_CellCount == 0;
   while (!m_ActiveCells.empty()) {
     if (UITableViewCell* c = m_ActiveCells.front().get())
       RecycleCell(c);
@@ -88,7 +89,8 @@ void UITableView::Relayout() {
   CalculateContainerSize();
   if (m_ShouldKeepPosition) {
     m_ShouldKeepPosition = false;
-    set_scrollPosition(p);
+    // A loop list filled for the first time starts in its middle copy, not at the kept 0.
+    if (!(m_Loop && m_LoopReady && wasEmpty)) set_scrollPosition(p);
     OnPositionChanged(normalizedPosition());
   }
 }
@@ -421,6 +423,8 @@ void UITableView::TryStartSnap() {
   if (p > r.x + r.y * (m_SnapCellCenter ? 1.0f : 0.5f)) ++line;
   // Past the last line the end of the content is the target.
   const float target = line < m_LineCount ? CalculateScrollPosition(line) : m_StoredMaxScrollPosition;
+  // Already there (the last step of a finished snap lands here): no tween that would not move.
+  if (std::fabs(target - m_ScrollPosition) < 1e-3f) return;
   auto* t = tweens.To<float>([this] { return m_ScrollPosition; }, [this](float v) { set_scrollPosition(v); }, target,
                              0.2f);
   t->SetTarget(key);
