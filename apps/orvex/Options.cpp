@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 
 namespace orvex_runner {
 
@@ -108,22 +107,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   return o;
-}
-
-std::string DefaultDataDir(const std::string& gameDir) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path game = fs::weakly_canonical(fs::absolute(gameDir, ec), ec);
-  std::string name = game.filename().string();
-  if (name.empty()) name = "game";
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::string(home) + "/.local/share";
-  else
-    base = fs::temp_directory_path(ec).string();
-  return base + "/orvex/" + name;
 }
 
 }  // namespace orvex_runner

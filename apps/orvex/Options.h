@@ -28,8 +28,4 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage();
 
-// The default persistent data folder for a game folder: $XDG_DATA_HOME (or ~/.local/share)
-// followed by /orvex/<name of the game folder>.
-std::string DefaultDataDir(const std::string& gameDir);
-
 }  // namespace orvex_runner

@@ -1,4 +1,6 @@
-#include "apps/orvex/ScriptClasses.h"
+#include "orvex/app/ScriptClasses.h"
+
+#include <filesystem>
 
 #include "orvex/assets/bind_assets.h"
 #include "orvex/data/bind_data.h"
@@ -6,10 +8,11 @@
 #include "orvex/sdk/bind_sdk.h"
 #include "orvex/shell/bind_shell.h"
 #include "orvex/tween/bind_tween.h"
+#include "script/Annotations.h"
 #include "script/Collections.h"
 #include "script/EngineClasses.h"
 
-namespace orvex_runner {
+namespace Orvex {
 
 std::vector<script::LuaServer::List> ScriptClassLists() {
   // The custom classes in the fixed order of the script interface; each module's rows go into
@@ -45,4 +48,16 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
   return {script::EngineCoreClasses(), script::EngineUIClasses(), custom, script::ExtensionSteps()};
 }
 
-}  // namespace orvex_runner
+void RegisterAllClasses(script::LuaServer& server) {
+  for (const auto& list : ScriptClassLists()) server.Register(list);
+}
+
+void WriteAnnotations(const std::string& dir) {
+  script::LuaServer server;
+  RegisterAllClasses(server);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  script::WriteAnnotations(server.registry(), dir);
+}
+
+}  // namespace Orvex
