@@ -180,7 +180,6 @@ void Node::Detach() {
   }
 }
 
-
 void Node::NotifyParentChanged(bool before) {
   ScratchStack<std::shared_ptr<Node>>::Lease nodeLease(NodeScratch());
   std::vector<std::shared_ptr<Node>>& nodes = nodeLease.items();

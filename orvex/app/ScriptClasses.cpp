@@ -8,6 +8,7 @@
 #include "orvex/sdk/bind_sdk.h"
 #include "orvex/shell/bind_shell.h"
 #include "orvex/tween/bind_tween.h"
+#include "orvex/ui/controls/bind_controls.h"
 #include "script/Annotations.h"
 #include "script/Collections.h"
 #include "script/EngineClasses.h"
@@ -30,6 +31,10 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindRotateMode,              // Orvex.Tweening.RotateMode
                                      &Orvex::BindPathType,                // Orvex.Tweening.PathType
                                      &Orvex::BindPathMode,                // Orvex.Tweening.PathMode
+                                     &Orvex::BindUIScroller,              // Orvex.UIScroller
+                                     &Orvex::BindUITableView,             // Orvex.UITableView
+                                     &Orvex::BindUITableViewCellTrigger,  // Orvex.UITableViewCellTrigger
+                                     &Orvex::BindUITableViewCell,         // Orvex.UITableViewCell
                                      &Orvex::BindAssets,                  // Orvex.Assets
                                      &Orvex::BindDisposable,              // Orvex.Disposable
                                      &Orvex::BindGameObjectPool,          // Orvex.GameObjectPool

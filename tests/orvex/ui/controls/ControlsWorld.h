@@ -3,7 +3,6 @@
 // scheduler's behaviour and the tweening library on the frame loop, and builders for scrollers
 // and table views with cell templates.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,18 +1,17 @@
 // The table view's geometry: line tables, container size, alignment, visible range, placement,
 // loop lists, snapping, jumps and resizing, with exact numbers.
-#include <gmock/gmock.h>
-
 #include <cmath>
+#include <gmock/gmock.h>
 
 #include "ControlsWorld.h"
 
 using namespace controlstest;
-using ::testing::ElementsAre;
 using engine::Vector2;
 using Orvex::UIScroller;
 using Orvex::UITableView;
 using Orvex::UITableViewCell;
 using Orvex::Value;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -45,7 +44,9 @@ class LayoutTest : public World {
     table->set_scrollPosition(position);
     Step();
   }
-  bool Tweening() const { return tween::TweenManager::Instance().IsTweening(tween::Key(static_cast<const void*>(table))); }
+  bool Tweening() const {
+    return tween::TweenManager::Instance().IsTweening(tween::Key(static_cast<const void*>(table)));
+  }
 
   UITableView* table = nullptr;
 };
@@ -106,10 +107,10 @@ TEST_F(LayoutTest, ThreeColumnGridOfMixedCells) {
   EXPECT_EQ(table->rowRect(2), Vector2(150, 80));
   EXPECT_FLOAT_EQ(table->container()->sizeDelta().y, 230);
   EXPECT_EQ(ShownItems(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(CellAt(0), Vector2(25, -15));    // a in a 150 x 80 slot
-  EXPECT_EQ(CellAt(4), Vector2(185, -90));   // a in column 1, row 1
-  EXPECT_EQ(CellAt(5), Vector2(320, -85));   // c fills its column and row
-  EXPECT_EQ(CellAt(6), Vector2(0, -150));    // the last line holds one cell, in column 0
+  EXPECT_EQ(CellAt(0), Vector2(25, -15));   // a in a 150 x 80 slot
+  EXPECT_EQ(CellAt(4), Vector2(185, -90));  // a in column 1, row 1
+  EXPECT_EQ(CellAt(5), Vector2(320, -85));  // c fills its column and row
+  EXPECT_EQ(CellAt(6), Vector2(0, -150));   // the last line holds one cell, in column 0
 }
 
 TEST_F(LayoutTest, ShortContentIsAlignedButNotInALoop) {

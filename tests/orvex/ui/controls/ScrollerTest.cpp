@@ -250,8 +250,11 @@ TEST_F(ScrollerTest, AFailedScreenToLocalConversion) {
   UIScroller* s = Make(1000);
   content->set_anchoredPosition({0, 200});
   // A camera whose rays run along the view's plane: no point converts.
-  engine::RectTransformUtility::SetCameraHooks([](engine::Camera*, Vector2 p) { return engine::Ray{{p.x, p.y, -5}, {1, 0, 0}}; },
-                                               nullptr);
+  engine::RectTransformUtility::SetCameraHooks(
+      [](engine::Camera*, Vector2 p) {
+        return engine::Ray{{p.x, p.y, -5}, {1, 0, 0}};
+      },
+      nullptr);
   int token = 0;
   PointerEventData e = Press({150, 300});
   e.pressEventCamera = reinterpret_cast<engine::Camera*>(&token);

@@ -1,7 +1,6 @@
 // The table view's items, states, selection, touches and long presses. Most cases use a vertical
 // table 300 x 500 with a cell template of 100 x 100 and four state nodes: five cells are shown.
 #include <gmock/gmock.h>
-
 #include <string>
 
 #include "ControlsWorld.h"
@@ -9,10 +8,10 @@
 #include "engine/core/Log.h"
 
 using namespace controlstest;
-using ::testing::ElementsAre;
 using Orvex::UITableView;
 using Orvex::UITableViewCell;
 using Orvex::Value;
+using ::testing::ElementsAre;
 using State = UITableViewCell::State;
 
 namespace {
@@ -61,7 +60,6 @@ class TableViewTest : public World {
     UITableViewCell* c = table->GetCellAt(dataIndex);
     ASSERT_NE(c, nullptr) << dataIndex;
     table->HandleClick(c, c->node());
-
   }
   std::vector<std::string> Take() { return std::exchange(log, {}); }
   // The screen point inside the shown cell of an item (cells are 100 x 100 from the top-left).
@@ -153,7 +151,7 @@ TEST_F(TableViewTest, ForcedDeselectAndEventsWithoutFireEvent) {
   MakeList(5, 1, false);
   table->SetSelectAt(1, true, false);
   EXPECT_EQ(Take(), (std::vector<std::string>{"state item1 Selected"}));  // state events always
-  table->SetSelectAt(1, false);  // forced, even in single non-cancelable mode
+  table->SetSelectAt(1, false);                                           // forced, even in single non-cancelable mode
   EXPECT_EQ(Take(), (std::vector<std::string>{"state item1 Normal", "deselected item1", "changed"}));
   table->SetSelectAt(1, false);  // not selected: nothing
   table->SetSelectAt(99, true);  // out of range: nothing
@@ -177,7 +175,7 @@ TEST_F(TableViewTest, DisabledItems) {
   EXPECT_EQ(table->GetCellAt(2)->state(), State::Normal);
   Click(1);
   Take();
-  table->SetDisableAt(1, true);  // selected: stays selected
+  table->SetDisableAt(1, true);   // selected: stays selected
   table->SetDisableAt(3, false);  // already normal
   EXPECT_TRUE(Take().empty());
   EXPECT_TRUE(table->IsSelected(1));
@@ -220,13 +218,18 @@ TEST_F(TableViewTest, DataEqualityIsRawEquality) {
     Value a, b;
     bool equal;
   } cases[] = {
-      {Value(5), Value(5.0), true},        {Value(int64_t(5)), Value(5.0f), true},
-      {Value(5), Value(6), false},         {Value("a"), Value("a"), true},
-      {Value("5"), Value(5), false},       {Value(true), Value(true), true},
-      {Value(), Value(), true},            {Value(true), Value(1), false},
+      {Value(5), Value(5.0), true},
+      {Value(int64_t(5)), Value(5.0f), true},
+      {Value(5), Value(6), false},
+      {Value("a"), Value("a"), true},
+      {Value("5"), Value(5), false},
+      {Value(true), Value(true), true},
+      {Value(), Value(), true},
+      {Value(true), Value(1), false},
       {Value::NewList(), Value::NewList(), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(UITableView::DataEquals(c.a, c.b), c.equal) << c.a.ToString() << " " << c.b.ToString();
+  for (const auto& c : cases)
+    EXPECT_EQ(UITableView::DataEquals(c.a, c.b), c.equal) << c.a.ToString() << " " << c.b.ToString();
   Value list = Value::NewList();
   EXPECT_TRUE(UITableView::DataEquals(list, list));
   auto object = std::make_shared<int>(3);
@@ -269,8 +272,9 @@ class LongPressTest : public TableViewTest {
       presses.push_back(engine::Time::time());
       data.push_back(d.ToString());
     });
-    table->onCellDelayPress().Add(
-        [this](UITableView*, UITableViewCell*, engine::Node*, const Value&) { delayed.push_back(engine::Time::time()); });
+    table->onCellDelayPress().Add([this](UITableView*, UITableViewCell*, engine::Node*, const Value&) {
+      delayed.push_back(engine::Time::time());
+    });
     start = engine::Time::time();
   }
   // Game time since the press, per long press.
