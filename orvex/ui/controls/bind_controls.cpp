@@ -92,8 +92,10 @@ void AssignHandler(engine::Event<A...>& e, const script::Function& fn, F call) {
 template <class E>
 auto CellEventSetter(E& (UITableView::*event)()) {
   return [event](UITableView& t, script::Function fn) {
-    AssignHandler((t.*event)(), fn, [](const script::Function& f, UITableView* table, UITableViewCell* cell,
-                                       const Value& data) { f.Call(table, cell, TableItem{data}); });
+    AssignHandler((t.*event)(), fn,
+                  [](const script::Function& f, UITableView* table, UITableViewCell* cell, const Value& data) {
+                    f.Call(table, cell, TableItem{data});
+                  });
   };
 }
 
@@ -183,8 +185,8 @@ void BindUITableView(script::Binder& b) {
              })
       .Event("onSnapCompleted",
              [](T& t, script::Function fn) {
-               AssignHandler(t.onSnapCompleted(), fn, [](const script::Function& f, UITableView* table,
-                                                         int32_t line) { f.Call(table, line); });
+               AssignHandler(t.onSnapCompleted(), fn,
+                             [](const script::Function& f, UITableView* table, int32_t line) { f.Call(table, line); });
              })
       .Property("cancelable", &T::cancelable, &T::set_cancelable)
       .Property("maxSelection", &T::maxSelection, &T::set_maxSelection)
@@ -219,4 +221,3 @@ void BindUITableViewCell(script::Binder& b) {
 }
 
 }  // namespace Orvex
-

@@ -1,15 +1,13 @@
 // examples/lists played the way the runner plays it, with its scripted input: the script's own
 // checks must all pass, and two frames must match the stored pictures (the list scrolled mid-way
 // with the grid showing three selected and the other cells dimmed; the carousel after its snap).
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/render/PixelBuffer.h"
