@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventData.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -229,6 +230,51 @@ void BindExtension::RectTransformExtension::Register(Binder& b) {
 
 void RegisterRectTransformExtension(Binder& b) { BindExtension::RectTransformExtension::Register(b); }
 
-LuaServer::List EngineUIClasses() { return {"engine UI classes", {&BindRects, &BindControls, &BindSprites}}; }
+// The data of pointer and navigation events, as handlers and the table view's members take it.
+void BindEventData(Binder& b) {
+  using engine::AxisEventData;
+  using engine::BaseEventData;
+  using engine::PointerEventData;
+  b.Class<BaseEventData>("Engine.BaseEventData")
+      .Property("used", &BaseEventData::used)
+      .Property("selectedObject", [](BaseEventData& e) { return e.selectedObject(); })
+      .Method("Use", &BaseEventData::Use)
+      .Method("Reset", &BaseEventData::Reset);
+  b.Enum<PointerEventData::InputButton>("Engine.PointerEventData.InputButton")
+      .Value("Left", PointerEventData::InputButton::Left)
+      .Value("Right", PointerEventData::InputButton::Right)
+      .Value("Middle", PointerEventData::InputButton::Middle);
+  b.Class<PointerEventData>("Engine.PointerEventData")
+      .Base<BaseEventData>()
+      .Property(
+          "button", [](PointerEventData& e) { return static_cast<int>(e.button); },
+          [](PointerEventData& e, int v) { e.button = static_cast<PointerEventData::InputButton>(v); })
+      .Property("position", &PointerEventData::position, &PointerEventData::position)
+      .Property("pressPosition", &PointerEventData::pressPosition, &PointerEventData::pressPosition)
+      .Property("delta", &PointerEventData::delta, &PointerEventData::delta)
+      .Property("scrollDelta", &PointerEventData::scrollDelta, &PointerEventData::scrollDelta)
+      .Property("clickCount", &PointerEventData::clickCount, &PointerEventData::clickCount)
+      .Property("dragging", &PointerEventData::dragging, &PointerEventData::dragging)
+      .Property("pointerId", &PointerEventData::pointerId, &PointerEventData::pointerId)
+      .Property("pointerPress", [](PointerEventData& e) { return e.pointerPress.get(); })
+      .Property("pointerDrag", [](PointerEventData& e) { return e.pointerDrag.get(); })
+      .Property("pointerEnter", [](PointerEventData& e) { return e.pointerEnter.get(); });
+  b.Enum<engine::MoveDirection>("Engine.MoveDirection")
+      .Value("Left", engine::MoveDirection::Left)
+      .Value("Up", engine::MoveDirection::Up)
+      .Value("Right", engine::MoveDirection::Right)
+      .Value("Down", engine::MoveDirection::Down)
+      .Value("None", engine::MoveDirection::None);
+  b.Class<AxisEventData>("Engine.AxisEventData")
+      .Base<BaseEventData>()
+      .Property(
+          "moveDir", [](AxisEventData& e) { return static_cast<int>(e.moveDir); },
+          [](AxisEventData& e, int v) { e.moveDir = static_cast<engine::MoveDirection>(v); })
+      .Property("moveVector", &AxisEventData::moveVector, &AxisEventData::moveVector);
+}
+
+LuaServer::List EngineUIClasses() {
+  return {"engine UI classes", {&BindRects, &BindControls, &BindSprites, &BindEventData}};
+}
 
 }  // namespace script

@@ -38,6 +38,10 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindUIImage,                 // Orvex.UIImage
                                      &Orvex::BindUIIcon,                  // Orvex.UIIcon
                                      &Orvex::BindUIRect,                  // Orvex.UIRect
+                                     &Orvex::BindUIScroller,              // Orvex.UIScroller
+                                     &Orvex::BindUITableView,             // Orvex.UITableView
+                                     &Orvex::BindUITableViewCellTrigger,  // Orvex.UITableViewCellTrigger
+                                     &Orvex::BindUITableViewCell,         // Orvex.UITableViewCell
                                      &Orvex::BindUIToggleButton,          // Orvex.UIToggleButton
                                      &Orvex::BindUIContext,               // Orvex.UIContext
                                      &Orvex::BindUIFont,                  // Orvex.UIFont

@@ -24,9 +24,7 @@ UIScroller::~UIScroller() { engine::CanvasUpdateRegistry::UnRegisterCanvasElemen
 
 void UIScroller::Awake() { m_RectTransform = rectTransform(); }
 
-void UIScroller::OnEnable() {
-  engine::CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
-}
+void UIScroller::OnEnable() { engine::CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this); }
 
 void UIScroller::OnDisable() {
   engine::CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
@@ -145,8 +143,8 @@ void UIScroller::OnBeginDrag(PointerEventData& eventData) {
   if (!IsPrimary(eventData) || !IsActive()) return;
   UpdateBounds();
   m_PointerStartLocalCursor = Vector2::zero();
-  engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*m_RectTransform, eventData.position,
-                                                                    eventData.pressEventCamera, m_PointerStartLocalCursor);
+  engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+      *m_RectTransform, eventData.position, eventData.pressEventCamera, m_PointerStartLocalCursor);
   m_ContentStartPosition = m_Content->anchoredPosition();
   m_Dragging = true;
 }
@@ -160,7 +158,7 @@ void UIScroller::OnDrag(PointerEventData& eventData) {
   if (!IsPrimary(eventData) || !IsActive()) return;
   Vector2 localCursor;
   if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*m_RectTransform, eventData.position,
-                                                                         eventData.pressEventCamera, localCursor))
+                                                                        eventData.pressEventCamera, localCursor))
     return;
   UpdateBounds();
   const Vector2 pointerDelta = localCursor - m_PointerStartLocalCursor;

@@ -245,7 +245,9 @@ void UITableView::RemoveDataAt(int32_t dataIndex) {
 
 Value UITableView::GetData(const UITableViewCell* cell) const { return cell ? GetDataAt(cell->dataIndex) : Value(); }
 
-Value UITableView::GetDataAt(int32_t dataIndex) const { return InRange(dataIndex) ? m_Datas[dataIndex].userData : Value(); }
+Value UITableView::GetDataAt(int32_t dataIndex) const {
+  return InRange(dataIndex) ? m_Datas[dataIndex].userData : Value();
+}
 
 int32_t UITableView::GetDataIndex(const Value& data) const {
   for (const auto& ref : m_ActiveCells) {

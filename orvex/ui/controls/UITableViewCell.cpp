@@ -31,9 +31,7 @@ void UITableViewCellTrigger::OnPointerUp(engine::PointerEventData&) {
   table->HandlePress(false, cell, node());
 }
 
-void UITableViewCell::Awake() {
-  m_StateObjects = {m_NormalState, m_DimmedState, m_SelectedState, m_DisabledState};
-}
+void UITableViewCell::Awake() { m_StateObjects = {m_NormalState, m_DimmedState, m_SelectedState, m_DisabledState}; }
 
 void UITableViewCell::Start() {
   set_tableViewCell(this);

@@ -31,9 +31,7 @@ float UITableView::startPadding() const {
   return static_cast<float>(m_Direction == Direction::Vertical ? m_Padding->top : m_Padding->left);
 }
 
-float UITableView::lineSize(int32_t line) const {
-  return line >= 0 && line < axisCount() ? axisRects()[line].y : 0.0f;
-}
+float UITableView::lineSize(int32_t line) const { return line >= 0 && line < axisCount() ? axisRects()[line].y : 0.0f; }
 
 // ---- per frame ----
 
@@ -59,9 +57,8 @@ void UITableView::Update() {
       const float target = CalculateScrollPosition(line);
       if (m_JumpToInterval > 0) {
         StopTweens(true);
-        auto* t = tween::TweenManager::Instance().To<float>([this] { return m_ScrollPosition; },
-                                                            [this](float v) { set_scrollPosition(v); }, target,
-                                                            m_JumpToInterval);
+        auto* t = tween::TweenManager::Instance().To<float>(
+            [this] { return m_ScrollPosition; }, [this](float v) { set_scrollPosition(v); }, target, m_JumpToInterval);
         t->SetTarget(static_cast<const void*>(this));
       } else {
         set_scrollPosition(target);
@@ -76,6 +73,7 @@ void UITableView::Relayout() {
   StopTweens(false);
   CancelLongPress();
   const float p = m_ScrollPosition;
+  const bool wasEmpty = m_CellCount == 0;
   while (!m_ActiveCells.empty()) {
     if (UITableViewCell* c = m_ActiveCells.front().get())
       RecycleCell(c);
@@ -88,7 +86,8 @@ void UITableView::Relayout() {
   CalculateContainerSize();
   if (m_ShouldKeepPosition) {
     m_ShouldKeepPosition = false;
-    set_scrollPosition(p);
+    // A loop list filled for the first time starts in its middle copy, not at the kept 0.
+    if (!(m_Loop && m_LoopReady && wasEmpty)) set_scrollPosition(p);
     OnPositionChanged(normalizedPosition());
   }
 }
@@ -233,8 +232,8 @@ void UITableView::CalculateContainerSize() {
     int32_t left = 0, right = 0, top = 0, bottom = 0;
   } pad;
   if (m_Padding) pad = {m_Padding->left, m_Padding->right, m_Padding->top, m_Padding->bottom};
-  Vector2 size = CalculateCellOffsets() + Vector2(static_cast<float>(pad.left + pad.right),
-                                                  static_cast<float>(pad.top + pad.bottom));
+  Vector2 size = CalculateCellOffsets() +
+                 Vector2(static_cast<float>(pad.left + pad.right), static_cast<float>(pad.top + pad.bottom));
   const float view = scrollRectSize();
   m_SnapOffset = Vector2::zero();
   if (m_SnapCellCenter && !m_Loop) {
@@ -243,7 +242,8 @@ void UITableView::CalculateContainerSize() {
     const float last = lineSize(m_LineCount - 1);
     const float s = (view - first) * 0.5f - static_cast<float>(vertical ? pad.top : pad.left);
     m_SnapOffset[axis()] = s;
-    if (m_LineCount > 0) size[axis()] += s + (view - last) * 0.5f - static_cast<float>(vertical ? pad.bottom : pad.right);
+    if (m_LineCount > 0)
+      size[axis()] += s + (view - last) * 0.5f - static_cast<float>(vertical ? pad.bottom : pad.right);
   }
   engine::RectTransform* container = m_Container.get();
   if (container) {
@@ -421,8 +421,10 @@ void UITableView::TryStartSnap() {
   if (p > r.x + r.y * (m_SnapCellCenter ? 1.0f : 0.5f)) ++line;
   // Past the last line the end of the content is the target.
   const float target = line < m_LineCount ? CalculateScrollPosition(line) : m_StoredMaxScrollPosition;
-  auto* t = tweens.To<float>([this] { return m_ScrollPosition; }, [this](float v) { set_scrollPosition(v); }, target,
-                             0.2f);
+  // Already there (the last step of a finished snap lands here): no tween that would not move.
+  if (std::fabs(target - m_ScrollPosition) < 1e-3f) return;
+  auto* t =
+      tweens.To<float>([this] { return m_ScrollPosition; }, [this](float v) { set_scrollPosition(v); }, target, 0.2f);
   t->SetTarget(key);
 }
 

@@ -19,9 +19,15 @@ void BindUIFont(script::Binder& b);
 void BindUIButton(script::Binder& b);
 void BindUIGraphicsDarkEffect(script::Binder& b);
 void BindUIRendererSprite(script::Binder& b);
-// Also registers the event data it hands out (Engine.BaseEventData, Engine.PointerEventData,
-// Engine.AxisEventData) where the engine UI list has not.
+// Its handlers take the event data classes of the engine UI list.
 void BindEventTriggerListener(script::Binder& b);
 void BindSpriteCollection(script::Binder& b);
+
+// Registration steps for the script names Orvex.UIScroller, Orvex.UITableView,
+// Orvex.UITableViewCellTrigger and Orvex.UITableViewCell, in that order of the custom class list.
+void BindUIScroller(script::Binder& b);
+void BindUITableView(script::Binder& b);
+void BindUITableViewCellTrigger(script::Binder& b);
+void BindUITableViewCell(script::Binder& b);
 
 }  // namespace Orvex

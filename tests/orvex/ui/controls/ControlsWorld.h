@@ -3,7 +3,6 @@
 // scheduler's behaviour and the tweening library on the frame loop, and builders for scrollers
 // and table views with cell templates.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +57,7 @@ struct CellSpec {
   Orvex::UITableViewCell::Mode mode = Orvex::UITableViewCell::Mode::Fixed;
   bool withStates = false;  // four child state nodes named Normal, Dimmed, Selected, Disabled
   bool withButton = false;  // a child button "Button"
+  bool withImage = true;    // an image that takes touches
 };
 
 class World : public ::testing::Test {
@@ -109,7 +109,7 @@ class World : public ::testing::Test {
     rt->set_anchorMax({0, 1});
     rt->set_pivot({0, 1});
     rt->set_sizeDelta({spec.width, spec.height});
-    n->AddComponent<engine::Image>();
+    if (spec.withImage) n->AddComponent<engine::Image>();
     auto* cell = n->AddComponent<Orvex::UITableViewCell>();
     cell->identifier = spec.identifier;
     cell->mode = spec.mode;
