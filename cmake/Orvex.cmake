@@ -2,8 +2,10 @@
 # through these so that warnings, sanitizers and test registration stay uniform.
 
 set(ORVEX_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
-# Real outside data used by some tests and benchmarks; absent in a user's clone.
-get_filename_component(ORVEX_SHARED_DATA "${ORVEX_ROOT}/../shared/data" ABSOLUTE)
+# Real outside data used by some tests and benchmarks; absent in a user's clone. Beside the
+# checkout by default; a worktree elsewhere names it with -DORVEX_SHARED_DATA=<folder>.
+get_filename_component(orvex_default_shared_data "${ORVEX_ROOT}/../shared/data" ABSOLUTE)
+set(ORVEX_SHARED_DATA "${orvex_default_shared_data}" CACHE PATH "Folder of the outside test and benchmark data")
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)

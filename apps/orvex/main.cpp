@@ -49,6 +49,7 @@ int Run(const Options& o) {
   game.dataDir = o.dataDir;
   game.inputFile = o.inputFile;
   game.screenshotEvery = o.screenshotEvery;
+  game.screenshotAt = o.screenshotAt;
   game.outDir = o.outDir;
   game.quiet = o.quiet;
   game.verifyKey = o.verifyKey;
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr, "orvex: %s\n%s", error.c_str(), Usage().c_str());
     return 2;
+  }
+  if (options->command == Options::Command::Help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
   }
   try {
     if (options->command == Options::Command::Annotations) return WriteAnnotations(options->outDir);

@@ -16,7 +16,7 @@
 #include "orvex/ui/controls/EventTriggerListener.h"
 #include "orvex/ui/controls/UIAtlas.h"
 #include "orvex/ui/controls/bind_controls.h"
-#include "script/EngineClasses.h"
+#include "script/engine/EngineClasses.h"
 #include "script/Script.h"
 
 namespace {

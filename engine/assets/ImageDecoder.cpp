@@ -50,6 +50,9 @@ void PngFail(png_structp png, png_const_charp message) {
 
 void PngWarn(png_structp png, png_const_charp message) {
   static_cast<PngInput*>(png_get_error_ptr(png))->warning.Set(message);
+  // A chunk longer than the chunk limit is only a "benign" error to libpng, which then goes on to
+  // allocate it; here it ends the decoding.
+  if (std::strstr(message, "chunk data is too large")) png_error(png, message);
 }
 
 struct PngReader {

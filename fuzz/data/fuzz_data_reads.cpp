@@ -128,27 +128,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* program = data + 1;
   const std::span<const uint8_t> payload(data + 1 + ops, size - 1 - ops);
 
+  // A thrown error costs far more than a read under the sanitizers: a few failures per input show
+  // what failing does, and the rest of the budget goes to reads that get somewhere.
+  constexpr int kMaxFailures = 6;
   Orvex::ProtoReader proto(payload);
-  for (std::size_t i = 0; i < ops; ++i) {
+  int failures = 0;
+  for (std::size_t i = 0; i < ops && failures < kMaxFailures; ++i) {
     try {
       ProtoRead(proto, program[i]);
     } catch (const engine::IndexOutOfRangeException&) {
+      ++failures;
     } catch (const engine::InvalidOperationException&) {
-    } catch (const engine::OverflowException&) {}
+      ++failures;
+    } catch (const engine::OverflowException&) {
+      ++failures;
+    }
   }
 
   Orvex::ByteArray bytes;
   Orvex::Bytes copy(payload.begin(), payload.end());
   bytes.WriteBytes(&copy);
   bytes.set_position(0);
-  for (std::size_t i = 0; i < ops; ++i) {
+  failures = 0;
+  for (std::size_t i = 0; i < ops && failures < kMaxFailures; ++i) {
     const int32_t position = bytes.position();
     try {
       ByteRead(bytes, program[i], i + 1 < ops ? program[i + 1] : 0);
     } catch (const engine::OutOfMemoryException&) {  // the kind a short read raises
       if (bytes.position() != position) std::abort();
+      ++failures;
     } catch (const engine::ArgumentException&) {
       if (bytes.position() != position) std::abort();
+      ++failures;
     }
   }
   return 0;

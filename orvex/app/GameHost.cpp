@@ -20,6 +20,7 @@
 #include "engine/ui/UITypes.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
+#include "orvex/game/particles/ParticleHosts.h"
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
 #include "orvex/shell/LuaRuntime.h"
@@ -103,6 +104,8 @@ void GameHost::Boot() {
   const std::string data = o.dataDir.empty() ? DefaultDataDir(o.gameDir) : fs::absolute(o.dataDir, ec).string();
 
   // Scripted input: --input, or else the game's own OrvexInput when it ships one.
+  if (!o.inputFile.empty() && fs::is_directory(o.inputFile, ec))
+    throw SetupError("--input " + o.inputFile + " is a folder; it needs an input file");
   std::string inputFile = o.inputFile;
   if (inputFile.empty() && fs::is_regular_file(game + "/OrvexInput", ec)) inputFile = game + "/OrvexInput";
   if (!inputFile.empty()) {
@@ -123,7 +126,10 @@ void GameHost::Boot() {
     if (!key) throw SetupError("the verification key must be 64 hex digits");
   }
 
+  // Components that templates name but no code of the runner refers to.
   engine::RegisterUITypes();
+  RegisterParticleTypes();
+
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);
   engine::Application::set_streamingAssetsPath(game);
@@ -190,10 +196,10 @@ void GameHost::Boot() {
     m_MainNode->AddComponent<Main>();
   }
 
-  if (o.screenshotEvery > 0) {
+  if (o.screenshotEvery > 0 || !o.screenshotAt.empty()) {
     const std::string out = fs::absolute(o.outDir, ec).string();
     engine::Files::CreateDirectories(out);
-    engine::ScreenCapture::Install(out, o.screenshotEvery, {});
+    engine::ScreenCapture::Install(out, o.screenshotEvery, o.screenshotAt);
     m_Capturing = true;
   }
 }
@@ -221,10 +227,11 @@ int GameHost::Shutdown() {
   m_Down = true;
   if (!m_Failed) engine::Application::RaiseQuit();
   m_ExitCode = m_Failed ? 1 : engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
-  // Close the scenes while the engine is whole, rather than in the static destructors at exit.
+  // No static destructor is left any work: everything is taken down here, in order.
   m_MainNode.reset();
   if (m_Capturing) engine::ScreenCapture::Uninstall();
-  engine::Player::Reset();
+  engine::Player::Shutdown();
+  OrvexLua::Close();
   return m_ExitCode;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/ui/InputScript.h"
 
@@ -24,6 +25,7 @@ struct GameOptions {
   std::string dataDir;    // the persistent data folder; empty: DefaultDataDir(gameDir)
   std::string inputFile;  // scripted input (docs/ui-input.md); empty: none
   int screenshotEvery = 0;
+  std::vector<int> screenshotAt;                // frames captured besides every screenshotEvery-th
   std::string outDir;                           // where screenshots go
   bool quiet = false;                           // the console shows errors only
   std::string verifyKey;                        // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
@@ -56,8 +58,9 @@ class GameHost {
   bool running() const;
   bool failed() const { return m_Failed; }
   int frame() const { return m_Frame; }
-  // Raises the quit call (unless the game failed), closes the scenes while the engine is whole and
-  // resets the player. Returns the exit status: 1 after an error, the game's own exit code when
+  // Raises the quit call (unless the game failed), then the teardown while the engine is whole:
+  // the player's shutdown (scenes closed, every registry emptied in order), then the Lua state
+  // closed. Returns the exit status: 1 after an error, the game's own exit code when
   // it quit with one, else 0. Runs once; the destructor calls it when nobody did.
   int Shutdown();
 

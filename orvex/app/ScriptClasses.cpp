@@ -12,7 +12,7 @@
 #include "orvex/ui/views/bind_views.h"
 #include "script/Annotations.h"
 #include "script/Collections.h"
-#include "script/EngineClasses.h"
+#include "script/engine/EngineClasses.h"
 
 namespace Orvex {
 

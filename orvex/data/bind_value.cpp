@@ -188,10 +188,7 @@ class FromLua {
 
   // Reads the value on top of the stack and pops it, also when reading throws.
   Orvex::Value ReadTop() {
-    struct Pop {
-      lua_State* L;
-      ~Pop() { lua_pop(L, 1); }
-    } pop{m_L};
+    StackRestore pop(m_L, lua_gettop(m_L) - 1);
     return Read(-1);
   }
 

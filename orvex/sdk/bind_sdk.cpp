@@ -5,8 +5,8 @@
 #include "orvex/data/bind_value.h"
 #include "orvex/sdk/OrvexSDK.h"
 #include "orvex/sdk/OrvexSDKUtil.h"
-#include "script/EventField.h"
 #include "script/Script.h"
+#include "script/engine/EventField.h"
 
 namespace Orvex::External {
 

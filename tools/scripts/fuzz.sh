@@ -84,8 +84,8 @@ findings_total=0
 printf '%-32s %14s %9s %8s %8s %8s %9s\n' target executions exec/s cov ft corpus findings
 for t in "${TARGETS[@]}"; do
   log=$WORK/$t/log
-  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
-  rate=$(grep -o 'stat::average_exec_per_sec: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+  execs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+  rate=$(grep -Eo 'stat::average_exec_per_sec: *[0-9]+' "$log" | tail -1 | grep -o '[0-9]*$' || true)
   # The last status line: "#N  DONE/pulse/NEW  cov: C ft: F corp: K/..."
   status=$(grep -E '^#[0-9]+' "$log" | grep 'cov:' | tail -1 || true)
   cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$status")

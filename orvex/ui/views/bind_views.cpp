@@ -9,7 +9,7 @@
 #include "orvex/ui/views/UIStyle.h"
 #include "orvex/ui/views/UIViewRoot.h"
 #include "orvex/ui/views/UIViewStack.h"
-#include "script/EngineEvents.h"
+#include "script/engine/EngineEvents.h"
 #include "script/Script.h"
 
 namespace Orvex {

@@ -66,6 +66,7 @@ TEST(ImageDecoder, DamagedOrOversizedFilesAreRefusedWithTheirReason) {
   const Case cases[] = {
       {"cut.png", "damaged PNG image (the file ends inside a chunk)"},
       {"bad-crc.png", "damaged PNG image (IHDR: CRC error)"},
+      {"ztxt-length-2gib.png", "chunk data is too large"},  // refused before it is allocated
       {"tall-1x8193.png", "PNG image is too large"},
       {"wide-8193x1.jpg", "image of 8193x1 pixels is too large"},
       {"anim.gif", "not an image (PNG, JPEG, BMP or TGA)"},

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include "engine/base/Exception.h"
 #include "engine/base/NumberText.h"
+#include "orvex/data/DecimalToDouble.h"
 #include "orvex/data/JSON.h"
 
 using namespace Orvex;
@@ -307,4 +309,53 @@ TEST(JSON, RoundTripsThroughText) {
                       {"o", MakeDict({{"", Value()}})}});
   EXPECT_EQ(JSON::Parse(JSON::Stringify(v)), v);
   EXPECT_EQ(JSON::Parse(JSON::Stringify(v, 3)), v);
+}
+
+TEST(JSONParse, NumbersAreExactlyRounded) {
+  // The one-pass conversion against the library's own correctly rounded text conversion, over
+  // every digit count up to 19 and exponents across the whole double range, halfway cases too.
+  std::mt19937_64 rng(7);
+  auto check = [](uint64_t w, int q) {
+    const std::string text = std::to_string(w) + "e" + std::to_string(q);
+    double expected = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), expected);
+    double got = 0;
+    const bool done = detail::DecimalToDouble(w, q, false, got);
+    if (res.ec == std::errc() && expected != 0 && std::isfinite(expected) &&
+        std::fabs(expected) >= std::numeric_limits<double>::min()) {
+      ASSERT_TRUE(done) << text;
+      ASSERT_EQ(got, expected) << text;
+    } else if (done) {
+      ASSERT_EQ(got, expected) << text;  // only exact zero or a value from_chars agrees on
+    }
+  };
+  for (int i = 0; i < 400000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 19);
+    uint64_t w = rng() % 9 + 1;
+    for (int d = 1; d < digits; ++d) w = w * 10 + rng() % 10;
+    check(w, static_cast<int>(rng() % 680) - 360);
+  }
+  // Halfway between two doubles: 2^53 + 1, and 9007199254740993 x 10^k for small k.
+  for (int q = -30; q <= 30; ++q) {
+    check(9007199254740993ull, q);
+    check(9007199254740995ull, q);
+    check(4503599627370497ull, q);
+  }
+  check(17976931348623157ull, 292);   // the largest double
+  check(17976931348623159ull, 292);   // rounds to infinity: left to the text path
+  check(22250738585072014ull, -324);  // the smallest normal
+  check(1, -400);
+  check(1, 400);
+
+  // Through the reader: numbers with 17 significant digits, as map outlines have them.
+  for (int i = 0; i < 20000; ++i) {
+    std::string text =
+        (i & 1 ? "-" : "") + std::to_string(rng() % 180) + "." + std::to_string(rng() % 100000000000000000ull);
+    double x = 0;
+    std::from_chars(text.data(), text.data() + text.size(), x);
+    ASSERT_EQ(JSON::Parse(text), Value(static_cast<float>(x))) << text;
+    const std::string big = text + "e300";
+    std::from_chars(big.data(), big.data() + big.size(), x);
+    ASSERT_EQ(JSON::Parse(big), Value(x)) << big;
+  }
 }

@@ -5,7 +5,7 @@
 #include "ControlsWorld.h"
 #include "orvex/ui/controls/bind_controls.h"
 #include "script/Collections.h"
-#include "script/EngineClasses.h"
+#include "script/engine/EngineClasses.h"
 #include "script/Script.h"
 
 using namespace controlstest;

@@ -5,7 +5,7 @@
 #include "orvex/assets/bind_assets.h"
 #include "orvex/ui/controls/EventTriggerListener.h"
 #include "orvex/ui/controls/bind_controls.h"
-#include "script/EngineClasses.h"
+#include "script/engine/EngineClasses.h"
 #include "script/Log.h"
 #include "script/Script.h"
 #include "tests/orvex/ui/controls/AtlasWorld.h"

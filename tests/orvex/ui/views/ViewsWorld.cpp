@@ -15,7 +15,7 @@
 #include "orvex/ui/controls/bind_controls.h"
 #include "orvex/ui/views/UIScriptableView.h"
 #include "orvex/ui/views/bind_views.h"
-#include "script/EngineClasses.h"
+#include "script/engine/EngineClasses.h"
 #include "script/Log.h"
 #include "script/Script.h"
 

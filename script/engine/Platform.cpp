@@ -1,7 +1,7 @@
-#include "script/Platform.h"
+#include "script/engine/Platform.h"
 
 #include "script/Collections.h"
-#include "script/EngineClasses.h"
+#include "script/engine/EngineClasses.h"
 
 namespace script {
 

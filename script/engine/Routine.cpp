@@ -1,4 +1,4 @@
-#include "script/Routine.h"
+#include "script/engine/Routine.h"
 
 #include "engine/core/AsyncOperation.h"
 #include "script/Bind.h"
@@ -48,11 +48,7 @@ std::optional<engine::Yield> LuaRoutine::Resume() {
   }
   const int n = lua_gettop(co) - (base < 0 ? 0 : base);
   const int at = lua_gettop(co) - n + 1;
-  struct Clear {
-    lua_State* co;
-    int at;
-    ~Clear() { lua_settop(co, at - 1); }
-  } clear{co, at};
+  StackRestore clear(co, at - 1);
   if (n <= 0 || lua_isnil(co, at)) return engine::Yield::NextFrame();
   if (lua_type(co, at) == LUA_TNUMBER) return engine::Yield::Seconds(static_cast<float>(lua_tonumber(co, at)));
   if (lua_isfunction(co, at)) {

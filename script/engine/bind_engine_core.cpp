@@ -12,8 +12,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "script/EngineClasses.h"
-#include "script/Routine.h"
+#include "script/engine/EngineClasses.h"
+#include "script/engine/Routine.h"
 
 namespace script {
 namespace {

@@ -21,8 +21,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBehaviour.h"
 #include "script/Convert.h"
-#include "script/EngineClasses.h"
-#include "script/EngineEvents.h"
+#include "script/engine/EngineClasses.h"
+#include "script/engine/EngineEvents.h"
 
 namespace script {
 namespace {
@@ -144,21 +144,17 @@ void BindSprites(Binder& b) {
 RectTransform& Receiver(lua_State* L) { return *detail::CheckObject<RectTransform>(L, 1, false); }
 float Number(lua_State* L, int idx) { return Traits<float>::Check(L, idx); }
 
+// Getters and setters share one body per direction; the upvalue says which property it serves.
 template <bool Getter>
 int Entry(lua_State* L) {
-  auto property = static_cast<Property>(lua_tointeger(L, lua_upvalueindex(1)));
-  int arg = 0;
-  try {
-    return Getter ? BindExtension::RectTransformExtension::Get(L, property)
-                  : BindExtension::RectTransformExtension::Set(L, property);
-  } catch (const ArgError& e) {
-    lua_pushstring(L, e.what());
-    arg = e.arg();
-  } catch (const std::exception& e) {
-    lua_pushstring(L, e.what());
-  }
-  if (arg) return luaL_argerror(L, arg, lua_tostring(L, -1));
-  return lua_error(L);
+  return detail::Boundary(
+      L,
+      [](lua_State* S, const void*) {
+        auto property = static_cast<Property>(lua_tointeger(S, lua_upvalueindex(1)));
+        return Getter ? BindExtension::RectTransformExtension::Get(S, property)
+                      : BindExtension::RectTransformExtension::Set(S, property);
+      },
+      nullptr);
 }
 
 }  // namespace
