@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeCycle.h"
@@ -97,8 +98,51 @@ void Node::SetActive(bool value) {
   if (isLive() != wasLive) PropagateLive(!wasLive);
 }
 
+namespace {
+
+// Snapshots for the notifications below, reused so that moving nodes around (a list recycling
+// its cells) allocates nothing once warm. One slot per nesting level: a handler may move nodes.
+template <class T>
+class ScratchStack {
+ public:
+  class Lease {
+   public:
+    explicit Lease(ScratchStack& s) : m_Stack(s) {
+      if (s.m_Depth == s.m_Slots.size()) s.m_Slots.emplace_back();
+      m_Items = &s.m_Slots[s.m_Depth++];
+    }
+    ~Lease() {
+      m_Items->clear();
+      --m_Stack.m_Depth;
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    std::vector<T>& items() { return *m_Items; }
+
+   private:
+    ScratchStack& m_Stack;
+    std::vector<T>* m_Items;
+  };
+
+ private:
+  std::deque<std::vector<T>> m_Slots;  // a deque keeps leased slots in place as it grows
+  std::size_t m_Depth = 0;
+};
+
+ScratchStack<std::shared_ptr<Node>>& NodeScratch() {
+  static auto* s = new ScratchStack<std::shared_ptr<Node>>();
+  return *s;
+}
+ScratchStack<std::shared_ptr<Component>>& ComponentScratch() {
+  static auto* s = new ScratchStack<std::shared_ptr<Component>>();
+  return *s;
+}
+
+}  // namespace
+
 void Node::PropagateLive(bool live) {
-  std::vector<std::shared_ptr<Node>> nodes;
+  ScratchStack<std::shared_ptr<Node>>::Lease nodeLease(NodeScratch());
+  std::vector<std::shared_ptr<Node>>& nodes = nodeLease.items();
   auto collect = [&nodes](auto& self, Node& n) -> void {
     nodes.push_back(n.SharedFromThis<Node>());
     for (auto& c : n.m_Children)
@@ -107,7 +151,9 @@ void Node::PropagateLive(bool live) {
   collect(collect, *this);
   for (auto& n : nodes) {
     if (!n || n->destroyed() || n->isLive() != live) continue;
-    std::vector<std::shared_ptr<Component>> comps = n->m_Components;
+    ScratchStack<std::shared_ptr<Component>>::Lease lease(ComponentScratch());
+    std::vector<std::shared_ptr<Component>>& comps = lease.items();
+    comps.assign(n->m_Components.begin(), n->m_Components.end());
     for (auto& c : comps) {
       if (c->m_Node != n.get() || c->destroyed()) continue;
       if (live)
@@ -135,13 +181,16 @@ void Node::Detach() {
 }
 
 void Node::NotifyParentChanged(bool before) {
-  std::vector<std::shared_ptr<Node>> nodes;
+  ScratchStack<std::shared_ptr<Node>>::Lease nodeLease(NodeScratch());
+  std::vector<std::shared_ptr<Node>>& nodes = nodeLease.items();
   Walk(true, [&nodes](const Node& n) {
     nodes.push_back(const_cast<Node&>(n).SharedFromThis<Node>());
     return true;
   });
   for (auto& n : nodes) {
-    std::vector<std::shared_ptr<Component>> comps = n->m_Components;
+    ScratchStack<std::shared_ptr<Component>>::Lease lease(ComponentScratch());
+    std::vector<std::shared_ptr<Component>>& comps = lease.items();
+    comps.assign(n->m_Components.begin(), n->m_Components.end());
     for (auto& c : comps) {
       if (c->m_Node != n.get()) continue;
       LifeCycle::SafeCall([&] {
@@ -156,7 +205,9 @@ void Node::NotifyParentChanged(bool before) {
 
 void Node::NotifyChildrenChanged() {
   if (destroyed() || m_Destroying) return;
-  std::vector<std::shared_ptr<Component>> comps = m_Components;
+  ScratchStack<std::shared_ptr<Component>>::Lease lease(ComponentScratch());
+  std::vector<std::shared_ptr<Component>>& comps = lease.items();
+  comps.assign(m_Components.begin(), m_Components.end());
   for (auto& c : comps)
     if (c->m_Node == this) LifeCycle::SafeCall([&] { c->OnTransformChildrenChanged(); });
 }

@@ -128,9 +128,9 @@ void GameHost::Boot() {
   }
 
   // Components that templates name but no code of the runner refers to.
+  engine::RegisterUITypes();
   RegisterParticleTypes();
   RegisterMapDataTypes();
-  engine::RegisterUITypes();
 
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);

@@ -33,8 +33,19 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindRotateMode,              // Orvex.Tweening.RotateMode
                                      &Orvex::BindPathType,                // Orvex.Tweening.PathType
                                      &Orvex::BindPathMode,                // Orvex.Tweening.PathMode
+                                     &Orvex::BindUIAtlasBase,             // Orvex.UIAtlasBase
+                                     &Orvex::BindUIAtlas,                 // Orvex.UIAtlas
+                                     &Orvex::BindUIVirtualAtlas,          // Orvex.UIVirtualAtlas
+                                     &Orvex::BindUIImage,                 // Orvex.UIImage
+                                     &Orvex::BindUIIcon,                  // Orvex.UIIcon
                                      &Orvex::BindUIRect,                  // Orvex.UIRect
+                                     &Orvex::BindUIScroller,              // Orvex.UIScroller
+                                     &Orvex::BindUITableView,             // Orvex.UITableView
+                                     &Orvex::BindUITableViewCellTrigger,  // Orvex.UITableViewCellTrigger
+                                     &Orvex::BindUITableViewCell,         // Orvex.UITableViewCell
+                                     &Orvex::BindUIToggleButton,          // Orvex.UIToggleButton
                                      &Orvex::BindUIContext,               // Orvex.UIContext
+                                     &Orvex::BindUIFont,                  // Orvex.UIFont
                                      &Orvex::BindUIScriptableView,        // Orvex.UIScriptableView
                                      &Orvex::BindUIStyle,                 // Orvex.UIStyle
                                      &Orvex::BindUIViewRoot,              // Orvex.UIViewRoot
@@ -54,6 +65,11 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindRoadInfoCollection,      // MapInfo.RoadInfoCollection
                                      &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
                                      &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
+                                     &Orvex::BindUIButton,                // UIButton
+                                     &Orvex::BindUIGraphicsDarkEffect,    // UIGraphicsDarkEffect
+                                     &Orvex::BindUIRendererSprite,        // UIRendererSprite
+                                     &Orvex::BindEventTriggerListener,    // EventTriggerListener
+                                     &Orvex::BindSpriteCollection,        // SpriteCollection
                                      &script::BindListInt,                // ListInt
                                      &script::BindDictIntStr,             // DictIntStr
                                      &script::BindString,                 // String

@@ -1,10 +1,15 @@
 // The engine UI classes and the UI-rectangle extension functions; built with the engine UI.
 #include <array>
 
+#include "engine/assets/Font.h"
+#include "engine/assets/Sprite.h"
 #include "engine/math/Rect.h"
+#include "engine/media/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -118,6 +123,24 @@ void BindControls(Binder& b) {
       .Event("onEndEdit", EventSetter(&InputField::onEndEdit));
 }
 
+// What the atlases and sprite components hand out: sprites and fonts, the image's and the sprite
+// renderer's sprite, and the event trigger the listener derives from.
+void BindSprites(Binder& b) {
+  using namespace engine;
+  b.Class<Sprite>("Engine.Sprite")
+      .Base<Object>()
+      .Property("rect", &Sprite::rect)
+      .Property("pixelsPerUnit", &Sprite::pixelsPerUnit)
+      .Property("pivot", &Sprite::pivot);
+  b.Class<Font>("Engine.Font").Base<Object>();
+  b.Class<Image>("Engine.Image").Property("sprite", &Image::sprite, &Image::set_sprite);
+  b.Class<SpriteRenderer>("Engine.SpriteRenderer")
+      .Base<Component>()
+      .Property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::set_sprite)
+      .Property("color", &SpriteRenderer::color, &SpriteRenderer::set_color);
+  b.Class<EventTrigger>("Engine.EventTrigger").Base<UIBehaviour>();
+}
+
 RectTransform& Receiver(lua_State* L) { return *detail::CheckObject<RectTransform>(L, 1, false); }
 float Number(lua_State* L, int idx) { return Traits<float>::Check(L, idx); }
 
@@ -203,6 +226,51 @@ void BindExtension::RectTransformExtension::Register(Binder& b) {
 
 void RegisterRectTransformExtension(Binder& b) { BindExtension::RectTransformExtension::Register(b); }
 
-LuaServer::List EngineUIClasses() { return {"engine UI classes", {&BindRects, &BindControls}}; }
+// The data of pointer and navigation events, as handlers and the table view's members take it.
+void BindEventData(Binder& b) {
+  using engine::AxisEventData;
+  using engine::BaseEventData;
+  using engine::PointerEventData;
+  b.Class<BaseEventData>("Engine.BaseEventData")
+      .Property("used", &BaseEventData::used)
+      .Property("selectedObject", [](BaseEventData& e) { return e.selectedObject(); })
+      .Method("Use", &BaseEventData::Use)
+      .Method("Reset", &BaseEventData::Reset);
+  b.Enum<PointerEventData::InputButton>("Engine.PointerEventData.InputButton")
+      .Value("Left", PointerEventData::InputButton::Left)
+      .Value("Right", PointerEventData::InputButton::Right)
+      .Value("Middle", PointerEventData::InputButton::Middle);
+  b.Class<PointerEventData>("Engine.PointerEventData")
+      .Base<BaseEventData>()
+      .Property(
+          "button", [](PointerEventData& e) { return static_cast<int>(e.button); },
+          [](PointerEventData& e, int v) { e.button = static_cast<PointerEventData::InputButton>(v); })
+      .Property("position", &PointerEventData::position, &PointerEventData::position)
+      .Property("pressPosition", &PointerEventData::pressPosition, &PointerEventData::pressPosition)
+      .Property("delta", &PointerEventData::delta, &PointerEventData::delta)
+      .Property("scrollDelta", &PointerEventData::scrollDelta, &PointerEventData::scrollDelta)
+      .Property("clickCount", &PointerEventData::clickCount, &PointerEventData::clickCount)
+      .Property("dragging", &PointerEventData::dragging, &PointerEventData::dragging)
+      .Property("pointerId", &PointerEventData::pointerId, &PointerEventData::pointerId)
+      .Property("pointerPress", [](PointerEventData& e) { return e.pointerPress.get(); })
+      .Property("pointerDrag", [](PointerEventData& e) { return e.pointerDrag.get(); })
+      .Property("pointerEnter", [](PointerEventData& e) { return e.pointerEnter.get(); });
+  b.Enum<engine::MoveDirection>("Engine.MoveDirection")
+      .Value("Left", engine::MoveDirection::Left)
+      .Value("Up", engine::MoveDirection::Up)
+      .Value("Right", engine::MoveDirection::Right)
+      .Value("Down", engine::MoveDirection::Down)
+      .Value("None", engine::MoveDirection::None);
+  b.Class<AxisEventData>("Engine.AxisEventData")
+      .Base<BaseEventData>()
+      .Property(
+          "moveDir", [](AxisEventData& e) { return static_cast<int>(e.moveDir); },
+          [](AxisEventData& e, int v) { e.moveDir = static_cast<engine::MoveDirection>(v); })
+      .Property("moveVector", &AxisEventData::moveVector, &AxisEventData::moveVector);
+}
+
+LuaServer::List EngineUIClasses() {
+  return {"engine UI classes", {&BindRects, &BindControls, &BindSprites, &BindEventData}};
+}
 
 }  // namespace script

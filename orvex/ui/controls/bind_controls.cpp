@@ -1,9 +1,377 @@
 #include "orvex/ui/controls/bind_controls.h"
 
+#include <lua.hpp>
+
+#include "orvex/data/bind_value.h"
+#include "orvex/ui/controls/EventTriggerListener.h"
+#include "orvex/ui/controls/UIAtlas.h"
+#include "orvex/ui/controls/UIButton.h"
+#include "orvex/ui/controls/UIFont.h"
+#include "orvex/ui/controls/UIGraphicsDarkEffect.h"
+#include "orvex/ui/controls/UIImage.h"
 #include "orvex/ui/controls/UIRect.h"
+#include "orvex/ui/controls/UIRendererSprite.h"
+#include "orvex/ui/controls/UIScroller.h"
+#include "orvex/ui/controls/UITableView.h"
+#include "orvex/ui/controls/UITableViewCell.h"
+#include "orvex/ui/controls/UIToggleButton.h"
+#include "orvex/ui/controls/UIVirtualAtlas.h"
+#include "script/engine/EngineEvents.h"
+#include "script/ListInt.h"
+#include "script/Script.h"
 
 namespace Orvex {
 
+namespace {
+
+// A new sequence of the sprites, or nil.
+std::optional<std::vector<std::shared_ptr<engine::Sprite>>> SpriteList(const UIAtlasBase& atlas) {
+  if (const auto* list = atlas.sprites()) return *list;
+  return std::nullopt;
+}
+
+// `listener.onX = fn` makes fn the callback of that event; nil clears it. A script failure has been
+// logged by the protected call and goes no further than the event.
+template <class E>
+auto CallbackSetter(std::function<void(E&)> EventTriggerListener::*field) {
+  return [field](EventTriggerListener& l, script::Function fn) {
+    if (!fn) {
+      l.*field = nullptr;
+      return;
+    }
+    l.*field = [fn](E& e) {
+      try {
+        fn.Call(&e);
+      } catch (const script::ScriptError&) {}
+    };
+  };
+}
+
+template <class E>
+auto Handler(void (EventTriggerListener::*handler)(E&)) {
+  return [handler](EventTriggerListener& l, E& e) { (l.*handler)(e); };
+}
+
+}  // namespace
+
+void BindUIAtlasBase(script::Binder& b) {
+  b.Class<UIAtlasBase>("Orvex.UIAtlasBase")
+      .Base<engine::Behaviour>()
+      .Method("GetSprite", [](const UIAtlasBase& a, std::string_view name) { return a.GetSprite(name); })
+      .Property(
+          "replacement", [](const UIAtlasBase& a) { return a.replacement; },
+          [](UIAtlasBase& a, std::shared_ptr<UIAtlasBase> r) { a.replacement = std::move(r); })
+      .Property("sprites", &SpriteList)
+      .Property("spriteCount", &UIAtlasBase::spriteCount);
+}
+
+void BindUIAtlas(script::Binder& b) {
+  b.Class<UIAtlas>("Orvex.UIAtlas").Base<UIAtlasBase>().Property("spriteCount", &UIAtlas::spriteCount);
+}
+
+void BindUIVirtualAtlas(script::Binder& b) {
+  b.Class<UIVirtualAtlas>("Orvex.UIVirtualAtlas")
+      .Base<UIAtlasBase>()
+      .Property("spriteCount", &UIVirtualAtlas::spriteCount);
+}
+
+void BindUIImage(script::Binder& b) {
+  b.Class<UIImage>("Orvex.UIImage")
+      .Base<engine::Image>()
+      .Property("atlas", &UIImage::atlas, &UIImage::set_atlas)
+      .Property("spriteName", &UIImage::spriteName, &UIImage::set_spriteName);
+}
+
+void BindUIIcon(script::Binder& b) { b.Class<UIIcon>("Orvex.UIIcon").Base<UIImage>(); }
+
 void BindUIRect(script::Binder& b) { b.Class<UIRect>("Orvex.UIRect").Base<engine::MaskableGraphic>(); }
+
+void BindUIToggleButton(script::Binder& b) { b.Class<UIToggleButton>("Orvex.UIToggleButton").Base<engine::Toggle>(); }
+
+void BindUIFont(script::Binder& b) {
+  b.Class<UIFont>("Orvex.UIFont")
+      .Base<engine::Behaviour>()
+      .Property(
+          "replacement", [](const UIFont& f) { return f.replacement; },
+          [](UIFont& f, std::shared_ptr<engine::Font> r) { f.replacement = std::move(r); });
+}
+
+void BindUIButton(script::Binder& b) { b.Class<UIButton>("UIButton").Base<engine::Button>(); }
+
+void BindUIGraphicsDarkEffect(script::Binder& b) {
+  b.Class<UIGraphicsDarkEffect>("UIGraphicsDarkEffect")
+      .Base<engine::Behaviour>()
+      .Property("dark", &UIGraphicsDarkEffect::dark, &UIGraphicsDarkEffect::set_dark);
+}
+
+void BindUIRendererSprite(script::Binder& b) {
+  b.Class<UIRendererSprite>("UIRendererSprite")
+      .Base<engine::Behaviour>()
+      .Property("spriteName", &UIRendererSprite::spriteName, &UIRendererSprite::set_spriteName);
+}
+
+void BindEventTriggerListener(script::Binder& b) {
+  using L = EventTriggerListener;
+  using engine::AxisEventData;
+  using engine::BaseEventData;
+  using engine::PointerEventData;
+  b.Class<L>("EventTriggerListener")
+      .Base<engine::EventTrigger>()
+      .Method("OnBeginDrag", Handler<PointerEventData>(&L::OnBeginDrag))
+      .Method("OnCancel", Handler<BaseEventData>(&L::OnCancel))
+      .Method("OnDeselect", Handler<BaseEventData>(&L::OnDeselect))
+      .Method("OnDrag", Handler<PointerEventData>(&L::OnDrag))
+      .Method("OnDrop", Handler<PointerEventData>(&L::OnDrop))
+      .Method("OnEndDrag", Handler<PointerEventData>(&L::OnEndDrag))
+      .Method("OnInitializePotentialDrag", Handler<PointerEventData>(&L::OnInitializePotentialDrag))
+      .Method("OnMove", Handler<AxisEventData>(&L::OnMove))
+      .Method("OnPointerClick", Handler<PointerEventData>(&L::OnPointerClick))
+      .Method("OnPointerDown", Handler<PointerEventData>(&L::OnPointerDown))
+      .Method("OnPointerEnter", Handler<PointerEventData>(&L::OnPointerEnter))
+      .Method("OnPointerExit", Handler<PointerEventData>(&L::OnPointerExit))
+      .Method("OnPointerUp", Handler<PointerEventData>(&L::OnPointerUp))
+      .Method("OnScroll", Handler<PointerEventData>(&L::OnScroll))
+      .Method("OnSelect", Handler<BaseEventData>(&L::OnSelect))
+      .Method("OnSubmit", Handler<BaseEventData>(&L::OnSubmit))
+      .Method("OnUpdateSelected", Handler<BaseEventData>(&L::OnUpdateSelected))
+      .Event("onBeginDrag", CallbackSetter<PointerEventData>(&L::onBeginDrag))
+      .Event("onCancel", CallbackSetter<BaseEventData>(&L::onCancel))
+      .Event("onDeselect", CallbackSetter<BaseEventData>(&L::onDeselect))
+      .Event("onDrag", CallbackSetter<PointerEventData>(&L::onDrag))
+      .Event("onDrog", CallbackSetter<PointerEventData>(&L::onDrog))
+      .Event("onEndDrag", CallbackSetter<PointerEventData>(&L::onEndDrag))
+      .Event("onInitializePotentialDrag", CallbackSetter<PointerEventData>(&L::onInitializePotentialDrag))
+      .Event("onMove", CallbackSetter<AxisEventData>(&L::onMove))
+      .Event("onPointerClick", CallbackSetter<PointerEventData>(&L::onPointerClick))
+      .Event("onPointerDown", CallbackSetter<PointerEventData>(&L::onPointerDown))
+      .Event("onPointerEnter", CallbackSetter<PointerEventData>(&L::onPointerEnter))
+      .Event("onPointerExit", CallbackSetter<PointerEventData>(&L::onPointerExit))
+      .Event("onPointerUp", CallbackSetter<PointerEventData>(&L::onPointerUp))
+      .Event("onScroll", CallbackSetter<PointerEventData>(&L::onScroll))
+      .Event("onSelect", CallbackSetter<BaseEventData>(&L::onSelect))
+      .Event("onSubmit", CallbackSetter<BaseEventData>(&L::onSubmit))
+      .Event("onUpdateSelected", CallbackSetter<BaseEventData>(&L::onUpdateSelected));
+}
+
+void BindSpriteCollection(script::Binder& b) {
+  b.Class<SpriteCollection>("SpriteCollection")
+      .Base<UIAtlas>()
+      .Property("idleFrames", &SpriteCollection::idleFrames, &SpriteCollection::idleFrames)
+      .Property("moveFrames", &SpriteCollection::moveFrames, &SpriteCollection::moveFrames)
+      .Property("deadFrames", &SpriteCollection::deadFrames, &SpriteCollection::deadFrames)
+      .Property("attackFrames", &SpriteCollection::attackFrames, &SpriteCollection::attackFrames);
+}
+
+}  // namespace Orvex
+
+namespace Orvex {
+
+// A table view item as scripts hand it over: tables, functions and userdata are kept by
+// reference (the same value comes back in every event, and two items are equal when they are
+// the same value); nil, booleans, numbers and strings travel as plain values.
+struct TableItem {
+  Value value;
+};
+
+}  // namespace Orvex
+
+namespace script {
+
+template <>
+struct Traits<Orvex::TableItem> {
+  static int Match(lua_State* L, int idx) {
+    switch (lua_type(L, idx)) {
+      case LUA_TNONE:
+        return 0;
+      case LUA_TTABLE:
+      case LUA_TFUNCTION:
+      case LUA_TUSERDATA:
+      case LUA_TLIGHTUSERDATA:
+      case LUA_TTHREAD:
+        return 1;
+      default:
+        return Traits<Orvex::Value>::Match(L, idx) ? 1 : 0;
+    }
+  }
+  static Orvex::TableItem Check(lua_State* L, int idx) {
+    switch (lua_type(L, idx)) {
+      case LUA_TTABLE:
+      case LUA_TFUNCTION:
+      case LUA_TUSERDATA:
+      case LUA_TLIGHTUSERDATA:
+      case LUA_TTHREAD:
+        return {Orvex::Value::Object(std::make_shared<script::detail::RefCell>(L, idx))};
+      default:
+        return {Traits<Orvex::Value>::Check(L, idx)};
+    }
+  }
+  static void Push(lua_State* L, const Orvex::TableItem& item) {
+    if (auto ref = item.value.AsObject<script::detail::RefCell>()) {
+      if (ref->life->L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
+        return;
+      }
+      lua_pushnil(L);
+      return;
+    }
+    Traits<Orvex::Value>::Push(L, item.value);
+  }
+  static std::string Name(const Registry&) { return "any"; }
+};
+
+}  // namespace script
+
+namespace Orvex {
+
+namespace {
+
+using ScriptRef = script::detail::RefCell;
+
+const void* RefIdentity(const void* object) { return static_cast<const ScriptRef*>(object)->address; }
+
+// Script handlers of the table's events: assigning replaces the handler scripts gave before,
+// nil removes it, the framework's own subscribers stay. A failing handler has been logged.
+template <class... A, class F>
+void AssignHandler(engine::Event<A...>& e, const script::Function& fn, F call) {
+  const auto key = engine::CallbackKey::Of(&e, script::detail::kScriptHandlerTag);
+  e.Remove(key);
+  if (fn)
+    e.Add(key, [fn, call](A... args) {
+      try {
+        call(fn, args...);
+      } catch (const script::ScriptError&) {}
+    });
+}
+
+template <class E>
+auto CellEventSetter(E& (UITableView::*event)()) {
+  return [event](UITableView& t, script::Function fn) {
+    AssignHandler((t.*event)(), fn,
+                  [](const script::Function& f, UITableView* table, UITableViewCell* cell, const Value& data) {
+                    f.Call(table, cell, TableItem{data});
+                  });
+  };
+}
+
+template <class E>
+auto TouchEventSetter(E& (UITableView::*event)()) {
+  return [event](UITableView& t, script::Function fn) {
+    AssignHandler((t.*event)(), fn,
+                  [](const script::Function& f, UITableView* table, UITableViewCell* cell, engine::Node* target,
+                     const Value& data) { f.Call(table, cell, target, TableItem{data}); });
+  };
+}
+
+template <class E>
+auto DataEventSetter(E& (UITableView::*event)()) {
+  return [event](UITableView& t, script::Function fn) {
+    AssignHandler((t.*event)(), fn, [](const script::Function& f, UITableView* table, const Value& data) {
+      f.Call(table, TableItem{data});
+    });
+  };
+}
+
+}  // namespace
+
+void BindUIScroller(script::Binder& b) {
+  b.Class<UIScroller>("Orvex.UIScroller")
+      .Base<engine::UIBehaviour>()
+      .Event("onValueChanged", script::EventSetter(&UIScroller::onValueChanged))
+      .Property(
+          "normalizedPosition", [](UIScroller& s) { return s.normalizedPosition(); },
+          [](UIScroller& s, float v) { s.set_normalizedPosition(v); });
+}
+
+void BindUITableView(script::Binder& b) {
+  using T = UITableView;
+  using I = const TableItem&;
+  using Cell = UITableViewCell*;
+  UITableView::RegisterDataIdentity(typeid(ScriptRef), &RefIdentity);
+  b.Class<T>("Orvex.UITableView")
+      .Base<UIScroller>()
+      .Method("AddData", [](T& t, I d) { t.AddData(d.value); })
+      .Method("AddData", [](T& t, I d, const std::string& id) { t.AddData(d.value, id); })
+      .Method("AddDataAt", [](T& t, int32_t i, I d) { t.AddDataAt(i, d.value); })
+      .Method("AddDataAt", [](T& t, int32_t i, I d, const std::string& id) { t.AddDataAt(i, d.value, id); })
+      .Method("SetData", [](T& t, I o, I n) { t.SetData(o.value, n.value); })
+      .Method("SetData", [](T& t, I o, I n, const std::string& id) { t.SetData(o.value, n.value, id); })
+      .Method("SetDataAt", [](T& t, int32_t i, I n) { t.SetDataAt(i, n.value); })
+      .Method("SetDataAt", [](T& t, int32_t i, I n, const std::string& id) { t.SetDataAt(i, n.value, id); })
+      .Method("RemoveData", [](T& t, I d) { t.RemoveData(d.value); })
+      .Method("RemoveDataAt", [](T& t, int32_t i) { t.RemoveDataAt(i); })
+      .Method("GetData", [](T& t, Cell c) { return TableItem{t.GetData(c)}; })
+      .Method("GetDataAt", [](T& t, int32_t i) { return TableItem{t.GetDataAt(i)}; })
+      .Method("SetDisable", [](T& t, I d, bool v) { t.SetDisable(d.value, v); })
+      .Method("SetDisable", [](T& t, I d, bool v, bool fire) { t.SetDisable(d.value, v, fire); })
+      .Method("SetDisableAt", [](T& t, int32_t i, bool v) { t.SetDisableAt(i, v); })
+      .Method("SetDisableAt", [](T& t, int32_t i, bool v, bool fire) { t.SetDisableAt(i, v, fire); })
+      .Method("SetSelect", [](T& t, I d, bool v) { t.SetSelect(d.value, v); })
+      .Method("SetSelect", [](T& t, I d, bool v, bool fire) { t.SetSelect(d.value, v, fire); })
+      .Method("SetSelectAt", [](T& t, int32_t i, bool v) { t.SetSelectAt(i, v); })
+      .Method("SetSelectAt", [](T& t, int32_t i, bool v, bool fire) { t.SetSelectAt(i, v, fire); })
+      .Method("GetDataIndex", [](T& t, Cell c) { return t.GetDataIndex(c); })
+      .Method("GetDataIndex", [](T& t, I d) { return t.GetDataIndex(d.value); })
+      .Method("GetCell", [](T& t, I d) { return t.GetCell(d.value); })
+      .Method("GetCellAt", [](T& t, int32_t i) { return t.GetCellAt(i); })
+      .Method("Clear", [](T& t, bool keepPosition) { t.Clear(keepPosition); })
+      .Method("Refresh", [](T& t) { t.Refresh(); })
+      .Method("JumpTo", [](T& t, int32_t i) { t.JumpTo(i); })
+      .Method("JumpTo", [](T& t, int32_t i, float interval) { t.JumpTo(i, interval); })
+      .Method("IsSelected", [](T& t, int32_t i) { return t.IsSelected(i); })
+      .Method("IsDisabled", [](T& t, int32_t i) { return t.IsDisabled(i); })
+      .Method("IsDimmed", [](T& t, int32_t i) { return t.IsDimmed(i); })
+      .Method("OnInitializePotentialDrag", [](T& t, engine::PointerEventData& e) { t.OnInitializePotentialDrag(e); })
+      .Method("OnEndDrag", [](T& t, engine::PointerEventData& e) { t.OnEndDrag(e); })
+      .Method("OnPointerClick", [](T& t, engine::PointerEventData& e) { t.OnPointerClick(e); })
+      .Event("onCellInit", CellEventSetter(&T::onCellInit))
+      .Event("onCellShown", CellEventSetter(&T::onCellShown))
+      .Event("onCellStateChanged", CellEventSetter(&T::onCellStateChanged))
+      .Event("onCellClick", TouchEventSetter(&T::onCellClick))
+      .Event("onCellPress", TouchEventSetter(&T::onCellPress))
+      .Event("onCellDelayPress", TouchEventSetter(&T::onCellDelayPress))
+      .Event("onCellLongPress", TouchEventSetter(&T::onCellLongPress))
+      .Event("onSelected", DataEventSetter(&T::onSelected))
+      .Event("onDeselected", DataEventSetter(&T::onDeselected))
+      .Event("onSelectionChanged",
+             [](T& t, script::Function fn) {
+               AssignHandler(t.onSelectionChanged(), fn,
+                             [](const script::Function& f, UITableView* table) { f.Call(table); });
+             })
+      .Event("onSnapCompleted",
+             [](T& t, script::Function fn) {
+               AssignHandler(t.onSnapCompleted(), fn,
+                             [](const script::Function& f, UITableView* table, int32_t line) { f.Call(table, line); });
+             })
+      .Property("cancelable", &T::cancelable, &T::set_cancelable)
+      .Property("maxSelection", &T::maxSelection, &T::set_maxSelection)
+      .Property("dataCount", &T::dataCount)
+      .Property("selectedCount", &T::selectedCount)
+      .Property("selectedItem", [](T& t) { return TableItem{t.selectedItem()}; })
+      .Property("selectedItems",
+                [](T& t) {
+                  std::vector<TableItem> out;
+                  for (auto& v : t.selectedItems()) out.push_back({std::move(v)});
+                  return out;
+                })
+      .Property("selectedIndex", &T::selectedIndex)
+      .Property("selectedIndices", [](T& t) { return script::ListInt(t.selectedIndices()); });
+}
+
+void BindUITableViewCellTrigger(script::Binder& b) {
+  using T = UITableViewCellTrigger;
+  b.Class<T>("Orvex.UITableViewCellTrigger")
+      .Base<engine::UIBehaviour>()
+      .Method("OnPointerClick", [](T& t, engine::PointerEventData& e) { t.OnPointerClick(e); })
+      .Method("OnPointerDown", [](T& t, engine::PointerEventData& e) { t.OnPointerDown(e); })
+      .Method("OnPointerUp", [](T& t, engine::PointerEventData& e) { t.OnPointerUp(e); });
+}
+
+void BindUITableViewCell(script::Binder& b) {
+  b.Class<UITableViewCell>("Orvex.UITableViewCell")
+      .Base<UITableViewCellTrigger>()
+      .Property(
+          "identifier", [](UITableViewCell& c) { return c.identifier; },
+          [](UITableViewCell& c, const std::string& v) { c.identifier = v; });
+}
 
 }  // namespace Orvex

@@ -1,0 +1,3 @@
+-- Runs once every class is registered.
+print("[atlases] launcher: classes are registered")
+require("Atlases.Shop")

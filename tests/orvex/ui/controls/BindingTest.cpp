@@ -1,0 +1,56 @@
+// The script surface of the controls, exercised by a Lua fixture against a live table view.
+#include <fstream>
+#include <sstream>
+
+#include "ControlsWorld.h"
+#include "orvex/ui/controls/bind_controls.h"
+#include "script/Collections.h"
+#include "script/engine/EngineClasses.h"
+#include "script/Script.h"
+
+using namespace controlstest;
+
+namespace {
+
+class BindingTest : public World {};
+
+// step(): two frames, the relayout and the cells' start.
+int StepFromLua(lua_State*) {
+  engine::Player::Step(kDt);
+  engine::Player::Step(kDt);
+  return 0;
+}
+
+TEST_F(BindingTest, ATableViewFromAScript) {
+  Orvex::UITableView* table = NewTable();
+  AddTemplate(table);
+  Activate(table, 1);
+
+  script::LuaServer server;
+  server.Register(script::EngineCoreClasses());
+  server.Register(script::EngineUIClasses());
+  server.Register({"custom",
+                   {&Orvex::BindUIScroller, &Orvex::BindUITableView, &Orvex::BindUITableViewCellTrigger,
+                    &Orvex::BindUITableViewCell, &script::BindListInt}});
+  lua_State* L = server.G();
+  const int top = lua_gettop(L);
+  script::Traits<Orvex::UITableView*>::Push(L, table);
+  lua_setglobal(L, "tableView");
+  lua_register(L, "step", &StepFromLua);
+
+  std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/table_view.lua");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_EQ(luaL_loadbuffer(L, text.str().data(), text.str().size(), "@table_view.lua"), LUA_OK) << lua_tostring(L, -1);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK) << lua_tostring(L, -1);
+  EXPECT_STREQ(lua_tostring(L, -1),
+               "selected c; changed 1; selected a; changed 2; changed 1");  // the quiet deselect raised nothing
+  lua_pop(L, 1);
+  EXPECT_EQ(lua_gettop(L), top);
+  engine::Player::Step(kDt);  // the jump and the value-changed handler run without the fixture's stack
+  // The script's items are references, released with the items.
+  table->Clear(false);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+}
+
+}  // namespace
