@@ -73,7 +73,8 @@ local checks = {
         check("a long press on a row", longPresses >= 1, tostring(pressedRow))
     end,
     [330] = function()
-        check("the carousel snapped", carousel.normalizedPosition > 0, string.format("%.4f", carousel.normalizedPosition))
+        check("the carousel snapped", carousel.normalizedPosition > 0,
+            string.format("%.4f", carousel.normalizedPosition))
     end,
     [400] = function()
         check("the loop list wrapped around", loopJumps >= 1, tostring(loopJumps))

@@ -3,7 +3,7 @@
 local Views = require("Views.Views")
 
 local node = Orvex.Assets.InstantiatePrefab("UI/Root")
-root = node:GetComponent(Orvex.UIViewRoot)
+local root = node:GetComponent(Orvex.UIViewRoot)
 root:Open(Views.Menu)
 
 OrvexHelper.onBackButtonPressed = function(handled)

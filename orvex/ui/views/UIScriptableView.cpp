@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <lua.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,7 @@
 #include "orvex/ui/views/UIViewRoot.h"
 
 #include <algorithm>
+#include <lua.hpp>
 
 #include "engine/base/Exception.h"
 #include "engine/core/Log.h"

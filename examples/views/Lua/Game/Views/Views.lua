@@ -9,7 +9,9 @@ local Popup = View("Popup", "UI/Popup", 1)
 local Tabs = View("Tabs", "UI/Tabs", 3)
 Views.Menu, Views.Details, Views.Popup, Views.Tabs = Menu, Details, Popup, Tabs
 
-function Menu:OnOpened() self.log("Menu opened (%s)", self.context:Contains("from") and self.context:Get("from") or "fresh") end
+function Menu:OnOpened()
+  self.log("Menu opened (%s)", self.context:Contains("from") and self.context:Get("from") or "fresh")
+end
 function Menu:OnButtonClick(com)
   local details, popup, tabs = self.components[1], self.components[2], self.components[3]
   if com == details then
