@@ -4,6 +4,7 @@
 
 #include "orvex/assets/bind_assets.h"
 #include "orvex/data/bind_data.h"
+#include "orvex/game/mapdata/bind_mapdata.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/sdk/bind_sdk.h"
 #include "orvex/shell/bind_shell.h"
@@ -39,6 +40,10 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindOrvexHelper,             // OrvexHelper
                                      &Orvex::BindTimeHelper,              // Orvex.TimeHelper
                                      &Orvex::BindLuaDataBridge,           // LuaDataBridge
+                                     &Orvex::BindCityInfo,                // MapInfo.CityInfo
+                                     &Orvex::BindCityInfoCollection,      // MapInfo.CityInfoCollection
+                                     &Orvex::BindRoadInfo,                // MapInfo.RoadInfo
+                                     &Orvex::BindRoadInfoCollection,      // MapInfo.RoadInfoCollection
                                      &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
                                      &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
                                      &script::BindListInt,                // ListInt
