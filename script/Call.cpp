@@ -1,7 +1,7 @@
 #include "script/Call.h"
 
 #include "script/Error.h"
-#include "script/Log.h"
+#include "script/ScriptLog.h"
 
 namespace script {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "script/Call.h"
 #include "script/Error.h"
-#include "script/Log.h"
+#include "script/ScriptLog.h"
 #include "script/StackGuard.h"
 
 #ifdef ORVEX_SCRIPT_ENGINE_CORE

@@ -5,7 +5,7 @@
 
 #include "script/Bind.h"
 #include "script/Error.h"
-#include "script/Log.h"
+#include "script/ScriptLog.h"
 
 namespace script {
 namespace {

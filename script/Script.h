@@ -5,6 +5,6 @@
 #include "script/Convert.h"
 #include "script/Error.h"
 #include "script/Handles.h"
-#include "script/Log.h"
 #include "script/LuaServer.h"
+#include "script/ScriptLog.h"
 #include "script/StackGuard.h"

@@ -28,7 +28,7 @@
 #include "orvex/shell/Main.h"
 #include "orvex/shell/OrvexLua.h"
 #include "orvex/shell/ScriptDigests.h"
-#include "script/Log.h"
+#include "script/ScriptLog.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,9 @@ class Sequence : public Tween {
   Sequence* Join(Tween* t);
   Sequence* Prepend(Tween* t);
   Sequence* Insert(float atPosition, Tween* t);
-  Sequence* AppendCallback(Action action);
-  Sequence* PrependCallback(Action action);
-  Sequence* InsertCallback(float atPosition, Action action);
+  Sequence* AppendCallback(TweenCallback action);
+  Sequence* PrependCallback(TweenCallback action);
+  Sequence* InsertCallback(float atPosition, TweenCallback action);
   Sequence* AppendInterval(float interval);
   Sequence* PrependInterval(float interval);
 

@@ -10,7 +10,7 @@
 namespace Orvex::Tweening {
 
 // Never destroyed, like the library's tweens they wrap; the player's teardown idles them.
-std::unordered_map<std::type_index, std::vector<Tween*>>& Tween::m_TweenPool() {
+std::unordered_map<std::type_index, std::vector<Tween*>>& Tween::TweenPool() {
   static auto* pool = [] {
     auto* made = new std::unordered_map<std::type_index, std::vector<Tween*>>();
     engine::Player::AddShutdownHook(engine::ShutdownStage::Framework, &Tween::Shutdown);
@@ -27,7 +27,7 @@ std::vector<std::unique_ptr<Tween>>& Tween::AllWrappers() {
 void Tween::Shutdown() {
   // Every wrapper lets go of its tween (the library frees it next, without callbacks) and of the
   // script's callbacks while the Lua state is still open, and is idle again.
-  auto& pool = m_TweenPool();
+  auto& pool = TweenPool();
   for (auto& [type, stack] : pool) stack.clear();
   for (const auto& wrapper : AllWrappers()) {
     wrapper->m_InnerTween = nullptr;
@@ -38,7 +38,7 @@ void Tween::Shutdown() {
 
 void Tween::Release(Tween* t) {
   if (!t) return;
-  auto& pool = m_TweenPool();
+  auto& pool = TweenPool();
   auto it = pool.find(std::type_index(typeid(*t)));
   if (it != pool.end()) it->second.push_back(t);
 }
@@ -50,7 +50,7 @@ void Tween::Init(tween::Tween* tween) {
 }
 
 void Tween::OnInnerKilled() {
-  Action onKill = std::move(m_OnKill);
+  TweenCallback onKill = std::move(m_OnKill);
   m_OnKill = nullptr;
   // The wrapper goes back to its pool even when the script's callback fails.
   struct ReleaseOnExit {
@@ -67,17 +67,17 @@ void Tween::OnInnerKilled() {
   if (m_InnerTween) m_InnerTween->call; \
   return this
 
-Tween* Tween::OnComplete(Action action) { ORVEX_TWEEN_FORWARD(OnComplete(std::move(action))); }
-Tween* Tween::OnKill(Action action) {
+Tween* Tween::OnComplete(TweenCallback action) { ORVEX_TWEEN_FORWARD(OnComplete(std::move(action))); }
+Tween* Tween::OnKill(TweenCallback action) {
   m_OnKill = std::move(action);
   return this;
 }
-Tween* Tween::OnPause(Action action) { ORVEX_TWEEN_FORWARD(OnPause(std::move(action))); }
-Tween* Tween::OnPlay(Action action) { ORVEX_TWEEN_FORWARD(OnPlay(std::move(action))); }
-Tween* Tween::OnRewind(Action action) { ORVEX_TWEEN_FORWARD(OnRewind(std::move(action))); }
-Tween* Tween::OnStart(Action action) { ORVEX_TWEEN_FORWARD(OnStart(std::move(action))); }
-Tween* Tween::OnStepComplete(Action action) { ORVEX_TWEEN_FORWARD(OnStepComplete(std::move(action))); }
-Tween* Tween::OnUpdate(Action action) { ORVEX_TWEEN_FORWARD(OnUpdate(std::move(action))); }
+Tween* Tween::OnPause(TweenCallback action) { ORVEX_TWEEN_FORWARD(OnPause(std::move(action))); }
+Tween* Tween::OnPlay(TweenCallback action) { ORVEX_TWEEN_FORWARD(OnPlay(std::move(action))); }
+Tween* Tween::OnRewind(TweenCallback action) { ORVEX_TWEEN_FORWARD(OnRewind(std::move(action))); }
+Tween* Tween::OnStart(TweenCallback action) { ORVEX_TWEEN_FORWARD(OnStart(std::move(action))); }
+Tween* Tween::OnStepComplete(TweenCallback action) { ORVEX_TWEEN_FORWARD(OnStepComplete(std::move(action))); }
+Tween* Tween::OnUpdate(TweenCallback action) { ORVEX_TWEEN_FORWARD(OnUpdate(std::move(action))); }
 Tween* Tween::OnWaypointChange(std::function<void(int)> action) {
   ORVEX_TWEEN_FORWARD(OnWaypointChange(std::move(action)));
 }
@@ -146,15 +146,15 @@ Sequence* Sequence::Insert(float atPosition, Tween* t) {
   if (auto* s = inner(); s && t) s->Insert(atPosition, t->innerTween());
   return this;
 }
-Sequence* Sequence::AppendCallback(Action action) {
+Sequence* Sequence::AppendCallback(TweenCallback action) {
   if (auto* s = inner()) s->AppendCallback(std::move(action));
   return this;
 }
-Sequence* Sequence::PrependCallback(Action action) {
+Sequence* Sequence::PrependCallback(TweenCallback action) {
   if (auto* s = inner()) s->PrependCallback(std::move(action));
   return this;
 }
-Sequence* Sequence::InsertCallback(float atPosition, Action action) {
+Sequence* Sequence::InsertCallback(float atPosition, TweenCallback action) {
   if (auto* s = inner()) s->InsertCallback(atPosition, std::move(action));
   return this;
 }

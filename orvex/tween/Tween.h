@@ -13,7 +13,8 @@
 
 namespace Orvex::Tweening {
 
-using Action = std::function<void()>;
+// A tween's callback: a plain function, unlike the scheduler's Orvex::Action, which has an identity.
+using TweenCallback = std::function<void()>;
 
 class Tween {
  public:
@@ -25,7 +26,7 @@ class Tween {
   // A wrapper of type T around `tween`, from T's pool when it has one idle.
   template <class T>
   static T* Get(tween::Tween* tween) {
-    auto& stack = m_TweenPool()[std::type_index(typeid(T))];
+    auto& stack = TweenPool()[std::type_index(typeid(T))];
     T* wrapper;
     if (stack.empty()) {
       auto made = std::make_unique<T>();
@@ -43,7 +44,7 @@ class Tween {
   // Idle wrappers of type T.
   template <class T>
   static size_t PooledCount() {
-    auto& pool = m_TweenPool();
+    auto& pool = TweenPool();
     auto it = pool.find(std::type_index(typeid(T)));
     return it == pool.end() ? 0 : it->second.size();
   }
@@ -58,14 +59,14 @@ class Tween {
 
   // Settings forward to the library tween and return the wrapper; on a killed tween they do
   // nothing, except SetTimeScale, which fails.
-  Tween* OnComplete(Action action);
-  Tween* OnKill(Action action);
-  Tween* OnPause(Action action);
-  Tween* OnPlay(Action action);
-  Tween* OnRewind(Action action);
-  Tween* OnStart(Action action);
-  Tween* OnStepComplete(Action action);
-  Tween* OnUpdate(Action action);
+  Tween* OnComplete(TweenCallback action);
+  Tween* OnKill(TweenCallback action);
+  Tween* OnPause(TweenCallback action);
+  Tween* OnPlay(TweenCallback action);
+  Tween* OnRewind(TweenCallback action);
+  Tween* OnStart(TweenCallback action);
+  Tween* OnStepComplete(TweenCallback action);
+  Tween* OnUpdate(TweenCallback action);
   Tween* OnWaypointChange(std::function<void(int)> action);
   Tween* SetAutoKill();
   Tween* SetAutoKill(bool autoKillOnCompletion);
@@ -91,11 +92,11 @@ class Tween {
 
  protected:
   tween::Tween* m_InnerTween = nullptr;
-  Action m_OnKill;
+  TweenCallback m_OnKill;
 
  private:
   void OnInnerKilled();
-  static std::unordered_map<std::type_index, std::vector<Tween*>>& m_TweenPool();
+  static std::unordered_map<std::type_index, std::vector<Tween*>>& TweenPool();
   // Pools only grow; this keeps every wrapper ever made.
   static std::vector<std::unique_ptr<Tween>>& AllWrappers();
 };

@@ -46,11 +46,11 @@ struct Traits<tween::Key> {
 
 namespace Orvex {
 namespace {
-using Tweening::Action;
 using Tweening::Ease;
 using Tweening::LoopType;
 using Tweening::Sequence;
 using Tweening::Tween;
+using Tweening::TweenCallback;
 using Tweening::Tweener;
 using Tweening::UpdateType;
 using Key = tween::Key;
@@ -164,14 +164,14 @@ void BindPathMode(script::Binder& b) {
 
 void BindTween(script::Binder& b) {
   b.Class<Tween>("Orvex.Tweening.Tween")
-      .Method("OnComplete", [](Tween& t, Action a) { return t.OnComplete(std::move(a)); }, {"callback"})
-      .Method("OnKill", [](Tween& t, Action a) { return t.OnKill(std::move(a)); }, {"callback"})
-      .Method("OnPause", [](Tween& t, Action a) { return t.OnPause(std::move(a)); }, {"callback"})
-      .Method("OnPlay", [](Tween& t, Action a) { return t.OnPlay(std::move(a)); }, {"callback"})
-      .Method("OnRewind", [](Tween& t, Action a) { return t.OnRewind(std::move(a)); }, {"callback"})
-      .Method("OnStart", [](Tween& t, Action a) { return t.OnStart(std::move(a)); }, {"callback"})
-      .Method("OnStepComplete", [](Tween& t, Action a) { return t.OnStepComplete(std::move(a)); }, {"callback"})
-      .Method("OnUpdate", [](Tween& t, Action a) { return t.OnUpdate(std::move(a)); }, {"callback"})
+      .Method("OnComplete", [](Tween& t, TweenCallback a) { return t.OnComplete(std::move(a)); }, {"callback"})
+      .Method("OnKill", [](Tween& t, TweenCallback a) { return t.OnKill(std::move(a)); }, {"callback"})
+      .Method("OnPause", [](Tween& t, TweenCallback a) { return t.OnPause(std::move(a)); }, {"callback"})
+      .Method("OnPlay", [](Tween& t, TweenCallback a) { return t.OnPlay(std::move(a)); }, {"callback"})
+      .Method("OnRewind", [](Tween& t, TweenCallback a) { return t.OnRewind(std::move(a)); }, {"callback"})
+      .Method("OnStart", [](Tween& t, TweenCallback a) { return t.OnStart(std::move(a)); }, {"callback"})
+      .Method("OnStepComplete", [](Tween& t, TweenCallback a) { return t.OnStepComplete(std::move(a)); }, {"callback"})
+      .Method("OnUpdate", [](Tween& t, TweenCallback a) { return t.OnUpdate(std::move(a)); }, {"callback"})
       .Method("OnWaypointChange", [](Tween& t, std::function<void(int)> a) { return t.OnWaypointChange(std::move(a)); },
               {"callback"})
       .Method("SetAutoKill", [](Tween& t, std::optional<bool> v) { return t.SetAutoKill(v.value_or(true)); },
@@ -214,9 +214,12 @@ void BindSequence(script::Binder& b) {
       .Method("Join", [](Sequence& s, Tween* t) { return s.Join(t); }, {"target"})
       .Method("Prepend", [](Sequence& s, Tween* t) { return s.Prepend(t); }, {"target"})
       .Method("Insert", [](Sequence& s, float at, Tween* t) { return s.Insert(at, t); }, {"at", "target"})
-      .Method("AppendCallback", [](Sequence& s, Action a) { return s.AppendCallback(std::move(a)); }, {"callback"})
-      .Method("PrependCallback", [](Sequence& s, Action a) { return s.PrependCallback(std::move(a)); }, {"callback"})
-      .Method("InsertCallback", [](Sequence& s, float at, Action a) { return s.InsertCallback(at, std::move(a)); },
+      .Method("AppendCallback", [](Sequence& s, TweenCallback a) { return s.AppendCallback(std::move(a)); },
+              {"callback"})
+      .Method("PrependCallback", [](Sequence& s, TweenCallback a) { return s.PrependCallback(std::move(a)); },
+              {"callback"})
+      .Method("InsertCallback",
+              [](Sequence& s, float at, TweenCallback a) { return s.InsertCallback(at, std::move(a)); },
               {"at", "callback"})
       .Method("AppendInterval", [](Sequence& s, float interval) { return s.AppendInterval(interval); }, {"interval"})
       .Method("PrependInterval", [](Sequence& s, float interval) { return s.PrependInterval(interval); }, {"interval"});

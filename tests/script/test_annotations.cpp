@@ -8,7 +8,7 @@
 
 #include "script/Annotations.h"
 #include "script/Script.h"
-#include "script/engine/Platform.h"
+#include "script/engine/PlatformLists.h"
 #include "tests/script/TestClasses.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
-#include "script/engine/Platform.h"
+#include "script/engine/PlatformLists.h"
 
 namespace {
 

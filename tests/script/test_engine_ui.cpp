@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
-#include "script/engine/Platform.h"
+#include "script/engine/PlatformLists.h"
 
 namespace {
 

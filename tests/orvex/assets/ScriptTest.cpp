@@ -8,8 +8,8 @@
 #include "orvex/assets/bind_assets.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/shell/OrvexHelper.h"
-#include "script/Log.h"
 #include "script/Script.h"
+#include "script/ScriptLog.h"
 #include "script/engine/EngineClasses.h"
 #include "tests/orvex/assets/Support.h"
 

@@ -4,8 +4,8 @@
 
 #include "orvex/scheduler/Scheduler.h"
 #include "orvex/scheduler/bind_scheduler.h"
-#include "script/Log.h"
 #include "script/Script.h"
+#include "script/ScriptLog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "SdkFixture.h"
 #include "orvex/sdk/bind_sdk.h"
 #include "script/Script.h"
-#include "script/engine/Platform.h"
+#include "script/engine/PlatformLists.h"
 
 namespace sdktest {
 namespace {

@@ -1,4 +1,4 @@
-#include "script/Log.h"
+#include "script/ScriptLog.h"
 
 #include <cstdio>
 #include <string>

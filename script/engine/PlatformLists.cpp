@@ -1,4 +1,4 @@
-#include "script/engine/Platform.h"
+#include "script/engine/PlatformLists.h"
 
 #include "script/Collections.h"
 #include "script/engine/EngineClasses.h"
