@@ -50,7 +50,7 @@ class Locale {
   static void Set(std::string_view language, std::optional<LocaleTable> data);
 
   // The text of key in the table in use, or key itself when it has none. The stored text is
-  // handed back as it is; the returned view lives until the language's table is replaced.
+  // handed back as it is; the returned view lives until the table in use changes.
   static std::string_view GetText(std::string_view key);
   // With arguments the text is a composite format ("{0}", "{1,5}", "{0:D3}", "{{"); a format that
   // does not fit the arguments raises engine::FormatException. An absent key gives the key itself,

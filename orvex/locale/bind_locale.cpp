@@ -1,0 +1,155 @@
+#include "orvex/locale/bind_locale.h"
+
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "orvex/locale/Language.h"
+#include "orvex/locale/Locale.h"
+#include "script/Error.h"
+#include "script/EventField.h"
+
+namespace Orvex {
+
+namespace {
+
+std::string RequireLanguage(const std::optional<std::string>& language) {
+  if (!language) throw script::ArgError(1, "language: string expected, got nil");
+  return *language;
+}
+
+// A key or text of a table handed to Set: strings, and numbers with their Lua text.
+bool TextAt(lua_State* L, int idx, std::string& out) {
+  const int type = lua_type(L, idx);
+  if (type != LUA_TSTRING && type != LUA_TNUMBER) return false;
+  lua_pushvalue(L, idx);  // lua_tolstring converts a number in place; keep lua_next's key intact
+  std::size_t n = 0;
+  const char* s = lua_tolstring(L, -1, &n);
+  out.assign(s, n);
+  lua_pop(L, 1);
+  return true;
+}
+
+// Every entry is read before anything is stored, so a bad one leaves the tables as they were.
+std::optional<LocaleTable> TableArg(lua_State* L, int idx) {
+  if (lua_isnoneornil(L, idx)) return std::nullopt;
+  if (!lua_istable(L, idx)) throw script::ArgError(idx, "table expected, got " + std::string(luaL_typename(L, idx)));
+  LocaleTable table;
+  std::string key, text;
+  lua_pushnil(L);
+  while (lua_next(L, idx) != 0) {
+    if (!TextAt(L, -2, key) || !TextAt(L, -1, text)) {
+      const std::string what = std::string(luaL_typename(L, -2)) + " key with " + luaL_typename(L, -1) + " value";
+      lua_pop(L, 2);
+      throw script::ArgError(idx, "string keys and texts expected, got a " + what);
+    }
+    table.insert_or_assign(key, text);
+    lua_pop(L, 1);
+  }
+  return table;
+}
+
+// The text form String.Format gives a script value: integers as integers, other numbers in the
+// runtime's number text, booleans True/False, nil nothing.
+engine::FormatArg FormatArgAt(lua_State* L, int idx) {
+  switch (lua_type(L, idx)) {
+    case LUA_TNIL:
+    case LUA_TNONE:
+      return engine::FormatArg();
+    case LUA_TBOOLEAN:
+      return engine::FormatArg(lua_toboolean(L, idx) != 0);
+    case LUA_TNUMBER:
+      if (lua_isinteger(L, idx)) return engine::FormatArg(static_cast<long long>(lua_tointeger(L, idx)));
+      return engine::FormatArg(static_cast<double>(lua_tonumber(L, idx)));
+    case LUA_TSTRING: {
+      std::size_t n = 0;
+      const char* s = lua_tolstring(L, idx, &n);
+      return engine::FormatArg(std::string_view(s, n));
+    }
+    default: {
+      std::size_t n = 0;
+      const char* s = luaL_tolstring(L, idx, &n);
+      engine::FormatArg a{std::string_view(s, n)};
+      lua_pop(L, 1);
+      return a;
+    }
+  }
+}
+
+int GetTextBody(lua_State* L) {
+  const int top = lua_gettop(L);
+  if (lua_type(L, 1) != LUA_TSTRING) throw script::ArgError(1, "string expected, got " + std::string(luaL_typename(L, 1)));
+  std::size_t n = 0;
+  const char* k = lua_tolstring(L, 1, &n);
+  const std::string_view key(k, n);
+  if (top <= 1) {
+    const std::string_view text = Locale::GetText(key);
+    lua_pushlstring(L, text.data(), text.size());
+    return 1;
+  }
+  std::vector<engine::FormatArg> args;
+  args.reserve(static_cast<std::size_t>(top - 1));
+  for (int i = 2; i <= top; ++i) args.push_back(FormatArgAt(L, i));
+  const std::string text = Locale::GetText(key, args);
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
+}
+
+// Orvex.Locale.GetText(key, ...): a plain function for speed; failures are raised after the catch.
+int GetText(lua_State* L) {
+  int arg = 0;
+  try {
+    return GetTextBody(L);
+  } catch (const script::ArgError& e) {
+    lua_pushstring(L, e.what());
+    arg = e.arg();
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+  }
+  if (arg > 0) return luaL_argerror(L, arg, lua_tostring(L, -1));
+  return lua_error(L);
+}
+
+}  // namespace
+
+void BindLanguage(script::Binder& b) {
+  auto c = b.StaticClass("Orvex.Language");
+  for (const Language::Entry& e : Language::all)
+    c.StaticProperty(std::string(e.name), [code = e.code] { return code; });
+}
+
+void BindLocale(script::Binder& b) {
+  b.StaticClass("Orvex.Locale")
+      .Function("Load",
+                [](std::optional<std::string> language, script::Params<std::string> paths) {
+                  Locale::Load(RequireLanguage(language), paths);
+                })
+      .Function("Load",
+                [](std::optional<std::string> language, std::vector<std::string> paths) {
+                  Locale::Load(RequireLanguage(language), paths);
+                })
+      .Function("Set",
+                [](lua_State* L, std::optional<std::string> language, std::optional<script::Table>) {
+                  const std::string code = RequireLanguage(language);
+                  Locale::Set(code, TableArg(L, 2));
+                })
+      .Raw("GetText", &GetText)
+      .StaticProperty(
+          "language", [] { return Locale::language(); },
+          [](std::optional<std::string> value) { Locale::set_language(std::move(value)); })
+      .StaticEvent("onLocalized", script::EventField(&Locale::onLocalized, [](script::Function fn) {
+                     // A failing script handler has been logged with its traceback; it stops
+                     // neither the other handlers nor whoever changed the language.
+                     return [fn] {
+                       try {
+                         fn.Call();
+                       } catch (const script::ScriptError&) {
+                       }
+                     };
+                   }));
+}
+
+void BindLocalizationController(script::Binder&) {}
+
+}  // namespace Orvex
