@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "orvex/locale/Language.h"
 #include "orvex/locale/Locale.h"
+#include "script/Call.h"
 #include "script/Error.h"
+#include "script/Log.h"
 #include "script/EventField.h"
 
 namespace Orvex {
@@ -111,6 +113,22 @@ int GetText(lua_State* L) {
   return lua_error(L);
 }
 
+// A script handler of the announcement: a failure is logged with its traceback and stops neither
+// the other handlers nor whoever changed the language.
+void CallLogged(const script::Function& fn) {
+  lua_State* L = fn.state();
+  if (!L) return;
+  const int top = lua_gettop(L);
+  lua_pushcfunction(L, &script::Traceback);
+  fn.Push(L);
+  if (lua_pcall(L, 0, 0, top + 1) != LUA_OK) {
+    std::size_t n = 0;
+    const char* msg = lua_tolstring(L, -1, &n);
+    script::Log(script::LogLevel::Error, msg ? std::string_view(msg, n) : std::string_view("error in onLocalized"));
+  }
+  lua_settop(L, top);
+}
+
 }  // namespace
 
 void BindLanguage(script::Binder& b) {
@@ -139,14 +157,7 @@ void BindLocale(script::Binder& b) {
           "language", [] { return Locale::language(); },
           [](std::optional<std::string> value) { Locale::set_language(std::move(value)); })
       .StaticEvent("onLocalized", script::EventField(&Locale::onLocalized, [](script::Function fn) {
-                     // A failing script handler has been logged with its traceback; it stops
-                     // neither the other handlers nor whoever changed the language.
-                     return [fn] {
-                       try {
-                         fn.Call();
-                       } catch (const script::ScriptError&) {
-                       }
-                     };
+                     return [fn] { CallLogged(fn); };
                    }));
 }
 
