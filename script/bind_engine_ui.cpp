@@ -1,8 +1,12 @@
 // The engine UI classes and the UI-rectangle extension functions; built with the engine UI.
 #include <array>
 
+#include "engine/assets/Font.h"
+#include "engine/assets/Sprite.h"
 #include "engine/math/Rect.h"
+#include "engine/media/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -84,6 +88,24 @@ void BindControls(Binder& b) {
       .Property("minValue", &Slider::minValue, &Slider::set_minValue)
       .Property("maxValue", &Slider::maxValue, &Slider::set_maxValue)
       .Event("onValueChanged", EventSetter(&Slider::onValueChanged));
+}
+
+// What the atlases and sprite components hand out: sprites and fonts, the image's and the sprite
+// renderer's sprite, and the event trigger the listener derives from.
+void BindSprites(Binder& b) {
+  using namespace engine;
+  b.Class<Sprite>("Engine.Sprite")
+      .Base<Object>()
+      .Property("rect", &Sprite::rect)
+      .Property("pixelsPerUnit", &Sprite::pixelsPerUnit)
+      .Property("pivot", &Sprite::pivot);
+  b.Class<Font>("Engine.Font").Base<Object>();
+  b.Class<Image>("Engine.Image").Property("sprite", &Image::sprite, &Image::set_sprite);
+  b.Class<SpriteRenderer>("Engine.SpriteRenderer")
+      .Base<Component>()
+      .Property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::set_sprite)
+      .Property("color", &SpriteRenderer::color, &SpriteRenderer::set_color);
+  b.Class<EventTrigger>("Engine.EventTrigger").Base<UIBehaviour>();
 }
 
 RectTransform& Receiver(lua_State* L) { return *detail::CheckObject<RectTransform>(L, 1, false); }
@@ -175,6 +197,6 @@ void BindExtension::RectTransformExtension::Register(Binder& b) {
 
 void RegisterRectTransformExtension(Binder& b) { BindExtension::RectTransformExtension::Register(b); }
 
-LuaServer::List EngineUIClasses() { return {"engine UI classes", {&BindRects, &BindControls}}; }
+LuaServer::List EngineUIClasses() { return {"engine UI classes", {&BindRects, &BindControls, &BindSprites}}; }
 
 }  // namespace script

@@ -97,8 +97,10 @@ std::shared_ptr<Object> AssetStore::LoadPath(const std::string& path, const Type
     if (!obj) return nullptr;
   }
   if (*kind == Kind::Template && type.IsA(Component::StaticType())) {
+    // The handle shares the template's ownership: while anyone holds the component, the template
+    // lives, so the same path keeps giving this component whatever kind it is asked for.
     Component* c = static_cast<Node*>(obj.get())->GetComponent(type);
-    return c ? c->SharedFromThis<Object>() : nullptr;
+    return c ? std::shared_ptr<Object>(obj, c) : nullptr;
   }
   return obj->Is(type) ? obj : nullptr;
 }

@@ -2,62 +2,13 @@
 
 #include <lua.hpp>
 
+#include "orvex/data/bind_value.h"
 #include "orvex/sdk/OrvexSDK.h"
 #include "orvex/sdk/OrvexSDKUtil.h"
 #include "script/EventField.h"
 #include "script/Script.h"
 
 namespace Orvex::External {
-
-namespace {
-
-// The decoded message of an unhandled answer, as plain script values.
-void PushValue(lua_State* L, const Orvex::Value& v) {
-  luaL_checkstack(L, 3, "message too deep");
-  switch (v.kind()) {
-    case Orvex::ValueKind::Null:
-    case Orvex::ValueKind::Undefined:
-      lua_pushnil(L);
-      return;
-    case Orvex::ValueKind::Boolean:
-      lua_pushboolean(L, v.AsBoolean());
-      return;
-    case Orvex::ValueKind::Dictionary:
-      lua_createtable(L, 0, static_cast<int>(v.AsDictionary().size()));
-      for (const auto& [key, item] : v.AsDictionary()) {
-        PushValue(L, item);
-        lua_setfield(L, -2, key.c_str());
-      }
-      return;
-    case Orvex::ValueKind::List: {
-      lua_createtable(L, static_cast<int>(v.AsList().size()), 0);
-      lua_Integer i = 1;
-      for (const auto& item : v.AsList()) {
-        PushValue(L, item);
-        lua_rawseti(L, -2, i++);
-      }
-      return;
-    }
-    default:
-      if (v.IsInteger() && v.kind() != Orvex::ValueKind::UInt64) {
-        lua_pushinteger(L, v.AsInt64());
-      } else if (v.IsNumber()) {
-        lua_pushnumber(L, v.ToDouble());
-      } else {
-        const std::string text = v.ToString();
-        lua_pushlstring(L, text.data(), text.size());
-      }
-  }
-}
-
-script::Table ToTable(lua_State* L, const Orvex::Value& v) {
-  PushValue(L, v);
-  script::Table t = script::Table::FromStack(L, -1);
-  lua_pop(L, 1);
-  return t;
-}
-
-}  // namespace
 
 void BindOrvexSDK(script::Binder& b) {
   b.Class<Server>("Orvex.External.Server")
@@ -139,7 +90,7 @@ void BindOrvexSDK(script::Binder& b) {
       .StaticEvent("onReceiveUnhandledMessage",
                    script::EventField(&OrvexSDK::onReceiveUnhandledMessage, [](script::Function fn) {
                      return [fn](const std::string& op, const Orvex::Value& data) {
-                       fn.Call(op, ToTable(fn.state(), data));
+                       fn.Call(op, data);
                      };
                    }));
 }
