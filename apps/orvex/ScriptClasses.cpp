@@ -2,6 +2,7 @@
 
 #include "orvex/assets/bind_assets.h"
 #include "orvex/data/bind_data.h"
+#include "orvex/locale/bind_locale.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/sdk/bind_sdk.h"
 #include "orvex/shell/bind_shell.h"
@@ -17,6 +18,8 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
   script::LuaServer::List custom{"custom classes",
                                  {
                                      &Orvex::BindFileHelper,              // Orvex.FileHelper
+                                     &Orvex::BindLanguage,                // Orvex.Language
+                                     &Orvex::BindLocale,                  // Orvex.Locale
                                      &Orvex::BindEase,                    // Orvex.Tweening.Ease
                                      &Orvex::BindOrvexTween,              // OrvexTween
                                      &Orvex::BindUpdateType,              // Orvex.Tweening.UpdateType
@@ -35,6 +38,7 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindSchedulerProxy,          // Orvex.Scheduler.Proxy
                                      &Orvex::BindOrvexHelper,             // OrvexHelper
                                      &Orvex::BindTimeHelper,              // Orvex.TimeHelper
+                                     &Orvex::BindLocalizationController,  // LocalizationController
                                      &Orvex::BindLuaDataBridge,           // LuaDataBridge
                                      &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
                                      &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil

@@ -33,6 +33,34 @@ struct SpriteState {
   std::shared_ptr<Sprite> disabledSprite;
 };
 
+// A selectable's sprite state as templates write it, inline:
+//   "spriteState": {"highlightedSprite": {"asset": "Atlas/ui.png#btn"}, "pressedSprite": ...}
+class SpriteStateRecord : public Object {
+  ENGINE_OBJECT(SpriteStateRecord, Object, "engine.SpriteStateRecord")
+
+ public:
+  SpriteStateRecord() = default;
+  explicit SpriteStateRecord(const SpriteState& s)
+      : highlightedSprite(s.highlightedSprite),
+        pressedSprite(s.pressedSprite),
+        selectedSprite(s.selectedSprite),
+        disabledSprite(s.disabledSprite) {}
+  SpriteState state() const { return {highlightedSprite, pressedSprite, selectedSprite, disabledSprite}; }
+
+  std::shared_ptr<Sprite> highlightedSprite;
+  std::shared_ptr<Sprite> pressedSprite;
+  std::shared_ptr<Sprite> selectedSprite;
+  std::shared_ptr<Sprite> disabledSprite;
+
+  static void Describe(Descriptor<SpriteStateRecord>& d) {
+    d.Record()
+        .Field("highlightedSprite", &SpriteStateRecord::highlightedSprite)
+        .Field("pressedSprite", &SpriteStateRecord::pressedSprite)
+        .Field("selectedSprite", &SpriteStateRecord::selectedSprite)
+        .Field("disabledSprite", &SpriteStateRecord::disabledSprite);
+  }
+};
+
 class Selectable : public UIBehaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -68,6 +96,13 @@ class Selectable : public UIBehaviour,
   void set_spriteState(const SpriteState& s) {
     m_SpriteState = s;
     DoStateTransition(currentSelectionState());
+  }
+  // The sprite state as the template field "spriteState" reads and writes it.
+  std::shared_ptr<SpriteStateRecord> spriteStateRecord() const {
+    return std::make_shared<SpriteStateRecord>(m_SpriteState);
+  }
+  void set_spriteStateRecord(std::shared_ptr<SpriteStateRecord> r) {
+    set_spriteState(r ? r->state() : SpriteState{});
   }
   Graphic* targetGraphic() const { return m_TargetGraphic.get(); }
   void set_targetGraphic(Graphic* g);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "orvex/data/bind_value.h"
 #include "orvex/locale/Language.h"
+#include "orvex/locale/LocalizationController.h"
 #include "orvex/locale/Locale.h"
 #include "script/Call.h"
 #include "script/Error.h"
@@ -52,30 +54,34 @@ std::optional<LocaleTable> TableArg(lua_State* L, int idx) {
   return table;
 }
 
-// The text form String.Format gives a script value: integers as integers, other numbers in the
-// runtime's number text, booleans True/False, nil nothing.
-engine::FormatArg FormatArgAt(lua_State* L, int idx) {
-  switch (lua_type(L, idx)) {
-    case LUA_TNIL:
-    case LUA_TNONE:
+// A script value as String.Format writes it: integers as integers, other numbers in the runtime's
+// number text (numeric formats apply to both), booleans True/False, nil nothing, anything else in
+// its text form.
+engine::FormatArg ToFormatArg(const Value& v) {
+  switch (v.kind()) {
+    case ValueKind::Null:
+    case ValueKind::Undefined:
       return engine::FormatArg();
-    case LUA_TBOOLEAN:
-      return engine::FormatArg(lua_toboolean(L, idx) != 0);
-    case LUA_TNUMBER:
-      if (lua_isinteger(L, idx)) return engine::FormatArg(static_cast<long long>(lua_tointeger(L, idx)));
-      return engine::FormatArg(static_cast<double>(lua_tonumber(L, idx)));
-    case LUA_TSTRING: {
-      std::size_t n = 0;
-      const char* s = lua_tolstring(L, idx, &n);
-      return engine::FormatArg(std::string_view(s, n));
-    }
-    default: {
-      std::size_t n = 0;
-      const char* s = luaL_tolstring(L, idx, &n);
-      engine::FormatArg a{std::string_view(s, n)};
-      lua_pop(L, 1);
-      return a;
-    }
+    case ValueKind::Boolean:
+      return engine::FormatArg(v.AsBoolean());
+    case ValueKind::SByte:
+    case ValueKind::Int16:
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+      return engine::FormatArg(static_cast<long long>(v.AsInt64()));
+    case ValueKind::Byte:
+    case ValueKind::UInt16:
+    case ValueKind::UInt32:
+    case ValueKind::UInt64:
+      return engine::FormatArg(static_cast<unsigned long long>(v.AsUInt64()));
+    case ValueKind::Single:
+      return engine::FormatArg(v.AsSingle());
+    case ValueKind::Double:
+      return engine::FormatArg(v.AsDouble());
+    case ValueKind::String:
+      return engine::FormatArg(v.AsString());
+    default:
+      return engine::FormatArg(v.ToString());
   }
 }
 
@@ -92,7 +98,7 @@ int GetTextBody(lua_State* L) {
   }
   std::vector<engine::FormatArg> args;
   args.reserve(static_cast<std::size_t>(top - 1));
-  for (int i = 2; i <= top; ++i) args.push_back(FormatArgAt(L, i));
+  for (int i = 2; i <= top; ++i) args.push_back(ToFormatArg(script::Traits<Value>::Check(L, i)));
   const std::string text = Locale::GetText(key, args);
   lua_pushlstring(L, text.data(), text.size());
   return 1;
@@ -161,6 +167,12 @@ void BindLocale(script::Binder& b) {
                    }));
 }
 
-void BindLocalizationController(script::Binder&) {}
+void BindLocalizationController(script::Binder& b) {
+  b.Class<LocalizationController>("LocalizationController")
+      .Base<engine::Behaviour>()
+      .Method("SetLanguage", [](LocalizationController& c, std::optional<std::string> language) {
+        c.SetLanguage(language.value_or(std::string()));
+      });
+}
 
 }  // namespace Orvex
