@@ -35,6 +35,8 @@ struct SpriteState {
 
 // A selectable's sprite state as templates write it, inline:
 //   "spriteState": {"highlightedSprite": {"asset": "Atlas/ui.png#btn"}, "pressedSprite": ...}
+// Only a carrier: the selectable keeps the state itself and hands out a fresh carrier each time,
+// so it is not a record for cloning (copies take the state through the selectable's setter).
 class SpriteStateRecord : public Object {
   ENGINE_OBJECT(SpriteStateRecord, Object, "engine.SpriteStateRecord")
 
@@ -53,8 +55,7 @@ class SpriteStateRecord : public Object {
   std::shared_ptr<Sprite> disabledSprite;
 
   static void Describe(Descriptor<SpriteStateRecord>& d) {
-    d.Record()
-        .Field("highlightedSprite", &SpriteStateRecord::highlightedSprite)
+    d.Field("highlightedSprite", &SpriteStateRecord::highlightedSprite)
         .Field("pressedSprite", &SpriteStateRecord::pressedSprite)
         .Field("selectedSprite", &SpriteStateRecord::selectedSprite)
         .Field("disabledSprite", &SpriteStateRecord::disabledSprite);

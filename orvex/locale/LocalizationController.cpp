@@ -28,7 +28,9 @@ void LocalizationController::SetLanguage(const std::string& language) {
     engine::Log::Error("Could not load the localization prefab " + mapping->localizationPath);
     return;
   }
-  Localization* found = pack->GetComponent<Localization>();
+  // Through the asset manager, so that holding the marker keeps its pack template loaded.
+  std::shared_ptr<Localization> found =
+      pack->GetComponent<Localization>() ? Orvex::Assets::Load<Localization>(mapping->localizationPath) : nullptr;
   if (!found) {
     engine::Log::Error("Loaded language pack " + pack->name() + " does not contain any localization settings.");
     return;
@@ -37,7 +39,7 @@ void LocalizationController::SetLanguage(const std::string& language) {
   // language, font and atlas in place.
   if (!Live(m_Font)) throw engine::InvalidOperationException("Could not load the shared font " + m_FontPath);
   if (!Live(m_Atlas)) throw engine::InvalidOperationException("Could not load the shared atlas " + m_AtlasPath);
-  m_Localization = found->SharedFromThis<Localization>();
+  m_Localization = found;
   m_Font->replacement = Live(found->font) ? found->font : nullptr;
   m_Atlas->replacement = Live(found->atlas) ? found->atlas : nullptr;
   Orvex::Locale::set_language(language);

@@ -16,11 +16,11 @@ using Orvex::LocaleTable;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Runs first in this executable: the locale is process-wide.
+// The locale is process-wide: its state is taken before the first test runs.
 TEST_F(LocaleWorld, StartsWithoutLanguageAndWithAnEmptyTable) {
-  EXPECT_FALSE(Locale::language().has_value());
-  EXPECT_TRUE(Locale::currentTable().empty());
-  EXPECT_EQ(Locale::GetText("title"), "title");
+  EXPECT_FALSE(InitialLocale().hadLanguage);
+  EXPECT_TRUE(InitialLocale().tableWasEmpty);
+  EXPECT_EQ(InitialLocale().titleText, "title");
 }
 
 TEST_F(LocaleWorld, TheLanguageSetterAndTheTablesFollowTheirSteps) {

@@ -29,7 +29,17 @@ Folder& F() {
   return f;
 }
 
+InitialLocaleState& Initial() {
+  static InitialLocaleState state;
+  return state;
+}
+
 struct CloseScenes : ::testing::Environment {
+  void SetUp() override {
+    Initial().hadLanguage = Orvex::Locale::language().has_value();
+    Initial().tableWasEmpty = Orvex::Locale::currentTable().empty();
+    Initial().titleText = std::string(Orvex::Locale::GetText("title"));
+  }
   void TearDown() override {
     Orvex::Assets::UnloadAllAssetBundles();
     engine::Player::Reset();
@@ -40,6 +50,7 @@ const auto* g_CloseScenes = ::testing::AddGlobalTestEnvironment(new CloseScenes)
 }  // namespace
 
 const fs::path& ResourcesFolder() { return F().root; }
+const InitialLocaleState& InitialLocale() { return Initial(); }
 
 void WriteFile(const std::string& relativePath, const std::string& bytes) {
   const fs::path file = ResourcesFolder() / relativePath;
@@ -48,6 +59,15 @@ void WriteFile(const std::string& relativePath, const std::string& bytes) {
 }
 
 fs::path Fixture(const std::string& name) { return fs::path(ORVEX_TEST_DIR) / "fixtures" / name; }
+
+bool InstallPackFixture() {
+  const fs::path dejavu = "/usr/share/fonts/truetype/dejavu";
+  if (!fs::exists(dejavu / "DejaVuSans.ttf") || !fs::exists(dejavu / "DejaVuSerif.ttf")) return false;
+  fs::copy(Fixture("Resources"), ResourcesFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy_file(dejavu / "DejaVuSans.ttf", ResourcesFolder() / "Fonts/en.ttf", fs::copy_options::overwrite_existing);
+  fs::copy_file(dejavu / "DejaVuSerif.ttf", ResourcesFolder() / "Fonts/fr.ttf", fs::copy_options::overwrite_existing);
+  return true;
+}
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

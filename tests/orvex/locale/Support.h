@@ -16,6 +16,9 @@ namespace fs = std::filesystem;
 const fs::path& ResourcesFolder();
 void WriteFile(const std::string& relativePath, const std::string& bytes);
 fs::path Fixture(const std::string& name);
+// Copies the pack fixture (fixtures/Resources) into the resources folder with the two pack fonts
+// taken from the system's DejaVu family; false when those fonts are not installed.
+bool InstallPackFixture();
 std::string ReadText(const fs::path& file);
 
 // Records "internal" and "public" in the order the locale's two announcements arrive.
@@ -29,6 +32,14 @@ class Announcements {
   std::vector<std::string> m_Seen;
   engine::Event<>::Token m_Internal, m_Public;
 };
+
+// The locale as it was when the process started, before any test.
+struct InitialLocaleState {
+  bool hadLanguage = true;
+  bool tableWasEmpty = false;
+  std::string titleText;
+};
+const InitialLocaleState& InitialLocale();
 
 class LocaleWorld : public ::testing::Test {
  protected:
