@@ -11,6 +11,10 @@
 #include "orvex/assets/Assets.h"
 #include "orvex/locale/LocalizationController.h"
 #include "orvex/locale/Localize.h"
+#include "orvex/locale/bind_locale.h"
+#include "script/EngineClasses.h"
+#include "script/Log.h"
+#include "script/Script.h"
 #include "tests/orvex/locale/Support.h"
 
 namespace locale_test {
@@ -304,6 +308,47 @@ TEST_F(Components, DestroyedComponentsAndTargetsAreLeftAlone) {
   EXPECT_EQ(controller->m_Font->replacement, PackFont("en"));
   EXPECT_EQ(At<engine::Text>("NoKey")->font(), noKeyFont);
   EXPECT_EQ(At<engine::Text>("PlainText")->text(), "Welcome");
+}
+
+TEST_F(Components, ScriptsSwitchThroughTheControllerAndSeeTheElements) {
+  script::LuaServer server;
+  std::vector<std::string> logged;
+  script::SetLogHandler([&](script::LogLevel, std::string_view text) { logged.emplace_back(text); });
+  server.Register(script::EngineCoreClasses());
+  server.Register(script::EngineUIClasses());
+  server.Register({"custom classes", {&Orvex::BindLanguage, &Orvex::BindLocale, &Orvex::BindLocalizationController}});
+  server.SetLoader([](const std::string& name) {
+    return script::ScriptSource{ReadText(fs::path(ORVEX_TEST_DIR) / "lua" / (name + ".lua")), name};
+  });
+  lua_State* L = server.G();
+  script::Push(L, screen.get());
+  lua_setglobal(L, "screen");
+  engine::LogCapture log;
+  server.doFile("controller");
+  script::SetLogHandler(nullptr);
+  ASSERT_TRUE(logged.empty()) << logged.front();
+  EXPECT_EQ(lua_gettop(L), 0);
+  struct Case {
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"title", "Bienvenue"},  {"inHandler", "Bienvenue"}, {"mesh", "Bienvenue"}, {"language", "fr"},
+      {"fontsAlike", "true"},  {"enabled", "true"},        {"highlighted", "true"}, {"pressed", "true"},
+      {"selected", "true"},    {"written", "true"},        {"fontCleared", "true"}, {"meshText", "written"},
+      {"afterNil", "fr"},
+  };
+  for (const Case& c : cases) {
+    lua_getglobal(L, "results");
+    lua_getfield(L, -1, c.key);
+    EXPECT_STREQ(luaL_tolstring(L, -1, nullptr), c.expected) << c.key;
+    lua_settop(L, 0);
+  }
+  EXPECT_EQ(At<engine::Text>("Title")->font(), nullptr);
+  EXPECT_EQ(At<engine::TextMesh>("Mesh")->text(), "written");
+  EXPECT_EQ(At<engine::Button>("FullButton")->spriteState().highlightedSprite, nullptr);
+  // A nil code is the empty code, which no mapping lists.
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Could not find any language prefab for "));
+  EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
 }
 
 }  // namespace
