@@ -73,13 +73,17 @@ void SetCounters(benchmark::State& state, long long allocations) {
 // --- GetText without arguments against the map it stands for ---
 void BM_GetText_Peer(benchmark::State& state) {
   const LocaleTable source = MakeTable(static_cast<std::size_t>(state.range(0)));
-  std::unordered_map<std::string, std::string> map(source.begin(), source.end());
+  // The standard map found by a std::string_view key, which takes a transparent hash.
+  struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::string, ViewHash, std::equal_to<>> map(source.begin(), source.end());
   const auto keys = Keys();
+  std::vector<std::string_view> views(keys.begin(), keys.end());
   const long long before = g_Allocations.load();
   for (auto _ : state) {
-    for (const std::string& k : keys) {
-      // The peer finds by a std::string_view key through a string it must build first; use the
-      // string itself, as a caller holding std::string keys would.
+    for (std::string_view k : views) {
       auto it = map.find(k);
       benchmark::DoNotOptimize(it->second.data());
     }
@@ -89,7 +93,9 @@ void BM_GetText_Peer(benchmark::State& state) {
 }
 
 void BM_GetText_Locale(benchmark::State& state) {
-  Locale::Set("bench", MakeTable(static_cast<std::size_t>(state.range(0))));
+  // Built the same way as the peer's map, so both have the same memory layout.
+  const LocaleTable source = MakeTable(static_cast<std::size_t>(state.range(0)));
+  Locale::Set("bench", LocaleTable(source.begin(), source.end()));
   Locale::set_language("bench");
   const auto keys = Keys();
   std::vector<std::string_view> views(keys.begin(), keys.end());

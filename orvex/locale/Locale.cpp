@@ -11,15 +11,28 @@
 namespace Orvex {
 
 namespace {
+const LocaleTable kNoTexts;
+}  // namespace
+
+const LocaleTable* Locale::s_InUse = &kNoTexts;
+
+// The table in use is shared, so that it stays the one it was when its language's entry is
+// replaced while another language is current.
+struct LocaleState {
+  static void Use(std::shared_ptr<const LocaleTable>& slot, std::shared_ptr<const LocaleTable> table) {
+    slot = std::move(table);
+    Locale::s_InUse = slot ? slot.get() : &kNoTexts;
+  }
+};
+
+namespace {
 
 struct State {
   engine::Event<> onLocalized;
   engine::Event<> onInternalLocalized;
   std::optional<std::string> m_Language;
-  // Shared: the table in use stays the one it was when its language's entry is replaced while
-  // another language is current.
   std::unordered_map<std::string, std::shared_ptr<const LocaleTable>, TextKeyHash, std::equal_to<>> m_LangDict;
-  std::shared_ptr<const LocaleTable> m_LangKeyDict = std::make_shared<const LocaleTable>();
+  std::shared_ptr<const LocaleTable> m_LangKeyDict;  // the table in use; none is the empty table
 };
 
 State& S() {
@@ -59,14 +72,14 @@ void Unescape(std::string_view text, std::string& out) {
 engine::Event<>& Locale::onLocalized() { return S().onLocalized; }
 engine::Event<>& Locale::onInternalLocalized() { return S().onInternalLocalized; }
 const std::optional<std::string>& Locale::language() { return S().m_Language; }
-const LocaleTable& Locale::currentTable() { return *S().m_LangKeyDict; }
 
 void Locale::set_language(std::optional<std::string> value) {
   State& s = S();
   if (value == s.m_Language) return;
   s.m_Language = std::move(value);
   if (s.m_Language) {
-    if (auto it = s.m_LangDict.find(*s.m_Language); it != s.m_LangDict.end()) s.m_LangKeyDict = it->second;
+    if (auto it = s.m_LangDict.find(*s.m_Language); it != s.m_LangDict.end())
+      LocaleState::Use(s.m_LangKeyDict, it->second);
   }
   Announce();
 }
@@ -95,19 +108,13 @@ void Locale::Set(std::string_view language, std::optional<LocaleTable> data) {
   else
     it->second = table;
   if (s.m_Language && *s.m_Language == language) {
-    s.m_LangKeyDict = std::move(table);
+    LocaleState::Use(s.m_LangKeyDict, std::move(table));
     Announce();
   }
 }
 
-std::string_view Locale::GetText(std::string_view key) {
-  const LocaleTable& table = *S().m_LangKeyDict;
-  auto it = table.find(key);
-  return it == table.end() ? key : std::string_view(it->second);
-}
-
 std::string Locale::GetText(std::string_view key, std::span<const engine::FormatArg> args) {
-  const LocaleTable& table = *S().m_LangKeyDict;
+  const LocaleTable& table = *s_InUse;
   auto it = table.find(key);
   if (it == table.end()) return std::string(key);
   if (args.empty()) return it->second;
