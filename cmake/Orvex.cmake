@@ -2,8 +2,10 @@
 # through these so that warnings, sanitizers and test registration stay uniform.
 
 set(ORVEX_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
-# Real outside data used by some tests and benchmarks; absent in a user's clone.
-get_filename_component(ORVEX_SHARED_DATA "${ORVEX_ROOT}/../shared/data" ABSOLUTE)
+# Real outside data used by some tests and benchmarks; absent in a user's clone. Beside the
+# checkout by default; a worktree elsewhere names it with -DORVEX_SHARED_DATA=<folder>.
+get_filename_component(orvex_default_shared_data "${ORVEX_ROOT}/../shared/data" ABSOLUTE)
+set(ORVEX_SHARED_DATA "${orvex_default_shared_data}" CACHE PATH "Folder of the outside test and benchmark data")
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -25,6 +27,21 @@ if(ORVEX_SANITIZE)
     -fno-omit-frame-pointer -g1)
   target_link_options(orvex_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(ORVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORVEX_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # A fuzzer sees only what is instrumented and finds only what a sanitizer reports: every
+  # project library gets coverage feedback and ASan+UBSan, optimised enough to run fast. The -O1
+  # comes after the build type's flags, so it holds in every configuration.
+  target_compile_options(orvex_options INTERFACE -fsanitize=address,undefined,fuzzer-no-link
+    -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -gline-tables-only)
+  target_link_options(orvex_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# What the sanitizers report and how, the same for unit tests and corpus replays.
+set(ORVEX_TEST_ENVIRONMENT
+  "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # orvex_library(<target> SOURCES ... [DEPS ...])
 function(orvex_library name)
@@ -42,12 +59,11 @@ function(orvex_test name)
   target_compile_definitions(${name} PRIVATE ORVEX_SOURCE_DIR="${ORVEX_ROOT}"
     ORVEX_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}" ORVEX_SHARED_DATA="${ORVEX_SHARED_DATA}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ORVEX_TEST_ENVIRONMENT}")
 endfunction()
 
 # orvex_fuzz(<target> SOURCES ... [DEPS ...] [CORPUS dir]): a libFuzzer target with clang and
-# ORVEX_FUZZ; otherwise the same entry point is linked with a replay driver and every file of the
+# ORVEX_FUZZ (listed in the build folder's fuzz-targets.txt for tools/scripts/fuzz.sh); otherwise the same entry point is linked with a replay driver and every file of the
 # seed corpus runs as a ctest test, so the targets build and stay crash-free in every test run.
 function(orvex_fuzz name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
@@ -56,6 +72,11 @@ function(orvex_fuzz name)
   if(ORVEX_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(corpus ${ARG_CORPUS})
+    if(NOT corpus)
+      set(corpus ${ORVEX_ROOT}/fuzz/corpus/${name})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ORVEX_FUZZ_TARGETS "${name}=$<TARGET_FILE:${name}>=${corpus}")
   else()
     target_sources(${name} PRIVATE ${ORVEX_ROOT}/fuzz/replay_main.cpp)
     if(ORVEX_TESTS)
@@ -64,6 +85,7 @@ function(orvex_fuzz name)
         set(corpus ${ORVEX_ROOT}/fuzz/corpus/${name})
       endif()
       add_test(NAME ${name}_replay COMMAND ${name} ${corpus})
+      set_tests_properties(${name}_replay PROPERTIES ENVIRONMENT "${ORVEX_TEST_ENVIRONMENT}")
     endif()
   endif()
 endfunction()

@@ -26,6 +26,121 @@ std::string ClassName(const Registry& r, int typeId, const char* fallback) {
   return c ? c->name : std::string(fallback);
 }
 
+const ClassInfo* ClassOfId(lua_State* L, int typeId, const char* cppName) {
+  const ClassInfo* c = Registry::Of(L).Find(typeId);
+  if (!c) UnregisteredError(cppName);
+  return c;
+}
+
+void* CheckObjectAt(lua_State* L, int idx, int typeId, const char* cppName, bool allowNil) {
+  Box* b = ToBox(L, idx);
+  if (!b) {
+    if (allowNil && lua_isnoneornil(L, idx)) return nullptr;
+    TypeError(L, idx, ClassName(Registry::Of(L), typeId, cppName));
+  }
+  const ClassInfo* want = Registry::Of(L).Find(typeId);
+  void* p = b->cls == want ? b->ptr : (want ? CastTo(b, want) : nullptr);
+  if (!p) TypeError(L, idx, ClassName(Registry::Of(L), typeId, cppName));
+  if (b->cls->alive && !b->cls->alive(b->ptr)) DestroyedError(b->cls);
+  return p;
+}
+
+int MatchObjectAt(lua_State* L, int idx, int typeId, bool allowNil) {
+  Box* b = ToBox(L, idx);
+  if (!b) return allowNil && lua_isnoneornil(L, idx) ? 1 : 0;
+  const ClassInfo* want = Registry::Of(L).Find(typeId);
+  if (b->cls == want) return 2;
+  return want && CastTo(b, want) ? 1 : 0;
+}
+
+void PushObjectAs(lua_State* L, const ClassInfo* cls, void* ptr, const void* identity,
+                  const std::type_info* dynamicType, std::shared_ptr<void> owner) {
+  if (dynamicType) {
+    // The most-derived registered class gives the script every member the object has.
+    if (const ClassInfo* dyn = Registry::Of(L).Find(std::type_index(*dynamicType))) {
+      cls = dyn;
+      ptr = const_cast<void*>(identity);
+    }
+  }
+  if (cls->valueType)
+    PushValue(L, cls, ptr, std::move(owner));
+  else
+    PushObject(L, cls, ptr, identity, std::move(owner));
+}
+
+lua_Integer CheckInteger(lua_State* L, int idx) {
+  int ok = 0;
+  const lua_Integer v = lua_tointegerx(L, idx, &ok);
+  if (!ok) {
+    if (lua_type(L, idx) == LUA_TNUMBER) throw ArgError(idx, "number has no integer representation");
+    TypeError(L, idx, "number");
+  }
+  return v;
+}
+
+lua_Integer CheckIntegerIn(lua_State* L, int idx, lua_Integer min, lua_Integer max) {
+  const lua_Integer v = CheckInteger(L, idx);
+  if (v < min || v > max) throw ArgError(idx, "number out of range");
+  return v;
+}
+
+int MatchInteger(lua_State* L, int idx) {
+  if (lua_type(L, idx) != LUA_TNUMBER) return 0;
+  if (lua_isinteger(L, idx)) return 2;
+  int ok = 0;
+  lua_tointegerx(L, idx, &ok);
+  return ok ? 1 : 0;
+}
+
+lua_Number CheckNumber(lua_State* L, int idx) {
+  int ok = 0;
+  const lua_Number v = lua_tonumberx(L, idx, &ok);
+  if (!ok) TypeError(L, idx, "number");
+  return v;
+}
+
+std::string CheckString(lua_State* L, int idx) { return std::string(CheckStringView(L, idx)); }
+
+std::string_view CheckStringView(lua_State* L, int idx) {
+  if (lua_type(L, idx) == LUA_TSTRING) {
+    size_t n = 0;
+    const char* s = lua_tolstring(L, idx, &n);
+    return std::string_view(s, n);
+  }
+  if (lua_isnoneornil(L, idx)) return {};
+  TypeError(L, idx, "string");
+}
+
+int Boundary(lua_State* L, Body body, const void* data, const Property* property, bool argumentErrors) {
+  int arg = 0;
+  try {
+    return body(L, data);
+  } catch (const ArgError& e) {
+    if (property && property->owner) {
+      lua_pushfstring(L, "bad value for %s.%s (%s)", property->owner->name.c_str(), property->name, e.what());
+    } else {
+      lua_pushstring(L, e.what());
+      if (argumentErrors) arg = e.arg();
+    }
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+  } catch (...) {
+    lua_pushliteral(L, "unknown host failure");
+  }
+  if (arg > 0) return luaL_argerror(L, arg, lua_tostring(L, -1));
+  return lua_error(L);
+}
+
+int SingleForm(lua_State* L) {
+  const auto* o = static_cast<const Overload*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return Boundary(
+      L,
+      [](lua_State* S, const void* d) {
+        return static_cast<const Overload*>(d)->run(S, static_cast<const Overload*>(d));
+      },
+      o);
+}
+
 int DispatchRun(lua_State* L) {
   auto* d = static_cast<const FunctionDesc*>(lua_touserdata(L, lua_upvalueindex(1)));
   const int n = lua_gettop(L);
@@ -72,7 +187,7 @@ void Binder::Install(ClassInfo& cls, detail::FunctionDesc& d, bool onClassTable)
   lua_pushstring(L, d.name.c_str());
   if (d.overloads.size() == 1) {
     lua_pushlightuserdata(L, d.overloads.front());
-    lua_pushcclosure(L, d.overloads.front()->single, 1);
+    lua_pushcclosure(L, detail::SingleForm, 1);
   } else {
     lua_pushlightuserdata(L, &d);
     lua_pushcclosure(L, detail::Dispatch, 1);

@@ -263,23 +263,25 @@ struct Invoke<Ret, std::tuple<P...>, IsMember, Self, F> {
   }
 };
 
-// The exception boundary of every bound function: a failure's message is pushed inside the catch
-// block and raised after it, so the longjmp never crosses a live C++ frame.
+// The one exception boundary between Lua and host code: body runs inside it; a failure's message
+// is pushed inside the catch block and raised after it, so the longjmp never crosses a live C++
+// frame. An ArgError becomes Lua's "bad argument #n to 'f' (...)" (or its bare message, for
+// metamethods that have no argument list to point into); with a property given, it becomes
+// "bad value for Class.name (...)".
+using Body = int (*)(lua_State*, const void* data);
+int Boundary(lua_State* L, Body body, const void* data, const Property* property = nullptr, bool argumentErrors = true);
+
 template <int (*Run)(lua_State*)>
 int Entry(lua_State* L) {
-  int arg = 0;
-  try {
-    return Run(L);
-  } catch (const ArgError& e) {
-    lua_pushstring(L, e.what());
-    arg = e.arg();
-  } catch (const std::exception& e) {
-    lua_pushstring(L, e.what());
-  } catch (...) {
-    lua_pushliteral(L, "unknown host failure");
-  }
-  if (arg > 0) return luaL_argerror(L, arg, lua_tostring(L, -1));
-  return lua_error(L);
+  return Boundary(
+      L, [](lua_State* S, const void*) { return Run(S); }, nullptr);
+}
+
+// The same around a callable that takes no arguments (a lambda capturing what it needs).
+template <class Fn>
+int Guard(lua_State* L, const Fn& fn, const Property* property = nullptr, bool argumentErrors = true) {
+  return Boundary(
+      L, [](lua_State*, const void* f) { return (*static_cast<const Fn*>(f))(); }, &fn, property, argumentErrors);
 }
 
 template <class T>
@@ -299,10 +301,12 @@ struct Overload {
   int maxArgs = 0;
   int (*match)(lua_State*, const Overload*) = nullptr;
   int (*run)(lua_State*, const Overload*) = nullptr;
-  lua_CFunction single = nullptr;  // the closure function when this is the only form
   const ClassInfo* cls = nullptr;
   virtual ~Overload() = default;
 };
+
+// The closure of a name with a single form: the overload is upvalue 1.
+int SingleForm(lua_State* L);
 
 struct FunctionDesc {
   std::string name;
@@ -326,7 +330,6 @@ struct OverloadImpl : Overload {
     maxArgs = List::kVariadic ? INT_MAX : List::kCount + self;
     match = &MatchThis;
     run = &RunThis;
-    single = &Entry<&Single>;
   }
   static int MatchThis(lua_State* L, const Overload*) { return List::Match(L, Method ? 2 : 1); }
   static int RunThis(lua_State* L, const Overload* o) {
@@ -334,10 +337,6 @@ struct OverloadImpl : Overload {
     Self* obj = nullptr;
     if constexpr (Method) obj = detail::Self<T>(L, o->cls);
     return Invoke<typename S::Ret, Params, kMemberPtr, Self, F>::Run(L, self->fn, obj, Method ? 2 : 1);
-  }
-  // The closure of a name with a single form.
-  static int Single(lua_State* L) {
-    return RunThis(L, static_cast<const Overload*>(lua_touserdata(L, lua_upvalueindex(1))));
   }
   SignatureMeta Meta() const {
     SignatureMeta m;
@@ -715,7 +714,7 @@ ClassBuilder<T>& ClassBuilder<T>::Operator(const std::string& metamethod, F f) {
   lua_State* L = m_Binder.L();
   lua_rawgeti(L, LUA_REGISTRYINDEX, m_Cls.metatable);
   lua_pushlightuserdata(L, raw);
-  lua_pushcclosure(L, raw->single, 1);
+  lua_pushcclosure(L, &detail::SingleForm, 1);
   lua_setfield(L, -2, metamethod.c_str());
   lua_pop(L, 1);
   return *this;

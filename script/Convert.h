@@ -21,6 +21,7 @@
 #include "script/Error.h"
 #include "script/Handles.h"
 #include "script/Registry.h"
+#include "script/StackGuard.h"
 
 namespace script {
 
@@ -90,11 +91,25 @@ constexpr bool kHasLiveness = requires(const T* t) {
   { t->IsDestroyed() } -> std::convertible_to<bool>;
 };
 
+// Out of line, so that each bound parameter and result compiles to a call rather than a copy of
+// the lookup.
+const ClassInfo* ClassOfId(lua_State* L, int typeId, const char* cppName);
+void* CheckObjectAt(lua_State* L, int idx, int typeId, const char* cppName, bool allowNil);
+int MatchObjectAt(lua_State* L, int idx, int typeId, bool allowNil);
+// Pushes p of the registered class cls, or of the class registered for dynamicType when that
+// is a more derived one (identity is then the whole object's address).
+void PushObjectAs(lua_State* L, const ClassInfo* cls, void* ptr, const void* identity,
+                  const std::type_info* dynamicType, std::shared_ptr<void> owner);
+lua_Integer CheckInteger(lua_State* L, int idx);
+lua_Integer CheckIntegerIn(lua_State* L, int idx, lua_Integer min, lua_Integer max);
+int MatchInteger(lua_State* L, int idx);
+lua_Number CheckNumber(lua_State* L, int idx);
+std::string CheckString(lua_State* L, int idx);
+std::string_view CheckStringView(lua_State* L, int idx);
+
 template <class T>
 const ClassInfo* ClassOf(lua_State* L) {
-  const ClassInfo* c = Registry::Of(L).Find(TypeId<T>());
-  if (!c) UnregisteredError(typeid(T).name());
-  return c;
+  return ClassOfId(L, TypeId<T>(), typeid(T).name());
 }
 
 template <class T>
@@ -108,25 +123,12 @@ const void* IdentityOf(const T* p) {
 // The object at idx as a T (one of its classes or bases); null for nil when allowed.
 template <class T>
 T* CheckObject(lua_State* L, int idx, bool allowNil) {
-  Box* b = ToBox(L, idx);
-  if (!b) {
-    if (allowNil && lua_isnoneornil(L, idx)) return nullptr;
-    TypeError(L, idx, ClassName(Registry::Of(L), TypeId<T>(), typeid(T).name()));
-  }
-  const ClassInfo* want = Registry::Of(L).Find(TypeId<T>());
-  void* p = b->cls == want ? b->ptr : (want ? CastTo(b, want) : nullptr);
-  if (!p) TypeError(L, idx, ClassName(Registry::Of(L), TypeId<T>(), typeid(T).name()));
-  if (b->cls->alive && !b->cls->alive(b->ptr)) DestroyedError(b->cls);
-  return static_cast<T*>(p);
+  return static_cast<T*>(CheckObjectAt(L, idx, TypeId<T>(), typeid(T).name(), allowNil));
 }
 
 template <class T>
 int MatchObject(lua_State* L, int idx, bool allowNil) {
-  Box* b = ToBox(L, idx);
-  if (!b) return allowNil && lua_isnoneornil(L, idx) ? 1 : 0;
-  const ClassInfo* want = Registry::Of(L).Find(TypeId<T>());
-  if (b->cls == want) return 2;
-  return want && CastTo(b, want) ? 1 : 0;
+  return MatchObjectAt(L, idx, TypeId<T>(), allowNil);
 }
 
 // Pushes a host object that the host owns through owner (may be empty: borrowed).
@@ -134,27 +136,15 @@ template <class T>
 void PushObjectPtr(lua_State* L, T* p, std::shared_ptr<void> owner) {
   if (!p) return lua_pushnil(L);
   using U = std::remove_const_t<T>;
-  const ClassInfo* cls = ClassOf<U>(L);
-  void* ptr = const_cast<U*>(p);
-  const void* identity = IdentityOf<U>(p);
+  const std::type_info* dynamicType = nullptr;
   if constexpr (std::is_polymorphic_v<U>) {
-    if (typeid(*p) != typeid(U)) {
-      // The most-derived registered class gives the script every member the object has.
-      if (const ClassInfo* dyn = Registry::Of(L).Find(std::type_index(typeid(*p)))) {
-        cls = dyn;
-        ptr = const_cast<void*>(identity);
-      }
-    }
-  }
-  if (cls->valueType) {
-    PushValue(L, cls, ptr, std::move(owner));
-    return;
+    if (typeid(*p) != typeid(U)) dynamicType = &typeid(*p);
   }
   if (!owner) {
     if constexpr (requires { p->weak_from_this(); })
       owner = std::const_pointer_cast<U>(std::static_pointer_cast<const U>(p->weak_from_this().lock()));
   }
-  PushObject(L, cls, ptr, identity, std::move(owner));
+  PushObjectAs(L, ClassOf<U>(L), const_cast<U*>(p), IdentityOf<U>(p), dynamicType, std::move(owner));
 }
 
 template <class T>
@@ -231,31 +221,18 @@ struct Traits<bool> {
 
 template <class T>
 struct Traits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  // Integers fit exactly; a float with an integral value fits by conversion.
-  static int Match(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TNUMBER) return 0;
-    if (lua_isinteger(L, idx)) return 2;
-    int ok = 0;
-    lua_tointegerx(L, idx, &ok);
-    return ok ? 1 : 0;
-  }
+  // Integers fit exactly; a float with an integral value fits by conversion. As Lua's own
+  // functions do, a numeric string is read as its number.
+  static int Match(lua_State* L, int idx) { return detail::MatchInteger(L, idx); }
   static T Check(lua_State* L, int idx) {
-    // As Lua's own functions do, a numeric string is read as its number.
-    int ok = 0;
-    lua_Integer v = lua_tointegerx(L, idx, &ok);
-    if (!ok) {
-      if (lua_type(L, idx) == LUA_TNUMBER) throw ArgError(idx, "number has no integer representation");
-      detail::TypeError(L, idx, "number");
-    }
-    if constexpr (sizeof(T) < sizeof(lua_Integer) || std::is_unsigned_v<T>) {
-      // Unsigned 64-bit values travel as their two's-complement integer.
-      if constexpr (!(std::is_unsigned_v<T> && sizeof(T) == sizeof(lua_Integer))) {
-        if (v < static_cast<lua_Integer>(std::numeric_limits<T>::min()) ||
-            v > static_cast<lua_Integer>(std::numeric_limits<T>::max()))
-          throw ArgError(idx, "number out of range");
-      }
-    }
-    return static_cast<T>(v);
+    // Unsigned 64-bit values travel as their two's-complement integer.
+    if constexpr (std::is_unsigned_v<T> && sizeof(T) == sizeof(lua_Integer))
+      return static_cast<T>(detail::CheckInteger(L, idx));
+    else if constexpr (sizeof(T) < sizeof(lua_Integer) || std::is_unsigned_v<T>)
+      return static_cast<T>(detail::CheckIntegerIn(L, idx, static_cast<lua_Integer>(std::numeric_limits<T>::min()),
+                                                   static_cast<lua_Integer>(std::numeric_limits<T>::max())));
+    else
+      return static_cast<T>(detail::CheckInteger(L, idx));
   }
   static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
   static std::string Name(const Registry&) { return "integer"; }
@@ -267,12 +244,7 @@ struct Traits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     if (lua_type(L, idx) != LUA_TNUMBER) return 0;
     return lua_isinteger(L, idx) ? 1 : 2;
   }
-  static T Check(lua_State* L, int idx) {
-    int ok = 0;
-    lua_Number v = lua_tonumberx(L, idx, &ok);
-    if (!ok) detail::TypeError(L, idx, "number");
-    return static_cast<T>(v);
-  }
+  static T Check(lua_State* L, int idx) { return static_cast<T>(detail::CheckNumber(L, idx)); }
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
   static std::string Name(const Registry&) { return "number"; }
 };
@@ -292,15 +264,7 @@ struct Traits<std::string> {
   static int Match(lua_State* L, int idx) {
     return lua_type(L, idx) == LUA_TSTRING ? 2 : lua_isnoneornil(L, idx) ? 1 : 0;
   }
-  static std::string Check(lua_State* L, int idx) {
-    if (lua_type(L, idx) == LUA_TSTRING) {
-      size_t n = 0;
-      const char* s = lua_tolstring(L, idx, &n);
-      return std::string(s, n);
-    }
-    if (lua_isnoneornil(L, idx)) return {};
-    detail::TypeError(L, idx, "string");
-  }
+  static std::string Check(lua_State* L, int idx) { return detail::CheckString(L, idx); }
   static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
   static std::string Name(const Registry&) { return "string"; }
 };
@@ -308,15 +272,7 @@ struct Traits<std::string> {
 template <>
 struct Traits<std::string_view> {
   static int Match(lua_State* L, int idx) { return Traits<std::string>::Match(L, idx); }
-  static std::string_view Check(lua_State* L, int idx) {
-    if (lua_type(L, idx) == LUA_TSTRING) {
-      size_t n = 0;
-      const char* s = lua_tolstring(L, idx, &n);
-      return std::string_view(s, n);
-    }
-    if (lua_isnoneornil(L, idx)) return {};
-    detail::TypeError(L, idx, "string");
-  }
+  static std::string_view Check(lua_State* L, int idx) { return detail::CheckStringView(L, idx); }
   static void Push(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
   static std::string Name(const Registry&) { return "string"; }
 };
@@ -546,6 +502,7 @@ template <class R, class... A>
 R Function::Call(const A&... args) const {
   lua_State* L = state();
   if (!L) throw ScriptError("attempt to call an empty function handle");
+  StackRestore restore(L);  // also when an argument cannot be pushed
   Push(L);
   (script::Push(L, args), ...);
   constexpr int n = ResultCount<R>();
@@ -553,10 +510,6 @@ R Function::Call(const A&... args) const {
   if constexpr (n == 0) {
     return;
   } else {
-    struct Pop {
-      lua_State* L;
-      ~Pop() { lua_pop(L, n); }
-    } pop{L};
     if constexpr (requires { std::tuple_size<R>::value; })
       return detail::ReadResults<R>(L, -n, std::make_index_sequence<n>());
     else
@@ -574,11 +527,8 @@ template <class T>
 T Table::Get(std::string_view key) const {
   lua_State* L = state();
   if (!L) return T{};
+  StackRestore restore(L);
   PushField(key);
-  struct Pop {
-    lua_State* L;
-    ~Pop() { lua_pop(L, 1); }
-  } pop{L};
   return detail::ReadValue<T>(L, -1);
 }
 
@@ -586,11 +536,8 @@ template <class T>
 T Table::RawGet(std::string_view key) const {
   lua_State* L = state();
   if (!L) return T{};
+  StackRestore restore(L);
   PushRawField(key);
-  struct Pop {
-    lua_State* L;
-    ~Pop() { lua_pop(L, 1); }
-  } pop{L};
   return detail::ReadValue<T>(L, -1);
 }
 
@@ -598,12 +545,9 @@ template <class T>
 T Table::RawGet(lua_Integer index) const {
   lua_State* L = state();
   if (!L) return T{};
+  StackRestore restore(L);
   Push(L);
   lua_rawgeti(L, -1, index);
-  struct Pop {
-    lua_State* L;
-    ~Pop() { lua_pop(L, 2); }
-  } pop{L};
   return detail::ReadValue<T>(L, -1);
 }
 

@@ -5,6 +5,7 @@
 
 #include "script/Call.h"
 #include "script/Error.h"
+#include "script/StackGuard.h"
 
 namespace script {
 namespace detail {
@@ -118,21 +119,16 @@ lua_Integer Table::Length() const {
 void Table::ForEach(const std::function<void(const std::string& key, lua_State* L)>& fn) const {
   if (!*this) return;
   lua_State* L = state();
-  const int top = lua_gettop(L);
+  StackRestore restore(L);
+  const int table = lua_gettop(L) + 1;
   Push(L);
   lua_pushnil(L);
   std::string key;
-  try {
-    while (lua_next(L, top + 1)) {
-      KeyText(L, -2, key);
-      fn(key, L);
-      lua_pop(L, 1);
-    }
-  } catch (...) {
-    lua_settop(L, top);
-    throw;
+  while (lua_next(L, table)) {
+    KeyText(L, -2, key);
+    fn(key, L);
+    lua_pop(L, 1);
   }
-  lua_settop(L, top);
 }
 
 namespace detail {

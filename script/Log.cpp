@@ -10,8 +10,9 @@
 namespace script {
 namespace {
 LogHandler& Handler() {
-  static LogHandler handler;
-  return handler;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* handler = new LogHandler();
+  return *handler;
 }
 }  // namespace
 

@@ -11,8 +11,10 @@
 #include "script/StackGuard.h"
 
 #ifdef ORVEX_SCRIPT_ENGINE_CORE
+#include <cstdlib>
 #include <thread>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #endif
 
@@ -131,6 +133,20 @@ int Import(lua_State* L) {
   return 0;
 }
 
+#ifdef ORVEX_SCRIPT_ENGINE_CORE
+// os.exit([code]): the application's quit path (quit events, preferences, the teardown), then
+// the exit, so nothing a script set in its last frame is lost. true and false mean success and
+// failure, as in Lua; the state is never closed from inside its own call.
+int Exit(lua_State* L) {
+  int code = EXIT_SUCCESS;
+  if (lua_isboolean(L, 1))
+    code = lua_toboolean(L, 1) ? EXIT_SUCCESS : EXIT_FAILURE;
+  else if (!lua_isnoneornil(L, 1))
+    code = static_cast<int>(luaL_checkinteger(L, 1));
+  engine::Application::Exit(code);
+}
+#endif
+
 // IsAlive(v): false for nil and for host objects that have been destroyed.
 int IsAlive(lua_State* L) {
   if (lua_isnoneornil(L, 1)) {
@@ -155,7 +171,13 @@ void InstallSearcher(lua_State* L) {
   lua_pushcfunction(L, Searcher);
   lua_rawseti(L, -2, 2);
   lua_setfield(L, -3, "searchers");
-  lua_pop(L, 2);
+  lua_pop(L, 1);
+  // Nor by hand: loadlib would open any shared object and run any of its functions.
+  lua_pushnil(L);
+  lua_setfield(L, -2, "loadlib");
+  lua_pushnil(L);
+  lua_setfield(L, -2, "cpath");
+  lua_pop(L, 1);
 }
 
 }  // namespace
@@ -173,6 +195,10 @@ LuaServer::LuaServer() {
   lua_register(m_L, "IsAlive", IsAlive);
   InstallSearcher(m_L);
 #ifdef ORVEX_SCRIPT_ENGINE_CORE
+  lua_getglobal(m_L, "os");
+  lua_pushcfunction(m_L, Exit);
+  lua_setfield(m_L, -2, "exit");
+  lua_pop(m_L, 1);
   // Messages logged while a script runs carry the script's traceback. Only the state's own
   // thread may look at it; other threads that log get no stack.
   engine::Log::set_stackProvider([L = m_L, owner = std::this_thread::get_id()]() -> std::string {

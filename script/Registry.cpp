@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "script/Bind.h"
 #include "script/Error.h"
 #include "script/Log.h"
 
@@ -21,23 +22,10 @@ void PushWeakTable(lua_State* L, const char* mode) {
   lua_setmetatable(L, -2);
 }
 
-// Raises a failure from a metamethod that runs host code: the message is pushed inside the catch
-// block and raised after it, so no C++ frame is skipped by the longjmp.
+// Metamethods that run host code raise failures with their bare message.
 template <class Fn>
-int Guard(lua_State* L, Fn&& fn, const Property* p = nullptr) {
-  try {
-    return fn();
-  } catch (const ArgError& e) {
-    if (p && p->owner)
-      lua_pushfstring(L, "bad value for %s.%s (%s)", p->owner->name.c_str(), p->name, e.what());
-    else
-      lua_pushstring(L, e.what());
-  } catch (const std::exception& e) {
-    lua_pushstring(L, e.what());
-  } catch (...) {
-    lua_pushliteral(L, "unknown host failure");
-  }
-  return lua_error(L);
+int Guard(lua_State* L, const Fn& fn, const Property* p = nullptr) {
+  return detail::Guard(L, fn, p, false);
 }
 
 const ClassInfo* UpvalueClass(lua_State* L, int n) {

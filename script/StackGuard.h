@@ -1,5 +1,6 @@
 #pragma once
-// Debug-build check that a binding leaves the Lua stack as it found it (plus an expected delta).
+// Debug-build check that a binding leaves the Lua stack as it found it (plus an expected delta),
+// and the scope guard that restores it.
 #include <cassert>
 #include <exception>
 #include <lua.hpp>
@@ -27,6 +28,21 @@ class StackGuard {
   int m_Top;
   int m_Exceptions;
 #endif
+};
+
+// Puts the stack back to the height it had when the scope began (or to the height given) as the
+// scope ends, normally or by an exception: results read, temporaries popped, nothing left over.
+class StackRestore {
+ public:
+  explicit StackRestore(lua_State* L) : m_L(L), m_Top(lua_gettop(L)) {}
+  StackRestore(lua_State* L, int top) : m_L(L), m_Top(top) {}
+  ~StackRestore() { lua_settop(m_L, m_Top); }
+  StackRestore(const StackRestore&) = delete;
+  StackRestore& operator=(const StackRestore&) = delete;
+
+ private:
+  lua_State* m_L;
+  int m_Top;
 };
 
 }  // namespace script

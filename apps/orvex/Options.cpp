@@ -1,8 +1,8 @@
 #include "apps/orvex/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 
 namespace orvex_runner {
 
@@ -13,22 +13,55 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ParseFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+// Plain decimal notation only ("0.02", "1", ".5"): no sign, exponent, hexadecimal or infinity.
+bool ParseDecimal(const std::string& s, float& out) {
+  bool digits = false;
+  bool dot = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9')
+      digits = true;
+    else if (c == '.' && !dot)
+      dot = true;
+    else
+      return false;
+  }
+  if (!digits) return false;
+  out = std::strtof(s.c_str(), nullptr);
+  return true;
 }
+
+// FRAME[,FRAME...]: positive frame numbers.
+bool ParseFrames(const std::string& s, std::vector<int>& out) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = s.find(',', start);
+    int frame = 0;
+    if (!ParseInt(s.substr(start, comma - start), frame) || frame <= 0) return false;
+    out.push_back(frame);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
 
 }  // namespace
 
 std::string Usage() {
   return "usage: orvex run GAME_DIR [--frames N] [--dt SECONDS] [--realtime] [--data DIR]\n"
-         "                 [--input FILE] [--screenshot-every N --out DIR] [--quiet]\n"
-         "                 [--verify-key HEX] [--sdk FILE]\n"
-         "       orvex annotations --out DIR\n";
+         "                 [--input FILE] [--screenshot-every N] [--screenshot-at FRAME[,FRAME...]]\n"
+         "                 [--out DIR] [--quiet] [--verify-key HEX] [--sdk FILE]\n"
+         "       orvex annotations --out DIR\n"
+         "       orvex --help\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  if ((!args.empty() && IsHelp(args[0])) ||
+      (args.size() >= 2 && args[0] == "run" && std::any_of(args.begin() + 1, args.end(), IsHelp))) {
+    Options o;
+    o.command = Options::Command::Help;
+    return o;
+  }
   if (!args.empty() && args[0] == "annotations") {
     Options o;
     o.command = Options::Command::Annotations;
@@ -64,8 +97,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--dt") {
       if (!value(v)) return std::nullopt;
-      if (!ParseFloat(v, o.dt) || !(o.dt >= 0) || o.dt > 3600) {
-        error = "--dt needs seconds per frame, not '" + v + "'";
+      if (!ParseDecimal(v, o.dt) || !(o.dt > 0) || o.dt > 3600) {
+        error = "--dt needs a positive number of seconds per frame (such as 0.02), not '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--realtime") {
@@ -78,6 +111,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       if (!ParseInt(v, o.screenshotEvery) || o.screenshotEvery <= 0) {
         error = "--screenshot-every needs a positive number of frames, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot-at") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseFrames(v, o.screenshotAt)) {
+        error = "--screenshot-at needs frame numbers separated by commas (such as 1,30,60), not '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--out") {
@@ -107,23 +146,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--screenshot-every needs --out DIR";
     return std::nullopt;
   }
+  if (!o.screenshotAt.empty() && o.outDir.empty()) {
+    error = "--screenshot-at needs --out DIR";
+    return std::nullopt;
+  }
   return o;
-}
-
-std::string DefaultDataDir(const std::string& gameDir) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path game = fs::weakly_canonical(fs::absolute(gameDir, ec), ec);
-  std::string name = game.filename().string();
-  if (name.empty()) name = "game";
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::string(home) + "/.local/share";
-  else
-    base = fs::temp_directory_path(ec).string();
-  return base + "/orvex/" + name;
 }
 
 }  // namespace orvex_runner

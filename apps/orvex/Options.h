@@ -6,9 +6,10 @@
 
 namespace orvex_runner {
 
-// The command line of `orvex run GAME_DIR ...` or `orvex annotations --out DIR`.
+// The command line of `orvex run GAME_DIR ...` or `orvex annotations --out DIR`; `--help` (or
+// `-h`), alone or after `run`, asks for the usage.
 struct Options {
-  enum class Command { Run, Annotations };
+  enum class Command { Run, Annotations, Help };
   Command command = Command::Run;
   std::string gameDir;
   int frames = 600;
@@ -17,7 +18,8 @@ struct Options {
   std::string dataDir;  // empty: a per-game folder under the user's data home
   std::string inputFile;
   int screenshotEvery = 0;
-  std::string outDir;  // screenshots of a run; the annotation files of `annotations`
+  std::vector<int> screenshotAt;  // frames to capture besides every screenshotEvery-th
+  std::string outDir;             // screenshots of a run; the annotation files of `annotations`
   bool quiet = false;
   std::string verifyKey;  // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
   std::string sdkFile;
@@ -27,9 +29,5 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 std::string Usage();
-
-// The default persistent data folder for a game folder: $XDG_DATA_HOME (or ~/.local/share)
-// followed by /orvex/<name of the game folder>.
-std::string DefaultDataDir(const std::string& gameDir);
 
 }  // namespace orvex_runner

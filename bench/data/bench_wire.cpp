@@ -113,6 +113,37 @@ void OrvexReadBench(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// Length-delimited reads three ways: a new string per value, one string reused, a view.
+enum StringRead { Fresh, Reused, View };
+
+void OrvexReadStrings(benchmark::State& state) {
+  const auto mode = static_cast<StringRead>(state.range(0));
+  Orvex::ProtoWriter w;
+  OrvexWrite(w, Strings);
+  std::vector<uint8_t> data = w.GetBytes();
+  std::string s;
+  for (auto _ : state) {
+    Orvex::ProtoReader r(&data);
+    uint64_t sum = 0;
+    for (int i = 0; i < kCount; ++i) {
+      switch (mode) {
+        case Fresh:
+          sum += r.ReadString().size();
+          break;
+        case Reused:
+          r.ReadString(s);
+          sum += s.size();
+          break;
+        case View:
+          sum += r.ReadStringView().size();
+          break;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
 #ifdef ORVEX_BENCH_PROTOBUF
 namespace pbio = google::protobuf::io;
 
@@ -205,6 +236,36 @@ void ProtobufReadBench(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kCount);
 }
+
+void ProtobufReadStrings(benchmark::State& state) {
+  const auto mode = static_cast<StringRead>(state.range(0));
+  std::string buffer;
+  {
+    pbio::StringOutputStream stream(&buffer);
+    pbio::CodedOutputStream out(&stream);
+    PbWrite(out, Strings);
+  }
+  std::string reused;
+  for (auto _ : state) {
+    pbio::CodedInputStream in(reinterpret_cast<const uint8_t*>(buffer.data()), static_cast<int>(buffer.size()));
+    uint64_t sum = 0;
+    for (int i = 0; i < kCount; ++i) {
+      uint32_t n = 0;
+      in.ReadVarint32(&n);
+      if (mode == Fresh) {
+        std::string s;
+        in.ReadString(&s, static_cast<int>(n));
+        sum += s.size();
+        benchmark::DoNotOptimize(s.data());
+      } else {
+        in.ReadString(&reused, static_cast<int>(n));
+        sum += reused.size();
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
 #endif
 
 }  // namespace
@@ -212,7 +273,10 @@ void ProtobufReadBench(benchmark::State& state) {
 #define WIRE_KINDS ->ArgName("kind")->DenseRange(0, 5)
 BENCHMARK(OrvexWriteBench) WIRE_KINDS;
 BENCHMARK(OrvexReadBench) WIRE_KINDS;
+// mode 0: a new string per value, 1: one string reused, 2: a view (ours only).
+BENCHMARK(OrvexReadStrings)->ArgName("mode")->DenseRange(0, 2);
 #ifdef ORVEX_BENCH_PROTOBUF
 BENCHMARK(ProtobufWriteBench) WIRE_KINDS;
 BENCHMARK(ProtobufReadBench) WIRE_KINDS;
+BENCHMARK(ProtobufReadStrings)->ArgName("mode")->DenseRange(0, 1);
 #endif

@@ -144,8 +144,9 @@ void RunLua(benchmark::State& state, const char* call) {
     lua_rawseti(L, -2, i + 1);
   }
   lua_setglobal(L, "keys");
-  const std::string chunk = std::string("local keys, GetText, HandGetText = keys, Orvex.Locale.GetText, HandGetText\n"
-                                        "return function() local r for i = 1, #keys do r = ") +
+  const std::string chunk = std::string(
+                                "local keys, GetText, HandGetText = keys, Orvex.Locale.GetText, HandGetText\n"
+                                "return function() local r for i = 1, #keys do r = ") +
                             call + " end return r end";
   if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) {
     state.SkipWithError(lua_tostring(L, -1));
@@ -172,10 +173,8 @@ fs::path PackFolder() {
     fs::create_directories(r / "Fonts");
     fs::create_directories(r / "Atlases");
     fs::create_directories(r / "Packs");
-    std::ofstream(r / "Fonts/Shared.prefab")
-        << R"({"name": "SharedFont", "components": [{"type": "Orvex.UIFont"}]})";
-    std::ofstream(r / "Atlases/Shared.prefab")
-        << R"({"name": "Shared", "components": [{"type": "Orvex.UIAtlas"}]})";
+    std::ofstream(r / "Fonts/Shared.prefab") << R"({"name": "SharedFont", "components": [{"type": "Orvex.UIFont"}]})";
+    std::ofstream(r / "Atlases/Shared.prefab") << R"({"name": "Shared", "components": [{"type": "Orvex.UIAtlas"}]})";
     for (const char* code : {"a", "b"})
       std::ofstream(r / "Packs" / (std::string(code) + ".prefab"))
           << R"({"name": "Pack", "components": [{"type": "Localization", "fields": {"language": ")" << code

@@ -12,8 +12,9 @@ namespace engine {
 namespace {
 
 std::vector<AssetBundle*>& OpenBundles() {
-  static std::vector<AssetBundle*> open;
-  return open;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* open = new std::vector<AssetBundle*>();
+  return *open;
 }
 
 void Forget(AssetBundle* b) {

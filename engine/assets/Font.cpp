@@ -28,10 +28,10 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, const std
 }
 
 std::shared_ptr<Font> Font::Default() {
-  static std::weak_ptr<Font> cached;
-  if (auto f = cached.lock(); f && f->alive()) return f;
+  static auto* cached = new std::weak_ptr<Font>();  // never destroyed, like every registry
+  if (auto f = cached->lock(); f && f->alive()) return f;
   auto f = FromBytes(Files::ReadAllBytes(kDefaultFontPath), "DejaVuSans");
-  cached = f;
+  *cached = f;
   return f;
 }
 

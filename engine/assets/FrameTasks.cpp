@@ -15,8 +15,9 @@ struct Queue {
 };
 
 Queue& Q() {
-  static Queue q;
-  return q;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* q = new Queue();
+  return *q;
 }
 
 void Run() {

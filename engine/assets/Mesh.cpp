@@ -1,5 +1,6 @@
 #include "engine/assets/Mesh.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/Exception.h"
@@ -61,6 +62,38 @@ void Mesh::set_triangles(std::vector<int> triangles) {
                               "triangles");
   m_Triangles = std::move(triangles);
   RecalculateBounds();
+}
+
+void Mesh::SetVertices(std::span<const Vector3> v) {
+  if (v.size() != m_Vertices.size()) {
+    set_vertices(std::vector<Vector3>(v.begin(), v.end()));
+    return;
+  }
+  std::copy(v.begin(), v.end(), m_Vertices.begin());
+}
+
+void Mesh::SetUVs(std::span<const Vector2> uv) {
+  if (uv.size() != m_Uv.size()) {
+    set_uv(std::vector<Vector2>(uv.begin(), uv.end()));
+    return;
+  }
+  std::copy(uv.begin(), uv.end(), m_Uv.begin());
+}
+
+void Mesh::SetColors32(std::span<const Color32> colors) {
+  if (colors.size() != m_Colors.size()) {
+    set_colors32(std::vector<Color32>(colors.begin(), colors.end()));
+    return;
+  }
+  std::copy(colors.begin(), colors.end(), m_Colors.begin());
+}
+
+void Mesh::SetTriangles(std::span<const int> triangles) {
+  const Bounds keep = m_Bounds;
+  if (triangles.size() == m_Triangles.size() && std::equal(triangles.begin(), triangles.end(), m_Triangles.begin()))
+    return;
+  set_triangles(std::vector<int>(triangles.begin(), triangles.end()));
+  m_Bounds = keep;
 }
 
 void Mesh::RecalculateBounds() {

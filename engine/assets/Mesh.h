@@ -5,6 +5,7 @@
 // vertices. The setters copy what they are given; the getters return copies, so a caller edits a
 // copy and writes it back.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -37,6 +38,16 @@ class Mesh : public Object {
   // A multiple of three indices, each below vertexCount (else ArgumentException). Recomputes
   // the bounds, as assigning triangles does.
   void set_triangles(std::vector<int> triangles);
+
+  // Whole-array writes from spans into the storage the mesh already has, for meshes rewritten every
+  // frame: nothing is allocated while the sizes stay the same, and the triangles are checked again
+  // only when the vertex count changes. The rules and errors are those of the setters above.
+  void SetVertices(std::span<const Vector3> v);
+  void SetUVs(std::span<const Vector2> uv);
+  void SetColors32(std::span<const Color32> colors);
+  // Unlike set_triangles, leaves the bounds as they are (callers that rewrite a mesh per frame set
+  // their own box).
+  void SetTriangles(std::span<const int> triangles);
 
   const Bounds& bounds() const { return m_Bounds; }
   void set_bounds(const Bounds& b) { m_Bounds = b; }

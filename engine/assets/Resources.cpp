@@ -64,8 +64,9 @@ class ResourceStore : public AssetStore {
 };
 
 ResourceStore& Store() {
-  static ResourceStore store;
-  return store;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* store = new ResourceStore();
+  return *store;
 }
 
 // Which file wins when several share a name: the usual asset kinds first, text last; for text

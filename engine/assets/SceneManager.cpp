@@ -26,8 +26,9 @@ struct Builtin {
 };
 
 std::vector<Builtin>& Builtins() {
-  static std::vector<Builtin> list;
-  return list;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* list = new std::vector<Builtin>();
+  return *list;
 }
 
 bool Matches(const std::string& path, const std::string& nameOrPath) {

@@ -1,7 +1,6 @@
 #include "engine/assets/Texture.h"
 
-#include <stb_image.h>
-
+#include "engine/assets/ImageDecoder.h"
 #include "engine/base/Exception.h"
 
 namespace engine {
@@ -12,25 +11,11 @@ Texture::Texture(int width, int height)
       m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height)) {}
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw InvalidDataException(name + ": image file is too large");
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
-    throw InvalidDataException(name + ": not an image (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-                               ")");
-  // Refuse absurd sizes before the decoder allocates them.
-  constexpr long long kMaxPixels = 8192LL * 8192LL;
-  if (static_cast<long long>(w) * h > kMaxPixels)
-    throw InvalidDataException(name + ": image of " + std::to_string(w) + "x" + std::to_string(h) +
-                               " pixels is too large");
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!data)
-    throw InvalidDataException(name + ": damaged image (" +
-                               (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")");
-  auto tex = std::make_shared<Texture>(w, h);
+  const DecodedImage image = ImageDecoder::Decode(bytes, name);
+  auto tex = std::make_shared<Texture>(image.width, image.height);
   tex->set_name(name);
-  for (size_t i = 0; i < tex->m_Pixels.size(); ++i)
-    tex->m_Pixels[i] = Color32(data[i * 4], data[i * 4 + 1], data[i * 4 + 2], data[i * 4 + 3]);
-  stbi_image_free(data);
+  const std::uint8_t* p = image.rgba.data();
+  for (size_t i = 0; i < tex->m_Pixels.size(); ++i, p += 4) tex->m_Pixels[i] = Color32(p[0], p[1], p[2], p[3]);
   return tex;
 }
 

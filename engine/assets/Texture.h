@@ -23,8 +23,8 @@ class Texture : public Object {
   // A texture of the given size, every pixel transparent black.
   Texture(int width, int height);
 
-  // Decodes PNG (or any format stb_image reads); throws InvalidDataException naming `name` and
-  // the decoder's reason when the bytes are not an image.
+  // Decodes PNG, JPEG, BMP or TGA (see ImageDecoder); throws InvalidDataException naming `name`
+  // and the decoder's reason when the bytes are not a whole image or it is too large.
   static std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, const std::string& name);
 
   int width() const { return m_Width; }

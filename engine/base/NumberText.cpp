@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/base/Exception.h"
 
@@ -204,10 +205,15 @@ void AppendText(std::string& out, double value) {
     out.append(std::signbit(value) ? "-0" : "0");
     return;
   }
-  // A double is finer than 15 digits everywhere, so shortest digits that fit in 15 are exactly
-  // the value rounded to 15 digits.
-  Digits g = ShortestDigits(value);
-  if (g.count > 15) g = ToDigits(value, 15);
+  // A normal double is finer than 15 digits, so shortest digits that fit in 15 are exactly the
+  // value rounded to 15 digits. Subnormals are coarser: they are always rounded to 15.
+  Digits g;
+  if (std::fabs(value) < std::numeric_limits<double>::min()) {
+    g = ToDigits(value, 15);
+  } else {
+    g = ShortestDigits(value);
+    if (g.count > 15) g = ToDigits(value, 15);
+  }
   AppendLayout(out, value < 0, g, 15);
 }
 

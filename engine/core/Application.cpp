@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/core/LifeCycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Player.h"
 #include "engine/core/Prefs.h"
 
 namespace engine {
@@ -102,6 +105,15 @@ void Application::RaiseQuit() {
   LifeCycle::ForEachEnabled([](Behaviour& b) { b.OnApplicationQuit(); });
   LifeCycle::SafeCall([] { A().quitting.Invoke(); });
   if (Prefs::dirty()) Prefs::Save();
+}
+
+void Application::Exit(int exitCode) {
+  Quit(exitCode);
+  RaiseQuit();
+  Player::Shutdown();
+  std::fflush(nullptr);
+  // Static destructors do no work, so the ordinary exit is safe after the teardown.
+  std::exit(exitCode);
 }
 
 void Application::RaisePause(bool paused) {

@@ -48,6 +48,10 @@ class Application {
   static int exitCode();
 
   static void RaiseQuit();
+  // A script's os.exit: the same way out as a quit at the end of a run, at once. The quit is
+  // requested with the code, the quit events are raised (preferences saved), the player's
+  // teardown empties every registry (sockets closed), then the process exits with the code.
+  [[noreturn]] static void Exit(int exitCode);
   static void RaisePause(bool paused);
   static void RaiseFocus(bool focused);
   static void RaiseUnhandledException(std::exception_ptr e);

@@ -22,11 +22,11 @@ struct Entry {
 };
 
 struct Registry {
-  std::vector<Entry> list;           // enabled, by instance id
-  std::size_t holes = 0;             // entries of list that left
-  std::vector<Behaviour*> added;     // enabled while the list was being walked
+  std::vector<Entry> list;                 // enabled, by instance id
+  std::size_t holes = 0;                   // entries of list that left
+  std::vector<Behaviour*> added;           // enabled while the list was being walked
   std::unordered_set<Behaviour*> pending;  // waiting for Start
-  std::vector<Behaviour*> starting;  // the pending snapshot the start phase is walking
+  std::vector<Behaviour*> starting;        // the pending snapshot the start phase is walking
   int iterating = 0;
 };
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <set>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -26,6 +28,8 @@ struct State {
   std::set<std::string, std::less<>> buttonsDown, buttonsUp, buttonsHeld;
   std::map<std::string, float, std::less<>> axes;
   Vector2 mouse;
+  bool pointersTaken = false;
+  bool warnedUntaken = false;
 };
 
 State& S() {
@@ -72,6 +76,7 @@ void Input::BeginFrame() {
   s.keysDown.clear();
   s.keysUp.clear();
   s.pointers.clear();
+  s.pointersTaken = false;
   s.buttonsDown.clear();
   s.buttonsUp.clear();
   for (auto& e : q) {
@@ -103,9 +108,20 @@ void Input::BeginFrame() {
   }
 }
 
+void Input::MarkPointerEventsTaken() { S().pointersTaken = true; }
+
+void Input::WarnIfPointerEventsUntaken() {
+  State& s = S();
+  if (s.pointers.empty() || s.pointersTaken || s.warnedUntaken) return;
+  s.warnedUntaken = true;
+  Log::Warning("Pointer input reaches nothing: the scene has no EventSystem");
+}
+
 void Input::Reset() {
   State& s = S();
   std::lock_guard lock(s.mutex);
+  s.pointersTaken = false;
+  s.warnedUntaken = false;
   s.queue.clear();
   s.keysDown.clear();
   s.keysUp.clear();

@@ -108,6 +108,12 @@ class Input {
   // Whether anything is queued for the next frame (a movie cancelled by input looks at this).
   static bool hasQueuedInput();
 
+  // An event system took this frame's pointer events. After the input hooks the frame loop
+  // warns, once, when pointer events came and nothing took them: the scene has no EventSystem,
+  // so taps and drags reach nothing.
+  static void MarkPointerEventsTaken();
+  static void WarnIfPointerEventsUntaken();
+
   // Frame loop: makes the queued events current.
   static void BeginFrame();
   static void Reset();

@@ -29,9 +29,19 @@ const TypeInfo& Object::StaticType() {
   return type;
 }
 
-Object::Object() : m_InstanceId(g_NextInstanceId.fetch_add(1)) {}
-Object::Object(std::string name) : m_Name(std::move(name)), m_InstanceId(g_NextInstanceId.fetch_add(1)) {}
-Object::~Object() = default;
+namespace {
+std::atomic<long> g_LiveObjects{0};
+}  // namespace
+
+Object::Object() : m_InstanceId(g_NextInstanceId.fetch_add(1)) {
+  g_LiveObjects.fetch_add(1, std::memory_order_relaxed);
+}
+Object::Object(std::string name) : m_Name(std::move(name)), m_InstanceId(g_NextInstanceId.fetch_add(1)) {
+  g_LiveObjects.fetch_add(1, std::memory_order_relaxed);
+}
+Object::~Object() { g_LiveObjects.fetch_sub(1, std::memory_order_relaxed); }
+
+long Object::liveCount() { return g_LiveObjects.load(std::memory_order_relaxed); }
 
 bool Object::DestroyNow() { return true; }
 

@@ -44,6 +44,8 @@ class Object : public std::enable_shared_from_this<Object> {
   Object& operator=(const Object&) = delete;
 
   int GetInstanceID() const { return m_InstanceId; }
+  // Engine objects constructed and not yet freed, in the whole process: what leak tests watch.
+  static long liveCount();
   virtual const std::string& name() const { return m_Name; }
   virtual void set_name(std::string name) { m_Name = std::move(name); }
   int hideFlags() const { return m_HideFlags; }

@@ -32,6 +32,7 @@ struct PlayerState {
   std::vector<Hook> hooks[kPhaseCount];
   std::vector<std::pair<int, Hook>> added;  // phase, hook: registered while hooks ran
   std::vector<Hook> resetHooks;
+  std::vector<std::pair<ShutdownStage, Hook>> shutdownHooks;
   int running = 0;
   bool stepping = false;
   bool render = true;
@@ -97,8 +98,21 @@ Player::HookId Player::AddResetHook(std::function<void()> fn) {
   return h.id;
 }
 
+Player::HookId Player::AddShutdownHook(ShutdownStage stage, std::function<void()> fn) {
+  if (!fn) return 0;
+  PlayerState& p = P();
+  Hook h{p.nextId++, 0, std::make_shared<const std::function<void()>>(std::move(fn)), true};
+  p.shutdownHooks.emplace_back(stage, h);
+  return h.id;
+}
+
 bool Player::RemoveHook(HookId id) {
   PlayerState& p = P();
+  auto down = std::find_if(p.shutdownHooks.begin(), p.shutdownHooks.end(), [id](auto& e) { return e.second.id == id; });
+  if (down != p.shutdownHooks.end()) {
+    p.shutdownHooks.erase(down);
+    return true;
+  }
   auto reset = std::find_if(p.resetHooks.begin(), p.resetHooks.end(), [id](const Hook& h) { return h.id == id; });
   if (reset != p.resetHooks.end()) {
     p.resetHooks.erase(reset);
@@ -136,6 +150,7 @@ void Player::Step(float dt) {
   Input::BeginFrame();
   Application::DeliverMessages();
   RunHooks(FramePhase::Input);
+  Input::WarnIfPointerEventsUntaken();
 
   LifeCycle::RunStart();
   RunHooks(FramePhase::FixedUpdate);
@@ -204,6 +219,18 @@ void Player::Reset() {
     bool stillRegistered =
         std::any_of(p.resetHooks.begin(), p.resetHooks.end(), [&h](const Hook& r) { return r.id == h.id; });
     if (stillRegistered) LifeCycle::SafeCall(*h.fn);
+  }
+}
+
+void Player::Shutdown() {
+  Reset();
+  PlayerState& p = P();
+  for (ShutdownStage stage : {ShutdownStage::Framework, ShutdownStage::Libraries, ShutdownStage::Engine}) {
+    // A snapshot: a hook may make (and so register) another registry.
+    std::vector<Hook> hooks;
+    for (auto it = p.shutdownHooks.rbegin(); it != p.shutdownHooks.rend(); ++it)
+      if (it->first == stage) hooks.push_back(it->second);
+    for (const Hook& h : hooks) LifeCycle::SafeCall(*h.fn);
   }
 }
 

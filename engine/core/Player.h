@@ -23,6 +23,11 @@ namespace engine {
 
 enum class FramePhase { Input, FixedUpdate, Update, Routines, LateUpdate, Tweens, CanvasUpdate, EndOfFrame, Render };
 
+// When a process-wide registry is emptied at teardown: the framework's services first (they hold
+// script handles and library objects), then the libraries under them (tweens), then the engine's
+// own registries (layout and graphic rebuild queues, component lists).
+enum class ShutdownStage { Framework, Libraries, Engine };
+
 class Player {
  public:
   using HookId = std::uint64_t;
@@ -31,7 +36,11 @@ class Player {
   // Work for Reset(): later layers clear their own per-frame queues and caches here. Reset hooks
   // run at the end of Reset, in registration order, and stay registered like frame hooks.
   static HookId AddResetHook(std::function<void()> fn);
-  // Removes a frame hook or a reset hook.
+  // Work for Shutdown(): a process-wide registry empties itself here. Registries are never
+  // destroyed by static destructors (their order differs between builds), so this is the only
+  // place their contents are freed.
+  static HookId AddShutdownHook(ShutdownStage stage, std::function<void()> fn);
+  // Removes a frame hook, a reset hook or a shutdown hook.
   static bool RemoveHook(HookId id);
 
   static void Step(float dt);
@@ -48,6 +57,12 @@ class Player {
   // routines stopped, pending destroys and input dropped, clocks at zero, then the reset hooks
   // run. Hooks stay registered.
   static void Reset();
+
+  // The process's teardown, before the Lua state closes: Reset(), then the shutdown hooks stage
+  // by stage (within a stage, the last registered first, so a registry made on top of another is
+  // emptied before it). Hooks stay registered, so a process may shut down, run again and shut
+  // down again (tests do).
+  static void Shutdown();
 };
 
 }  // namespace engine

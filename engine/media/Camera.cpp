@@ -15,8 +15,9 @@ Event<Camera&> Camera::onPostRender;
 namespace {
 
 std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> list;
-  return list;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* list = new std::vector<Camera*>();
+  return *list;
 }
 
 }  // namespace

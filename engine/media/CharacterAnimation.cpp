@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 bool g_Initialized = false;
+constexpr float kMaxTextures = 64;
 
 nlohmann::json ParseObject(std::span<const std::uint8_t> bytes, const std::string& name) {
   nlohmann::json doc;
@@ -46,8 +47,10 @@ std::shared_ptr<CharacterModel2D> CharacterModel2D::loadModel(std::span<const st
   auto m = std::make_shared<CharacterModel2D>();
   m->m_CanvasWidth = Number(doc, "canvasWidth", name, 0, 0);
   m->m_CanvasHeight = Number(doc, "canvasHeight", name, 0, m->m_CanvasWidth);
-  m->m_TextureCount = static_cast<int>(Number(doc, "textureCount", name, 0, 0));
-  if (m->m_TextureCount > 64) throw InvalidDataException(name + ": \"textureCount\" is out of range");
+  // Checked while still a float: converting a count past the int range first is undefined.
+  const float textureCount = Number(doc, "textureCount", name, 0, 0);
+  if (textureCount > kMaxTextures) throw InvalidDataException(name + ": \"textureCount\" is out of range");
+  m->m_TextureCount = static_cast<int>(textureCount);
   m->m_Textures.resize(static_cast<size_t>(m->m_TextureCount));
   return m;
 }

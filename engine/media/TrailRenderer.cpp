@@ -11,8 +11,9 @@ namespace engine {
 namespace {
 
 std::vector<TrailRenderer*>& Trails() {
-  static std::vector<TrailRenderer*> list;
-  return list;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* list = new std::vector<TrailRenderer*>();
+  return *list;
 }
 
 }  // namespace

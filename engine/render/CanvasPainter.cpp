@@ -101,6 +101,27 @@ void PaintText(const Text& text, const Matrix4x4& m, Color tint, Rasterizer& ras
   raster.DrawTriangle(Project(m, tr, k), Project(m, br, k), Project(m, bl, k), tex);
 }
 
+// An engine mesh held by reference (particles): drawn from its own arrays, as it is.
+void PaintMesh(const Mesh& mesh, const Matrix4x4& m, Color tint, const RasterTexture& tex, Rasterizer& raster) {
+  const auto& pos = mesh.vertices();
+  const auto& uv = mesh.uv();
+  const auto& colors = mesh.colors32();
+  const auto& tris = mesh.triangles();
+  const int count = static_cast<int>(pos.size());
+  auto vertex = [&](int i) {
+    const UIVertex v{
+        pos[static_cast<std::size_t>(i)],
+        static_cast<std::size_t>(i) < colors.size() ? colors[static_cast<std::size_t>(i)] : Color32{255, 255, 255, 255},
+        static_cast<std::size_t>(i) < uv.size() ? uv[static_cast<std::size_t>(i)] : Vector2::zero()};
+    return Project(m, v, tint);
+  };
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const int a = tris[i], b = tris[i + 1], c = tris[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    raster.DrawTriangle(vertex(a), vertex(b), vertex(c), tex);
+  }
+}
+
 struct CaptureState {
   std::string outDir;
   int every = 0;
@@ -110,8 +131,9 @@ struct CaptureState {
   bool installed = false;
 };
 CaptureState& Capture() {
-  static CaptureState s;
-  return s;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* s = new CaptureState();
+  return *s;
 }
 
 }  // namespace
@@ -131,14 +153,21 @@ void CanvasPainter::Paint(Canvas& root, PixelBuffer& target, const PaintOptions&
     raster.set_clips(clips);
     const Matrix4x4 m = g.transform()->localToWorldMatrix();
     const Color tint = cr->GetColor();
+    raster.set_blend(BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha);
     if (const auto* text = dynamic_cast<const Text*>(&g)) {
       PaintText(*text, m, tint, raster);
       continue;
     }
-    const UIMesh& mesh = cr->mesh();
     auto texture = g.mainTexture();
     if (!texture) texture = cr->texture();
     const RasterTexture tex = TextureView(texture.get());
+    const auto material = cr->GetMaterial() ? cr->GetMaterial() : g.materialForRendering();
+    if (material) raster.set_blend(material->srcBlend(), material->dstBlend());
+    if (const auto& shared = cr->sharedMesh()) {
+      PaintMesh(*shared, m, tint, tex, raster);
+      continue;
+    }
+    const UIMesh& mesh = cr->mesh();
     const int count = static_cast<int>(mesh.vertices.size());
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
       const int a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];

@@ -26,15 +26,18 @@ struct TextBlockStyle {
   bool wrap = true;          // break lines at spaces when they exceed the box width
 };
 
-// A TrueType face read with stb_truetype. Glyph bitmaps are rendered on demand; faces are shared
-// through Get() so each file is read once.
+// A TrueType or OpenType face read with FreeType. Glyph bitmaps are rendered on demand; faces are shared
+// through ForFont() so each file is opened once. FreeType checks every table it reads, so damaged
+// font files are refused rather than read out of bounds.
 class FontFace {
  public:
-  // The face of a font asset (read once per font file), or the default DejaVu Sans for null.
-  // Throws InvalidDataException when the bytes are not a TrueType font.
+  // The face of a font asset (opened once per font file), or the default DejaVu Sans for null. A
+  // font FreeType refuses gives the default face and one warning naming the font.
   static std::shared_ptr<FontFace> ForFont(const Font* font);
   static std::shared_ptr<FontFace> Default();
 
+  // Throws InvalidDataException naming the font when FreeType cannot read it, or it has no
+  // outlines, no character map or no line height.
   FontFace(std::shared_ptr<const std::vector<std::uint8_t>> data, std::string name);
   ~FontFace();
   FontFace(const FontFace&) = delete;

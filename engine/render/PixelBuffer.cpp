@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "engine/assets/ImageDecoder.h"
 #include "engine/base/Exception.h"
+#include "engine/base/Files.h"
 
 namespace engine {
 
@@ -38,6 +39,44 @@ void PixelBuffer::Blend(int x, int y, float r, float g, float b, float a) {
   d = {mix(d.r, r), mix(d.g, g), mix(d.b, b), ToByte(oa)};
 }
 
+namespace {
+// A blend factor for one colour channel (s, d) or the alpha channel, given both colours' alphas.
+float Factor(BlendFactor f, float s, float d, float sa, float da) {
+  switch (f) {
+    case BlendFactor::Zero:
+      return 0;
+    case BlendFactor::One:
+      return 1;
+    case BlendFactor::SrcColor:
+      return s;
+    case BlendFactor::OneMinusSrcColor:
+      return 1 - s;
+    case BlendFactor::SrcAlpha:
+      return sa;
+    case BlendFactor::OneMinusSrcAlpha:
+      return 1 - sa;
+    case BlendFactor::DstAlpha:
+      return da;
+    case BlendFactor::OneMinusDstAlpha:
+      return 1 - da;
+    case BlendFactor::DstColor:
+      return d;
+    case BlendFactor::OneMinusDstColor:
+      return 1 - d;
+  }
+  return sa;
+}
+}  // namespace
+
+void PixelBuffer::Blend(int x, int y, float r, float g, float b, float a, BlendFactor src, BlendFactor dst) {
+  if (src == BlendFactor::SrcAlpha && dst == BlendFactor::OneMinusSrcAlpha) return Blend(x, y, r, g, b, a);
+  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+  Rgba8& d = at(x, y);
+  const float dr = d.r / 255.0f, dg = d.g / 255.0f, db = d.b / 255.0f, da = d.a / 255.0f;
+  auto mix = [&](float s, float dc) { return ToByte(s * Factor(src, s, dc, a, da) + dc * Factor(dst, s, dc, a, da)); };
+  d = {mix(r, dr), mix(g, dg), mix(b, db), mix(a, da)};
+}
+
 void PixelBuffer::WritePng(const std::string& path) const {
   if (empty()) throw InvalidOperationException("cannot write an empty image to " + path);
   if (!stbi_write_png(path.c_str(), m_Width, m_Height, 4, m_Pixels.data(), m_Width * 4))
@@ -45,12 +84,14 @@ void PixelBuffer::WritePng(const std::string& path) const {
 }
 
 PixelBuffer PixelBuffer::LoadPng(const std::string& path) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!data) throw InvalidDataException("cannot read image " + path + ": " + stbi_failure_reason());
-  PixelBuffer out = FromRgba(w, h, data);
-  stbi_image_free(data);
-  return out;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = Files::ReadAllBytes(path);
+  } catch (const Exception& e) {
+    throw InvalidDataException("cannot read image " + path + ": " + e.message());
+  }
+  const DecodedImage image = ImageDecoder::Decode(bytes, path);
+  return FromRgba(image.width, image.height, image.rgba.data());
 }
 
 PixelBuffer PixelBuffer::FromRgba(int width, int height, const std::uint8_t* rgba) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Material.h"
+
 namespace engine {
 
 // One RGBA8 pixel, straight (not premultiplied) alpha.
@@ -31,6 +33,10 @@ class PixelBuffer {
   void Clear(Rgba8 fill);
   // Source-over blend of a colour given as floats in [0, 1], with an extra coverage factor.
   void Blend(int x, int y, float r, float g, float b, float a);
+  // The general blend of the colour stage: out = source * srcFactor + destination * dstFactor,
+  // per channel, clamped (additive particles use source alpha and one, or one and one). Source
+  // alpha and one minus source alpha is Blend.
+  void Blend(int x, int y, float r, float g, float b, float a, BlendFactor src, BlendFactor dst);
 
   // PNG files. Load throws InvalidDataException with the file name and reason when the file is
   // missing or no image; Write throws IOException when the file cannot be written.

@@ -118,7 +118,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
       const float bl = s[2] * (a.b * l0 + b.b * l1 + c.b * l2);
       const float al = s[3] * (a.a * l0 + b.a * l1 + c.a * l2);
       // Canvas y runs up, image rows run down.
-      m_Target.Blend(x, H - 1 - y, r, g, bl, al);
+      m_Target.Blend(x, H - 1 - y, r, g, bl, al, m_SrcBlend, m_DstBlend);
     }
   }
 }

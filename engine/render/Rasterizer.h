@@ -42,6 +42,11 @@ class Rasterizer {
 
   void set_clips(std::vector<ClipQuad> clips) { m_Clips = std::move(clips); }
   const std::vector<ClipQuad>& clips() const { return m_Clips; }
+  // The blend factors of the triangles drawn next (a material's); source-over by default.
+  void set_blend(BlendFactor src, BlendFactor dst) {
+    m_SrcBlend = src;
+    m_DstBlend = dst;
+  }
 
   void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterTexture& texture);
 
@@ -53,6 +58,8 @@ class Rasterizer {
 
   PixelBuffer& m_Target;
   std::vector<ClipQuad> m_Clips;
+  BlendFactor m_SrcBlend = BlendFactor::SrcAlpha;
+  BlendFactor m_DstBlend = BlendFactor::OneMinusSrcAlpha;
 };
 
 }  // namespace engine

@@ -13,8 +13,9 @@ namespace engine {
 
 namespace {
 std::vector<Canvas*>& Canvases() {
-  static std::vector<Canvas*> list;
-  return list;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* list = new std::vector<Canvas*>();
+  return *list;
 }
 Vector2 g_ScreenSize{1280.0f, 720.0f};
 int g_NextRenderOrder = 0;

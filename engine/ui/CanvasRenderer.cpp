@@ -4,6 +4,7 @@ namespace engine {
 
 void CanvasRenderer::SetMesh(const Mesh* mesh) {
   m_Mesh.Clear();
+  m_SharedMesh.reset();
   if (!mesh) return;
   const auto& pos = mesh->vertices();
   const auto& uv = mesh->uv();
@@ -26,6 +27,7 @@ void CanvasRenderer::SetMesh(const Mesh* mesh) {
 
 void CanvasRenderer::Clear() {
   m_Mesh.Clear();
+  m_SharedMesh.reset();
   m_Texture.reset();
 }
 

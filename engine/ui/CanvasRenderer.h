@@ -20,10 +20,21 @@ class CanvasRenderer : public Component {
  public:
   CanvasRenderer() = default;
 
-  void SetMesh(const UIMesh& mesh) { m_Mesh = mesh; }
-  // Takes an engine mesh's vertices, colours, first texture coordinates and triangles.
+  void SetMesh(const UIMesh& mesh) {
+    m_Mesh = mesh;
+    m_SharedMesh.reset();
+  }
+  // Takes a copy of an engine mesh's vertices, colours, first texture coordinates and triangles.
   void SetMesh(const Mesh* mesh);
   const UIMesh& mesh() const { return m_Mesh; }
+  // Holds an engine mesh by reference and draws it as it is when painted, for meshes rewritten
+  // every frame (particles): handing one over converts and allocates nothing. Replaces the copied
+  // mesh until the next SetMesh or Clear.
+  void SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
+    m_Mesh.Clear();
+    m_SharedMesh = std::move(mesh);
+  }
+  const std::shared_ptr<const Mesh>& sharedMesh() const { return m_SharedMesh; }
   // Drops the mesh and texture: nothing is drawn until the next SetMesh.
   void Clear();
 
@@ -57,6 +68,7 @@ class CanvasRenderer : public Component {
 
  private:
   UIMesh m_Mesh;
+  std::shared_ptr<const Mesh> m_SharedMesh;
   std::shared_ptr<Material> m_Material;
   std::shared_ptr<Texture> m_Texture;
   Color m_Color = Color::white();

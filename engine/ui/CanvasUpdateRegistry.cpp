@@ -20,6 +20,11 @@ CanvasUpdateRegistry& CanvasUpdateRegistry::instance() {
   if (!g_Registry) {
     g_Registry = new CanvasUpdateRegistry();
     Player::AddHook(FramePhase::CanvasUpdate, [] { g_Registry->PerformUpdate(); });
+    // No element outlives the teardown in a queue, so nothing stale is rebuilt afterwards.
+    Player::AddShutdownHook(ShutdownStage::Engine, [] {
+      g_Registry->m_LayoutQueue.Clear();
+      g_Registry->m_GraphicQueue.Clear();
+    });
   }
   return *g_Registry;
 }
@@ -102,8 +107,8 @@ void CanvasUpdateRegistry::RunQueue(Queue& queue, CanvasUpdate first, CanvasUpda
   // the queue again before it is called; the working copy only fixes the order.
   std::vector<ICanvasElement*>& working = m_Working;
   working.clear();
-  for (ICanvasElement* e : queue.order)
-    if (!e->IsDestroyed()) working.push_back(e);
+  std::vector<ICanvasElement*> gone;
+  for (ICanvasElement* e : queue.order) (e->IsDestroyed() ? gone : working).push_back(e);
   if (layout) {
     std::vector<std::pair<int, ICanvasElement*>> keyed;
     keyed.reserve(working.size());
@@ -114,13 +119,18 @@ void CanvasUpdateRegistry::RunQueue(Queue& queue, CanvasUpdate first, CanvasUpda
   for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase)
     for (ICanvasElement* e : working)
       if (queue.Contains(e) && !e->IsDestroyed()) e->Rebuild(static_cast<CanvasUpdate>(phase));
-  for (ICanvasElement* e : working)
-    if (queue.Contains(e) && !e->IsDestroyed()) {
-      if (layout)
-        e->LayoutComplete();
-      else
-        e->GraphicUpdateComplete();
-    }
+  // Every element still queued is told its pass is over, the destroyed ones too: an owner that
+  // frees its element on completion (a layout rebuilder whose root went away) would otherwise
+  // keep it, and what it points at, for the rest of the process. Each leaves the queue first, so
+  // one freed by another's completion is no longer looked at.
+  working.insert(working.end(), gone.begin(), gone.end());
+  for (ICanvasElement* e : working) {
+    if (queue.members.erase(e) == 0) continue;
+    if (layout)
+      e->LayoutComplete();
+    else
+      e->GraphicUpdateComplete();
+  }
   queue.Clear();
   working.clear();
 }

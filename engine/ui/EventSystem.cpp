@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Raycaster.h"
 
@@ -14,9 +17,12 @@ namespace engine {
 namespace {
 
 std::vector<EventSystem*>& Systems() {
-  static std::vector<EventSystem*> list;
-  return list;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* list = new std::vector<EventSystem*>();
+  return *list;
 }
+
+bool g_WarnedNoRaycaster = false;
 
 void EnsureFrameHook() {
   static bool registered = false;
@@ -25,6 +31,22 @@ void EnsureFrameHook() {
   Player::AddHook(FramePhase::Input, [] {
     if (EventSystem* es = EventSystem::current()) es->Process();
   });
+  Player::AddResetHook([] { g_WarnedNoRaycaster = false; });
+}
+
+// Pointer events with no enabled raycaster anywhere hit nothing: say once which canvas lacks one.
+void WarnIfNothingCanHit() {
+  if (g_WarnedNoRaycaster) return;
+  for (BaseRaycaster* r : BaseRaycaster::all())
+    if (r->isActiveAndEnabled()) return;
+  g_WarnedNoRaycaster = true;
+  std::string where = "the scene has no Canvas";
+  for (Canvas* c : Canvas::allCanvases())
+    if (c->isActiveAndEnabled()) {
+      where = "the Canvas \"" + c->name() + "\" has no GraphicRaycaster";
+      break;
+    }
+  Log::Warning("Pointer input reaches nothing: " + where);
 }
 
 PointerEventData::InputButton ButtonOf(int pointerId) {
@@ -144,6 +166,8 @@ void EventSystem::Process() {
   SendUpdateEventToSelectedObject();
   // Copy: a handler may queue input for the next frame.
   const std::vector<PointerEvent> events = Input::pointerEvents();
+  Input::MarkPointerEventsTaken();
+  if (!events.empty()) WarnIfNothingCanHit();
   for (const PointerEvent& e : events) ProcessPointerEvent(e);
   if (m_SendNavigationEvents) ProcessNavigation();
 }

@@ -67,6 +67,7 @@ const std::vector<ScriptedInput>& InputScript::EventsAt(int frame) const {
 
 InputScript InputScript::Parse(std::string_view text) {
   using K = ScriptedInput::Kind;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte-order mark
   InputScript script;
   int lineNo = 0;
   std::size_t pos = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Node.h"
+#include "engine/core/Player.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -51,8 +52,13 @@ void SetLayout(Node& n, bool horizontal) {
 }  // namespace
 
 std::unordered_map<const RectTransform*, std::unique_ptr<LayoutRebuilder>>& LayoutRebuilder::Pending() {
-  static std::unordered_map<const RectTransform*, std::unique_ptr<LayoutRebuilder>> pending;
-  return pending;
+  // Never destroyed; the player's teardown drops the rebuilds still waiting.
+  static auto* pending = [] {
+    auto* made = new std::unordered_map<const RectTransform*, std::unique_ptr<LayoutRebuilder>>();
+    Player::AddShutdownHook(ShutdownStage::Engine, [made] { made->clear(); });
+    return made;
+  }();
+  return *pending;
 }
 
 LayoutRebuilder::LayoutRebuilder(RectTransform* root) : m_Root(root), m_RootAlive(root->weak_from_this()) {}

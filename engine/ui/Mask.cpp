@@ -16,8 +16,9 @@ namespace engine {
 namespace {
 
 std::vector<RectMask2D*>& Clippers() {
-  static std::vector<RectMask2D*> list;
-  return list;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* list = new std::vector<RectMask2D*>();
+  return *list;
 }
 
 Rect WorldBox(const RectTransform& rt) {

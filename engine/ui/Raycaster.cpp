@@ -13,8 +13,9 @@ namespace engine {
 
 namespace {
 std::vector<BaseRaycaster*>& Raycasters() {
-  static std::vector<BaseRaycaster*> list;
-  return list;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* list = new std::vector<BaseRaycaster*>();
+  return *list;
 }
 }  // namespace
 

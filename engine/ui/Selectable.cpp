@@ -13,8 +13,9 @@ namespace engine {
 
 namespace {
 std::vector<Selectable*>& Selectables() {
-  static std::vector<Selectable*> list;
-  return list;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* list = new std::vector<Selectable*>();
+  return *list;
 }
 }  // namespace
 

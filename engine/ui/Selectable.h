@@ -102,9 +102,7 @@ class Selectable : public UIBehaviour,
   std::shared_ptr<SpriteStateRecord> spriteStateRecord() const {
     return std::make_shared<SpriteStateRecord>(m_SpriteState);
   }
-  void set_spriteStateRecord(std::shared_ptr<SpriteStateRecord> r) {
-    set_spriteState(r ? r->state() : SpriteState{});
-  }
+  void set_spriteStateRecord(std::shared_ptr<SpriteStateRecord> r) { set_spriteState(r ? r->state() : SpriteState{}); }
   Graphic* targetGraphic() const { return m_TargetGraphic.get(); }
   void set_targetGraphic(Graphic* g);
   // The target graphic when it is an image (what sprite swaps change).

@@ -130,21 +130,32 @@ template <class Buffer>
 void Run(Input in) {
   Buffer b;
   Orvex::Bytes scratch(16);
+  Orvex::Bytes before;
   // Bounded so that one input stays fast; the state is compared in full while it is small.
-  for (int steps = 0; !in.empty() && steps < 256; ++steps) {
+  // Thrown errors are the costly part under the sanitizers; past a dozen the input ends.
+  int failures = 0;
+  for (int steps = 0; !in.empty() && steps < 256 && failures < 12; ++steps) {
     if constexpr (std::is_same_v<Buffer, Orvex::ByteArray>) {
       // The position has no upper bound and a write there grows the array to it; keep it near.
-      if (b.position() > (1 << 20)) b.set_position(b.position() & 0xFFFFF);
+      if (b.position() > (1 << 16)) b.set_position(b.position() & 0xFFFF);
     }
-    const bool small = b.ToArray().size() <= 2048;
-    const Orvex::Bytes before = small ? b.ToArray() : Orvex::Bytes();
+    // Sizes are read without copying; only a small buffer is copied for the comparison.
+    int32_t held = 0;
+    if constexpr (std::is_same_v<Buffer, Orvex::ByteArray>)
+      held = b.length();
+    else
+      held = b.bytesAvailable();
+    const bool small = held <= 2048;
+    if (small) before = b.ToArray();
     const int32_t available = b.bytesAvailable();
     try {
       Step(b, in, scratch);
     } catch (const engine::OutOfMemoryException&) {
       if ((small && b.ToArray() != before) || b.bytesAvailable() != available) std::abort();
+      ++failures;
     } catch (const engine::ArgumentException&) {
       if ((small && b.ToArray() != before) || b.bytesAvailable() != available) std::abort();
+      ++failures;
     }
   }
 }

@@ -12,11 +12,14 @@
 
 namespace {
 
-// A private assets folder for the run, removed at exit.
+// A private assets folder for the run, removed at exit; in memory where the system has a memory
+// file system, as every input is written there.
 struct Folder {
   std::string path;
   Folder() {
-    auto dir = std::filesystem::temp_directory_path() / ("fuzz_stored_files_" + std::to_string(getpid()));
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    auto dir = base / ("fuzz_stored_files_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     path = dir.string();
     Orvex::LuaRuntime::SetFolders(path, "");

@@ -154,9 +154,9 @@ std::shared_ptr<engine::Object> Assets::Load(const std::string& path, const engi
     if (auto target = Target(cached->second.reference)) return target;
   }
 
+  // The extension comes first: Load("Login") looks for the alias "Login.prefab", so an index
+  // lists template aliases with their extension.
   auto alias = s.m_ManifestAliases.find(requestedKey);
-  // An alias listed without an extension ("Login") is found as it was asked for.
-  if (alias == s.m_ManifestAliases.end() && requested != &path) alias = s.m_ManifestAliases.find(HashedPath(path));
   const bool aliased = alias != s.m_ManifestAliases.end() && alias->second != *requested;
   const std::string& key = aliased ? alias->second : *requested;
   const HashedPath hashedKey = aliased ? HashedPath(key) : requestedKey;

@@ -48,6 +48,8 @@ std::string ByteBuffer::ReadMultiByte(int32_t length, const engine::Encoding* en
   if (!encoding) detail::ThrowNullEncoding();
   if (length < 0) ThrowNegative("length");
   if (bytesAvailable() < length) ThrowBytesAvailable();
+  // A random-access position may lie past the storage; no bytes are taken from there.
+  if (length == 0) return encoding->GetString({});
   std::string s = encoding->GetString({m_Buffer.data() + m_Position, static_cast<size_t>(length)});
   m_Position += length;
   return s;

@@ -55,8 +55,8 @@ Bytes Deflate(std::span<const uint8_t> data, int windowBits) {
 
 // Inflates one zlib stream, or every member of a gzip file, into a buffer that grows as it fills.
 Bytes Inflate(std::span<const uint8_t> data, int windowBits, size_t maxOutput) {
+  // Empty input is not a stream either: the decoder reports it cut short.
   Bytes out;
-  if (data.empty()) return out;
   z_stream zs{};
   if (inflateInit2(&zs, windowBits) != Z_OK) throw engine::OutOfMemoryException("zlib: inflateInit2 failed");
   // A gzip member ends with its length modulo 2^32: a good first size when it is plausible
@@ -193,7 +193,9 @@ Bytes LzmaUncompress(std::span<const uint8_t> data, size_t maxOutput) {
   if (length < -1) ThrowData("LZMA: invalid uncompressed length in the header");
   if (length > static_cast<int64_t>(maxOutput)) ThrowData("The decompressed data is larger than the limit.");
   // A dictionary larger than the output is never used; the decoder would still allocate it.
-  uint64_t cap = length >= 0 ? std::max<uint64_t>(static_cast<uint64_t>(length), 4096) : kLzmaMaxUnknownDictionary;
+  // Without a length, the output bound caps the dictionary the same way.
+  uint64_t cap = length >= 0 ? std::max<uint64_t>(static_cast<uint64_t>(length), 4096)
+                             : std::clamp<uint64_t>(maxOutput, 4096, kLzmaMaxUnknownDictionary);
   opt.dict_size = static_cast<uint32_t>(std::clamp<uint64_t>(dict, LZMA_DICT_SIZE_MIN, cap));
   opt.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
   lzma_set_ext_size(opt, length < 0 ? UINT64_MAX : static_cast<uint64_t>(length));

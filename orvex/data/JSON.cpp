@@ -12,6 +12,8 @@
 #include "engine/base/NumberParse.h"
 #include "engine/base/NumberText.h"
 #include "engine/base/Utf.h"
+#include "orvex/data/DecimalToDouble.h"
+#include "orvex/data/ValueArena.h"
 
 namespace Orvex {
 
@@ -469,6 +471,15 @@ class Decoder {
  public:
   Decoder(std::string_view text, const JSON::Reviver* reviver)
       : m_Text(text.data()), m_Length(text.size()), m_Reviver(reviver && *reviver ? reviver : nullptr) {}
+  ~Decoder() {
+    // Values still on the stacks (after an error) go first; then the arena lives on with the
+    // document alone.
+    m_Elements.clear();
+    m_Members.clear();
+    if (m_Arena) m_Arena->EndParse();
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
 
   Value Decode() {
     Value result = ParseValue();
@@ -556,13 +567,13 @@ class Decoder {
         if (!m_Pending) {
           const size_t run = PlainRun(m_Pos);
           if (run < m_Length && m_Text[run] == '"') {
-            Value v(std::string_view(m_Text + m_Pos, run - m_Pos));
+            Value v = String(std::string_view(m_Text + m_Pos, run - m_Pos));
             m_Pos = run + 1;
             return v;
           }
         }
         if (!ParseString(m_Scratch)) return Value();
-        return Value(std::string_view(m_Scratch));
+        return String(m_Scratch);
       }
       case '[':
         return ParseArray();
@@ -607,6 +618,7 @@ class Decoder {
 
   Value ParseObject() {
     DepthGuard guard(m_Depth);
+    if (m_Members.capacity() == 0) m_Members.reserve(32);
     const size_t base = m_Members.size();
     struct Unwind {
       std::vector<Dictionary::Entry>& stack;
@@ -617,7 +629,11 @@ class Decoder {
       char32_t ch = NextChar(true);
       if (ch == '"') {
         std::string key;
-        if (!ParseString(key)) {
+        const size_t run = m_Pending ? m_Pos : PlainRun(m_Pos);
+        if (!m_Pending && run < m_Length && m_Text[run] == '"') {
+          key.assign(m_Text + m_Pos, run - m_Pos);
+          m_Pos = run + 1;
+        } else if (!ParseString(key)) {
           ThrowSyntaxError("ParseObject");
           return Value();
         }
@@ -631,12 +647,8 @@ class Decoder {
       } else if (ch == ',') {
         continue;
       } else if (ch == '}') {
-        // A repeated key replaces the earlier value in its place.
-        Ref<Dictionary> dict = Dictionary::Create();
-        dict->Reserve(m_Members.size() - base);
-        for (size_t i = base; i < m_Members.size(); ++i)
-          dict->Set(std::move(m_Members[i].first), std::move(m_Members[i].second));
-        return Value(std::move(dict));
+        // Built once, here; a repeated key replaces the earlier value in its place.
+        return detail::ArenaBuild::MakeDictionary(Arena(), m_Members.data() + base, m_Members.size() - base);
       } else {
         ThrowSyntaxError("ParseObject");
         return Value();
@@ -646,6 +658,7 @@ class Decoder {
 
   Value ParseArray() {
     DepthGuard guard(m_Depth);
+    if (m_Elements.capacity() == 0) m_Elements.reserve(64);
     // Elements gather on a shared stack and move into a list of the exact size at the end.
     const size_t base = m_Elements.size();
     struct Unwind {
@@ -660,12 +673,7 @@ class Decoder {
         return Value();
       }
       if (ch == ',') continue;
-      if (ch == ']') {
-        Ref<List> list = List::Create();
-        list->Reserve(m_Elements.size() - base);
-        for (size_t i = base; i < m_Elements.size(); ++i) list->Add(std::move(m_Elements[i]));
-        return Value(std::move(list));
-      }
+      if (ch == ']') return detail::ArenaBuild::MakeList(Arena(), m_Elements.data() + base, m_Elements.size() - base);
       Value element = ParseValueWith(ch);
       if (m_Reviver) element = (*m_Reviver)(engine::ToText(static_cast<uint64_t>(m_Elements.size() - base)), element);
       m_Elements.push_back(std::move(element));
@@ -785,7 +793,13 @@ class Decoder {
         }
         default:
           ThrowSyntaxError("Expecting '\"', '\\', '/', 'b', 'f', 'n', 'r', 't'");
-          break;  // the escape is dropped
+          // The escape is dropped: the backslash and one code unit. After a character outside
+          // the basic plane its low surrogate stays in the string.
+          if (m_Pending) {
+            engine::AppendCodeUnit(out, m_Pending);
+            m_Pending = 0;
+          }
+          break;
       }
     }
   }
@@ -802,45 +816,62 @@ class Decoder {
       negative = true;
       ++q;
     }
+    // The significant digits gather in w as they are scanned (leading zeros do not count), so
+    // the token is read once.
+    uint64_t w = 0;
+    int significant = 0;
     const char* digits = q;
-    uint64_t m = 0;
     if (q < end && *q == '0') {
       ++q;
     } else {
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) w = w * 10 + static_cast<unsigned>(*q++ - '0');
+      significant = static_cast<int>(q - digits);
     }
     const int intDigits = static_cast<int>(q - digits);
     if (intDigits == 0) return false;
     bool real = false;
+    int64_t exponent = 0;
     if (q < end && *q == '.') {
       ++q;
       const char* f = q;
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) {
+        w = w * 10 + static_cast<unsigned>(*q++ - '0');
+        significant += w != 0;
+      }
       if (q == f) return false;
+      exponent = -(q - f);
       real = true;
     }
     if (q < end && (*q == 'e' || *q == 'E')) {
       ++q;
-      if (q < end && (*q == '+' || *q == '-')) ++q;
+      bool negativeExponent = false;
+      if (q < end && (*q == '+' || *q == '-')) negativeExponent = *q++ == '-';
       const char* e = q;
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) ++q;
+      int64_t n = 0;
+      while (q < end && static_cast<unsigned>(*q - '0') < 10) {
+        if (n < 100000) n = n * 10 + (*q - '0');
+        ++q;
+      }
       if (q == e) return false;
+      exponent += negativeExponent ? -n : n;
       real = true;
     }
     if (q < end && (static_cast<unsigned>(*q - '0') < 10 || *q == '.' || *q == 'e' || *q == 'E')) return false;
     if (real) {
       double x;
-      auto res = std::from_chars(p, q, x);
-      if (res.ec != std::errc() || res.ptr != q) return false;
+      if (significant > 19 || !detail::DecimalToDouble(w, exponent, negative, x)) {
+        auto res = std::from_chars(p, q, x);
+        if (res.ec != std::errc() || res.ptr != q) return false;
+      }
       constexpr double kFloatMax = 3.4028234663852886e38;
       out = (x >= -kFloatMax && x <= kFloatMax) ? Value(static_cast<float>(x)) : Value(x);
     } else {
       if (intDigits > 18) return false;
       if (negative) {
-        const int64_t n = -static_cast<int64_t>(m);
+        const int64_t n = -static_cast<int64_t>(w);
         out = n >= INT32_MIN ? Value(static_cast<int32_t>(n)) : Value(n);
       } else {
-        out = m <= static_cast<uint64_t>(INT32_MAX) ? Value(static_cast<int32_t>(m)) : Value(static_cast<int64_t>(m));
+        out = w <= static_cast<uint64_t>(INT32_MAX) ? Value(static_cast<int32_t>(w)) : Value(static_cast<int64_t>(w));
       }
     }
     m_Pos = static_cast<size_t>(q - m_Text);
@@ -957,7 +988,15 @@ class Decoder {
   char16_t m_Pending = 0;
   Mark m_Last{0, 0};
   int m_Depth = 0;
+  // Every block of the document, created with its first string or container.
+  detail::Arena& Arena() {
+    if (!m_Arena) m_Arena = detail::Arena::Create();
+    return *m_Arena;
+  }
+  Value String(std::string_view text) { return detail::ArenaBuild::String(Arena(), text); }
+
   const JSON::Reviver* m_Reviver;
+  detail::Arena* m_Arena = nullptr;
   std::string m_Scratch;
   std::vector<Value> m_Elements;
   std::vector<Dictionary::Entry> m_Members;

@@ -15,24 +15,20 @@ void ProtoReader::ThrowPastEnd() {
 
 ProtoReader::ProtoReader(const std::vector<uint8_t>* data) {
   if (!data) throw engine::NullReferenceException("Object reference not set to an instance of an object.");
-  m_Data = data->data();
-  m_Length = static_cast<int32_t>(data->size());
+  m_Data = m_Cur = data->data();
+  m_End = m_Data + data->size();
 }
 
 ProtoReader::ProtoReader(std::span<const uint8_t> data)
-    : m_Length(static_cast<int32_t>(data.size())), m_Data(data.data()) {}
+    : m_Data(data.data()), m_Cur(data.data()), m_End(data.data() + data.size()) {}
 
-uint8_t ProtoReader::NextByte() {
-  // The position moves past the failing byte, as an indexed read would.
-  if (m_Pos >= m_Length) {
-    ++m_Pos;
-    ThrowPastEnd();
-  }
-  return m_Data[m_Pos++];
+void ProtoReader::PastEnd() {
+  ++m_Overrun;
+  ThrowPastEnd();
 }
 
 bool ProtoReader::TryReadFieldHeader(uint32_t& header) {
-  if (m_Pos < m_Length) {
+  if (m_Cur < m_End) {
     header = ReadUInt32();
     return true;
   }
@@ -71,9 +67,12 @@ int32_t ProtoReader::ReadInt32() {
   v |= b << 28;
   if ((b & 0xF0) == 0xF0) {
     // A negative value written as 64 bits: up to four 0xFF bytes, then the last one.
+    // Data that ends inside them is cut short like any other read.
     int ones = 0;
-    while (ones < 4 && m_Pos < m_Length && m_Data[m_Pos] == 0xFF) {
-      ++m_Pos;
+    while (ones < 4) {
+      if (m_Cur >= m_End) PastEnd();
+      if (*m_Cur != 0xFF) break;
+      ++m_Cur;
       ++ones;
     }
     if (ones == 4) NextByte();
@@ -83,18 +82,18 @@ int32_t ProtoReader::ReadInt32() {
 
 uint64_t ProtoReader::ReadUInt64() {
   // Fast path when the longest varint fits in what remains.
-  if (m_Length - m_Pos >= 10) {
-    const uint8_t* p = m_Data + m_Pos;
+  if (m_End - m_Cur >= 10) {
+    const uint8_t* p = m_Cur;
     uint64_t v = 0;
     for (int i = 0; i < 10; ++i) {
       uint64_t b = p[i];
       v |= (b & 0x7F) << (7 * i);
       if (b < 0x80) {
-        m_Pos += i + 1;
+        m_Cur = p + i + 1;
         return v;
       }
     }
-    m_Pos += 10;
+    m_Cur = p + 10;
     return v;
   }
   uint64_t v = 0;
@@ -128,31 +127,46 @@ bool ProtoReader::ReadBoolean() {
   throw engine::InvalidOperationException("Unexpected boolean value");
 }
 
-int32_t ProtoReader::ReadLength() {
-  uint32_t n = ReadUInt32();
+size_t ProtoReader::ReadLength() {
+  const size_t n = ReadUInt32();
   Require(n);
-  return static_cast<int32_t>(n);
+  return n;
 }
 
 std::vector<uint8_t> ProtoReader::ReadBytes() {
-  int32_t n = ReadLength();
-  std::vector<uint8_t> out(m_Data + m_Pos, m_Data + m_Pos + n);
-  m_Pos += n;
+  const size_t n = ReadLength();
+  std::vector<uint8_t> out(m_Cur, m_Cur + n);
+  m_Cur += n;
   return out;
 }
 
 std::string ProtoReader::ReadString() {
-  int32_t n = ReadLength();
-  if (n == 0) return {};
-  const char* bytes = reinterpret_cast<const char*>(m_Data + m_Pos);
-  if (detail::IsAscii(bytes, static_cast<size_t>(n))) {
-    m_Pos += n;
-    return std::string(bytes, static_cast<size_t>(n));
-  }
-  std::string out =
-      engine::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(m_Data + m_Pos), static_cast<size_t>(n)));
-  m_Pos += n;
+  std::string out;
+  ReadString(out);
   return out;
+}
+
+void ProtoReader::ReadString(std::string& out) {
+  const size_t n = ReadLength();
+  const char* bytes = reinterpret_cast<const char*>(m_Cur);
+  m_Cur += n;
+  // Copied first, then checked where the copy already sits in cache.
+  out.assign(bytes, n);
+  if (detail::IsAscii(out.data(), n) || engine::IsValidUtf8(out)) return;
+  // Invalid bytes read as U+FFFD, decoded into the same storage.
+  const std::string_view text(bytes, n);
+  out.clear();
+  for (size_t pos = 0; pos < n;) engine::AppendCodePoint(out, engine::DecodeCodePoint(text, pos, false));
+}
+
+std::string_view ProtoReader::ReadStringView() {
+  const size_t n = ReadLength();
+  const char* bytes = reinterpret_cast<const char*>(m_Cur);
+  m_Cur += n;
+  const std::string_view text(bytes, n);
+  if (detail::IsAscii(bytes, n) || engine::IsValidUtf8(text)) return text;
+  m_Decoded = engine::DecodeUtf8(text);
+  return m_Decoded;
 }
 
 void ProtoReader::Skip(WireType type) {
@@ -162,14 +176,14 @@ void ProtoReader::Skip(WireType type) {
       return;
     case WireType::Fixed64:
       Require(8);
-      m_Pos += 8;
+      m_Cur += 8;
       return;
     case WireType::String:
-      m_Pos += ReadLength();
+      m_Cur += ReadLength();
       return;
     case WireType::Fixed32:
       Require(4);
-      m_Pos += 4;
+      m_Cur += 4;
       return;
     default:
       throw engine::InvalidOperationException("");

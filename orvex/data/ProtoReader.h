@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvex/data/WireType.h"
@@ -25,14 +26,14 @@ class ProtoReader {
   explicit ProtoReader(const std::vector<uint8_t>* data);
   explicit ProtoReader(std::span<const uint8_t> data);
 
-  int32_t position() const { return m_Pos; }
+  int32_t position() const { return static_cast<int32_t>(m_Cur - m_Data) + m_Overrun; }
 
   // True and the header while data remains; otherwise false and 0.
   bool TryReadFieldHeader(uint32_t& header);
   int32_t ReadInt32();
   uint32_t ReadUInt32() {
     // One-byte values are the most common field headers and lengths.
-    if (m_Pos < m_Length && m_Data[m_Pos] < 0x80) return m_Data[m_Pos++];
+    if (m_Cur < m_End && *m_Cur < 0x80) return *m_Cur++;
     return ReadUInt32Slow();
   }
   int32_t ReadSInt32();
@@ -48,35 +49,50 @@ class ProtoReader {
   bool ReadBoolean();
   std::vector<uint8_t> ReadBytes();
   std::string ReadString();
+  // The same text into `out`, reusing its storage: no allocation once it is large enough.
+  void ReadString(std::string& out);
+  // The same text without a copy: a view of the data itself when the bytes are valid UTF-8 (the
+  // common case), else of the decoded text held by the reader until its next string read.
+  std::string_view ReadStringView();
   // Skips one value of the given type. Groups and unknown types raise an error with an empty
   // message (InvalidOperationException).
   void Skip(WireType type);
 
  private:
-  uint8_t NextByte();
+  uint8_t NextByte() {
+    if (m_Cur >= m_End) [[unlikely]]
+      PastEnd();
+    return *m_Cur++;
+  }
+  // The position moves past the failing byte, as an indexed read would, and the read fails.
+  [[noreturn, gnu::cold]] void PastEnd();
   // Length of a length-delimited block, checked against the bytes that remain.
-  int32_t ReadLength();
-  void Require(int64_t n) {
-    if (static_cast<int64_t>(m_Length) - m_Pos < n) ThrowPastEnd();
+  size_t ReadLength();
+  void Require(size_t n) {
+    if (static_cast<size_t>(m_End - m_Cur) < n) ThrowPastEnd();
   }
   [[noreturn, gnu::cold]] static void ThrowPastEnd();
   uint32_t ReadUInt32Slow();
   template <class T>
   T ReadLittleEndian() {
-    const int32_t pos = m_Pos;
-    if (m_Length - pos < static_cast<int32_t>(sizeof(T))) [[unlikely]]
+    const uint8_t* p = m_Cur;
+    if (static_cast<size_t>(m_End - p) < sizeof(T)) [[unlikely]]
       ThrowPastEnd();
     T v;
-    std::memcpy(&v, m_Data + pos, sizeof(T));
-    m_Pos = pos + static_cast<int32_t>(sizeof(T));
+    std::memcpy(&v, p, sizeof(T));
+    m_Cur = p + sizeof(T);
     if constexpr (std::endian::native == std::endian::big)
       v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);
     return v;
   }
 
-  int32_t m_Pos = 0;
-  int32_t m_Length = 0;
   const uint8_t* m_Data = nullptr;
+  const uint8_t* m_Cur = nullptr;
+  const uint8_t* m_End = nullptr;
+  // Bytes the position moved past the end by a failed read.
+  int32_t m_Overrun = 0;
+  // Text of an invalid UTF-8 block, decoded for ReadStringView.
+  std::string m_Decoded;
 };
 
 }  // namespace Orvex

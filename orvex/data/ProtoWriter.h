@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orvex {
@@ -13,6 +14,24 @@ namespace Orvex {
 class ProtoWriter {
  public:
   ProtoWriter() = default;
+
+  ProtoWriter(const ProtoWriter& o) : m_Buffer(o.m_Buffer) { Adopt(o.position()); }
+  ProtoWriter& operator=(const ProtoWriter& o) {
+    if (this != &o) {
+      m_Buffer = o.m_Buffer;
+      Adopt(o.position());
+    }
+    return *this;
+  }
+  ProtoWriter(ProtoWriter&& o) noexcept { *this = std::move(o); }
+  ProtoWriter& operator=(ProtoWriter&& o) noexcept {
+    const int32_t position = o.position();
+    m_Buffer = std::move(o.m_Buffer);
+    Adopt(position);
+    o.m_Buffer.clear();
+    o.Adopt(0);
+    return *this;
+  }
 
   void WriteUInt32(uint32_t value) { WriteVarint(value, 5); }
   // A negative value is written as its 64-bit two's complement (10 bytes).
@@ -37,24 +56,28 @@ class ProtoWriter {
   // A new array with the bytes written so far.
   std::vector<uint8_t> GetBytes() const;
   // The bytes written so far, without copying.
-  std::span<const uint8_t> view() const { return {m_Buffer.data(), static_cast<size_t>(m_Position)}; }
-  int32_t position() const { return m_Position; }
+  std::span<const uint8_t> view() const { return {m_Begin, static_cast<size_t>(m_Cur - m_Begin)}; }
+  int32_t position() const { return static_cast<int32_t>(m_Cur - m_Begin); }
   // Starts over, keeping the storage.
-  void Reset() { m_Position = 0; }
+  void Reset() { m_Cur = m_Begin; }
+  int32_t capacity() const { return static_cast<int32_t>(m_End - m_Begin); }
 
  private:
   // Makes room for size more bytes: the capacity doubles, or becomes position + size when larger.
-  uint8_t* DemandSpace(int64_t size) {
-    if (static_cast<int64_t>(m_Position) + size > m_Capacity) Grow(size);
-    return m_Buffer.data() + m_Position;
+  // The check is two pointers kept in the writer; growth (and everything rare) is out of line.
+  uint8_t* DemandSpace(size_t size) {
+    if (static_cast<size_t>(m_End - m_Cur) < size) [[unlikely]]
+      Grow(size);
+    return m_Cur;
   }
-  void Grow(int64_t size);
-  // Inline, with the room checked once for the longest form.
-  void WriteVarint(uint64_t value, int maxBytes) { m_Position += PutVarint(DemandSpace(maxBytes), value); }
-  // The bytes go through a pointer that aliases nothing else, so the writer's own fields stay in
-  // registers across them.
-  static int32_t PutVarint(uint8_t* __restrict p, uint64_t value) {
-    int32_t n = 0;
+  [[gnu::noinline]] void Grow(size_t size);
+  // Inline, with the room checked once for the longest form; one load of the cursor, one store.
+  void WriteVarint(uint64_t value, size_t maxBytes) {
+    uint8_t* p = DemandSpace(maxBytes);
+    m_Cur = p + PutVarint(p, value);
+  }
+  static size_t PutVarint(uint8_t* __restrict p, uint64_t value) {
+    size_t n = 0;
     while (value >= 0x80) {
       p[n++] = static_cast<uint8_t>(value | 0x80);
       value >>= 7;
@@ -66,16 +89,24 @@ class ProtoWriter {
   void WriteLittleEndian(T v) {
     if constexpr (std::endian::native == std::endian::big)
       v = sizeof(T) == 4 ? __builtin_bswap32(v) : __builtin_bswap64(v);
-    PutBytes(DemandSpace(sizeof(T)), &v, sizeof(T));
-    m_Position += static_cast<int32_t>(sizeof(T));
+    uint8_t* p = DemandSpace(sizeof(T));
+    std::memcpy(p, &v, sizeof(T));
+    m_Cur = p + sizeof(T);
   }
-  static void PutBytes(uint8_t* __restrict p, const void* __restrict bytes, size_t size) {
-    std::memcpy(p, bytes, size);
+  // Length prefix and bytes; `bytes` may lie in this writer's own storage.
+  void WriteBlock(const uint8_t* bytes, size_t size);
+  // Points the cursors at the storage, with `position` bytes written.
+  void Adopt(int32_t position) {
+    m_Begin = m_Buffer.data();
+    m_Cur = m_Begin + position;
+    m_End = m_Begin + m_Buffer.size();
   }
 
   std::vector<uint8_t> m_Buffer;
-  int32_t m_Capacity = 0;
-  int32_t m_Position = 0;
+  // Start of the storage, the write cursor (start + position) and the end (start + capacity).
+  uint8_t* m_Begin = nullptr;
+  uint8_t* m_Cur = nullptr;
+  uint8_t* m_End = nullptr;
 };
 
 }  // namespace Orvex

@@ -1,5 +1,6 @@
 #include "orvex/data/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -8,6 +9,7 @@
 #include "engine/base/NumberParse.h"
 #include "engine/base/NumberText.h"
 #include "engine/base/Utf.h"
+#include "orvex/data/ValueArena.h"
 
 namespace Orvex {
 
@@ -20,6 +22,14 @@ struct StringRep final : RefCounted {
   static StringRep* Make(std::string_view s) {
     void* mem = ::operator new(sizeof(StringRep) + s.size() + 1);
     auto* rep = new (mem) StringRep();
+    rep->size = static_cast<uint32_t>(s.size());
+    std::memcpy(rep->data(), s.data(), s.size());
+    rep->data()[s.size()] = '\0';
+    return rep;
+  }
+  static StringRep* MakeIn(Arena& arena, std::string_view s) {
+    auto* rep = new (arena.AllocateBlock(sizeof(StringRep) + s.size() + 1)) StringRep();
+    rep->arena = &arena;
     rep->size = static_cast<uint32_t>(s.size());
     std::memcpy(rep->data(), s.data(), s.size());
     rep->data()[s.size()] = '\0';
@@ -308,7 +318,8 @@ bool Value::operator==(const Value& o) const {
     }
     case ValueKind::List: {
       if (m_P == o.m_P) return true;
-      return AsList().items() == o.AsList().items();
+      const auto a = AsList().items(), b = o.AsList().items();
+      return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
     case ValueKind::Object:
       return ObjectPointer() == o.ObjectPointer();
@@ -333,6 +344,89 @@ const Value& Value::operator[](size_t index) const {
   return AsList().items()[index];
 }
 
+// Arena
+
+namespace detail {
+
+namespace {
+constexpr size_t kFirstChunk = 8192;
+constexpr size_t kMaxChunk = size_t{1} << 20;
+}  // namespace
+
+Arena* Arena::Create() {
+  void* mem = ::operator new(kFirstChunk);
+  auto* arena = new (mem) Arena();
+  arena->m_Cur = static_cast<char*>(mem) + ((sizeof(Arena) + 15) & ~size_t{15});
+  arena->m_End = static_cast<char*>(mem) + kFirstChunk;
+  arena->m_NextChunk = kFirstChunk * 4;
+  return arena;
+}
+
+void Arena::NewChunk(size_t size) {
+  const size_t bytes = std::max(m_NextChunk, size + sizeof(Chunk) + 16);
+  m_NextChunk = std::min(m_NextChunk * 2, kMaxChunk);
+  auto* chunk = static_cast<Chunk*>(::operator new(bytes));
+  chunk->next = m_Chunks;
+  m_Chunks = chunk;
+  m_Cur = reinterpret_cast<char*>(chunk) + ((sizeof(Chunk) + 15) & ~size_t{15});
+  m_End = reinterpret_cast<char*>(chunk) + bytes;
+}
+
+void Arena::Free() {
+  for (Chunk* c = m_Chunks; c;) {
+    Chunk* next = c->next;
+    ::operator delete(c);
+    c = next;
+  }
+  this->~Arena();
+  ::operator delete(this);
+}
+
+void ReleaseInArena(const RefCounted* p) {
+  Arena* arena = p->arena;
+  arena->Drop(const_cast<RefCounted*>(p)->DestroyInArena());
+}
+
+Value ArenaBuild::String(Arena& arena, std::string_view text) {
+  return Value::FromRep(ValueKind::String, StringRep::MakeIn(arena, text));
+}
+
+Value ArenaBuild::MakeList(Arena& arena, Value* items, size_t n) {
+  auto* list = new (arena.AllocateBlock(sizeof(List) + n * sizeof(Value))) List();
+  list->arena = &arena;
+  list->m_Items = reinterpret_cast<Value*>(list + 1);
+  list->m_Size = list->m_Capacity = static_cast<uint32_t>(n);
+  list->m_OwnsItems = false;
+  for (size_t i = 0; i < n; ++i) new (list->m_Items + i) Value(std::move(items[i]));
+  return Value::FromRep(ValueKind::List, list);
+}
+
+Value ArenaBuild::MakeDictionary(Arena& arena, Dictionary::Entry* members, size_t n) {
+  static_assert(alignof(Dictionary::Entry) <= 8);
+  auto* dict = new (arena.AllocateBlock(sizeof(Dictionary) + n * sizeof(Dictionary::Entry))) Dictionary();
+  dict->arena = &arena;
+  dict->m_Entries = reinterpret_cast<Dictionary::Entry*>(dict + 1);
+  dict->m_Capacity = static_cast<uint32_t>(n);
+  dict->m_OwnsEntries = false;
+  dict->Assign(members, n);
+  return Value::FromRep(ValueKind::Dictionary, dict);
+}
+
+uint32_t ArenaBuild::ReleaseChild(Value& v, Arena* arena) {
+  if (!v.IsHeap()) return 0;
+  RefCounted* p = v.m_P;
+  v.m_Kind = ValueKind::Null;
+  if (!DropLast(p)) return 0;
+  if (p->arena == arena) return p->DestroyInArena();
+  if (p->arena)
+    ReleaseInArena(p);
+  else
+    delete p;
+  return 0;
+}
+
+}  // namespace detail
+
 // Dictionary
 
 namespace {
@@ -341,7 +435,40 @@ constexpr size_t kIndexThreshold = 24;
 
 inline size_t HashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
+inline bool SameKey(const std::string& k, std::string_view key) {
+  return k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0;
+}
+
 }  // namespace
+
+Dictionary::~Dictionary() {
+  for (uint32_t i = 0; i < m_Size; ++i) m_Entries[i].~Entry();
+  if (m_OwnsEntries) ::operator delete(m_Entries);
+}
+
+uint32_t Dictionary::DestroyInArena() {
+  uint32_t freed = 1;
+  for (uint32_t i = 0; i < m_Size; ++i) freed += detail::ArenaBuild::ReleaseChild(m_Entries[i].second, arena);
+  this->~Dictionary();
+  return freed;
+}
+
+void Dictionary::Grow(size_t n) {
+  const size_t capacity = std::max<size_t>({n, size_t{m_Capacity} * 2, 4});
+  auto* entries = static_cast<Entry*>(::operator new(capacity * sizeof(Entry)));
+  for (uint32_t i = 0; i < m_Size; ++i) {
+    new (entries + i) Entry(std::move(m_Entries[i]));
+    m_Entries[i].~Entry();
+  }
+  if (m_OwnsEntries) ::operator delete(m_Entries);
+  m_Entries = entries;
+  m_Capacity = static_cast<uint32_t>(capacity);
+  m_OwnsEntries = true;
+}
+
+void Dictionary::Reserve(size_t n) {
+  if (n > m_Capacity) Grow(n);
+}
 
 ptrdiff_t Dictionary::IndexOf(std::string_view key) const {
   if (!m_Index.empty()) {
@@ -349,14 +476,11 @@ ptrdiff_t Dictionary::IndexOf(std::string_view key) const {
     for (size_t slot = HashKey(key) & mask;; slot = (slot + 1) & mask) {
       const uint32_t e = m_Index[slot];
       if (e == 0) return -1;
-      const std::string& k = m_Entries[e - 1].first;
-      if (k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0) return e - 1;
+      if (SameKey(m_Entries[e - 1].first, key)) return e - 1;
     }
   }
-  for (size_t i = 0; i < m_Entries.size(); ++i) {
-    const std::string& k = m_Entries[i].first;
-    if (k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0) return static_cast<ptrdiff_t>(i);
-  }
+  for (uint32_t i = 0; i < m_Size; ++i)
+    if (SameKey(m_Entries[i].first, key)) return static_cast<ptrdiff_t>(i);
   return -1;
 }
 
@@ -369,11 +493,48 @@ void Dictionary::Insert(uint32_t entry) {
 
 void Dictionary::Rebuild() {
   m_Index.clear();
-  if (m_Entries.size() <= kIndexThreshold) return;
+  if (m_Size <= kIndexThreshold) return;
   size_t slots = 64;
-  while (slots < m_Entries.size() * 2) slots *= 2;
+  while (slots < size_t{m_Size} * 2) slots *= 2;
   m_Index.assign(slots, 0);
-  for (size_t i = 0; i < m_Entries.size(); ++i) Insert(static_cast<uint32_t>(i));
+  for (uint32_t i = 0; i < m_Size; ++i) Insert(i);
+}
+
+void Dictionary::Assign(Entry* members, size_t n) {
+  if (n <= kIndexThreshold) {
+    for (size_t i = 0; i < n; ++i) {
+      Entry& m = members[i];
+      uint32_t j = 0;
+      while (j < m_Size && !SameKey(m_Entries[j].first, m.first)) ++j;
+      if (j < m_Size)
+        m_Entries[j].second = std::move(m.second);
+      else
+        new (m_Entries + m_Size++) Entry(std::move(m));
+    }
+    return;
+  }
+  // One hash per key: the table is sized for all members up front.
+  size_t slots = 64;
+  while (slots < n * 2) slots *= 2;
+  m_Index.assign(slots, 0);
+  const size_t mask = slots - 1;
+  for (size_t i = 0; i < n; ++i) {
+    Entry& m = members[i];
+    size_t slot = HashKey(m.first) & mask;
+    for (;; slot = (slot + 1) & mask) {
+      const uint32_t e = m_Index[slot];
+      if (e == 0) {
+        new (m_Entries + m_Size) Entry(std::move(m));
+        m_Index[slot] = ++m_Size;
+        break;
+      }
+      if (SameKey(m_Entries[e - 1].first, m.first)) {
+        m_Entries[e - 1].second = std::move(m.second);
+        break;
+      }
+    }
+  }
+  if (m_Size <= kIndexThreshold) m_Index.clear();
 }
 
 const Value* Dictionary::Find(std::string_view key) const {
@@ -408,7 +569,7 @@ void Dictionary::Set(std::string_view key, Value value) {
     *v = std::move(value);
     return;
   }
-  Set(std::string(key), std::move(value));
+  Append(std::string(key), std::move(value));
 }
 
 void Dictionary::Set(std::string&& key, Value value) {
@@ -416,57 +577,100 @@ void Dictionary::Set(std::string&& key, Value value) {
     *v = std::move(value);
     return;
   }
-  m_Entries.emplace_back(std::move(key), std::move(value));
+  Append(std::move(key), std::move(value));
+}
+
+void Dictionary::Append(std::string&& key, Value&& value) {
+  if (m_Size == m_Capacity) Grow(size_t{m_Size} + 1);
+  new (m_Entries + m_Size) Entry(std::move(key), std::move(value));
+  ++m_Size;
   // Keep the table at most half full.
-  if (m_Entries.size() > kIndexThreshold && m_Index.size() < m_Entries.size() * 2)
+  if (m_Size > kIndexThreshold && m_Index.size() < size_t{m_Size} * 2)
     Rebuild();
   else if (!m_Index.empty())
-    Insert(static_cast<uint32_t>(m_Entries.size() - 1));
+    Insert(m_Size - 1);
 }
 
 void Dictionary::Add(std::string_view key, Value value) {
   if (Contains(key)) throw engine::DuplicateKeyException(std::string(key));
-  Set(std::string(key), std::move(value));
+  Append(std::string(key), std::move(value));
 }
 
 bool Dictionary::Remove(std::string_view key) {
   ptrdiff_t i = IndexOf(key);
   if (i < 0) return false;
-  m_Entries.erase(m_Entries.begin() + i);
+  for (uint32_t j = static_cast<uint32_t>(i); j + 1 < m_Size; ++j) m_Entries[j] = std::move(m_Entries[j + 1]);
+  m_Entries[--m_Size].~Entry();
   Rebuild();
   return true;
 }
 
 void Dictionary::Clear() {
-  m_Entries.clear();
+  for (uint32_t i = 0; i < m_Size; ++i) m_Entries[i].~Entry();
+  m_Size = 0;
   m_Index.clear();
 }
 
 // List
 
+List::~List() {
+  for (uint32_t i = 0; i < m_Size; ++i) m_Items[i].~Value();
+  if (m_OwnsItems) ::operator delete(m_Items);
+}
+
+uint32_t List::DestroyInArena() {
+  uint32_t freed = 1;
+  for (uint32_t i = 0; i < m_Size; ++i) freed += detail::ArenaBuild::ReleaseChild(m_Items[i], arena);
+  this->~List();
+  return freed;
+}
+
+void List::Grow(size_t n) {
+  if (n > UINT32_MAX) throw engine::OutOfMemoryException("Array dimensions exceeded supported range.");
+  const size_t capacity = std::min<size_t>(std::max<size_t>({n, size_t{m_Capacity} * 2, 4}), UINT32_MAX);
+  auto* items = static_cast<Value*>(::operator new(capacity * sizeof(Value)));
+  // A value holds no pointer to itself: its bytes move as they are.
+  if (m_Size) std::memcpy(static_cast<void*>(items), static_cast<const void*>(m_Items), m_Size * sizeof(Value));
+  if (m_OwnsItems) ::operator delete(m_Items);
+  m_Items = items;
+  m_Capacity = static_cast<uint32_t>(capacity);
+  m_OwnsItems = true;
+}
+
 const Value& List::at(size_t index) const {
-  if (index >= m_Items.size())
+  if (index >= m_Size)
     throw engine::ArgumentOutOfRangeException(
         "index", "Index was out of range. Must be non-negative and less than the size of the collection.");
   return m_Items[index];
 }
 
 Value& List::at(size_t index) {
-  if (index >= m_Items.size())
+  if (index >= m_Size)
     throw engine::ArgumentOutOfRangeException(
         "index", "Index was out of range. Must be non-negative and less than the size of the collection.");
   return m_Items[index];
 }
 
 void List::Insert(size_t index, Value v) {
-  if (index > m_Items.size())
+  if (index > m_Size)
     throw engine::ArgumentOutOfRangeException("index", "Index must be within the bounds of the List.");
-  m_Items.insert(m_Items.begin() + static_cast<ptrdiff_t>(index), std::move(v));
+  if (m_Size == m_Capacity) Grow(size_t{m_Size} + 1);
+  std::memmove(static_cast<void*>(m_Items + index + 1), static_cast<const void*>(m_Items + index),
+               (m_Size - index) * sizeof(Value));
+  new (m_Items + index) Value(std::move(v));
+  ++m_Size;
 }
 
 void List::RemoveAt(size_t index) {
-  at(index);
-  m_Items.erase(m_Items.begin() + static_cast<ptrdiff_t>(index));
+  at(index).~Value();
+  std::memmove(static_cast<void*>(m_Items + index), static_cast<const void*>(m_Items + index + 1),
+               (m_Size - index - 1) * sizeof(Value));
+  --m_Size;
+}
+
+void List::Clear() {
+  for (uint32_t i = 0; i < m_Size; ++i) m_Items[i].~Value();
+  m_Size = 0;
 }
 
 }  // namespace Orvex

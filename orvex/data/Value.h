@@ -3,10 +3,14 @@
 // integers of 8 to 64 bits, 32- and 64-bit floats, decimal, string, dictionary (string keys in
 // insertion order), list and object reference. 16 bytes; strings, dictionaries, lists and objects
 // live in shared reference-counted blocks, so copying a value is cheap and a copied dictionary or
-// list is the same collection (reference semantics, as scripts expect).
+// list is the same collection (reference semantics, as scripts expect). A parsed document keeps
+// its blocks in one arena (see detail::Arena): a list's items sit in one block behind it, and the
+// whole document's memory goes back at once when its last value is released.
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -43,15 +47,41 @@ class List;
 
 namespace detail {
 
+class Arena;
+
 struct RefCounted {
   mutable std::atomic<uint32_t> refs{1};
+  // The arena of the parsed document this block lives in, or none for a block of its own.
+  Arena* arena = nullptr;
   virtual ~RefCounted() = default;
+  // Last release of a block in an arena: destroys it and the blocks below it that only it holds
+  // in the same arena, and returns how many blocks that was. The arena's memory is not touched.
+  virtual uint32_t DestroyInArena() {
+    this->~RefCounted();
+    return 1;
+  }
 };
 
+// Hands one arena block back (out of line: the arena's count drops, and its memory is freed
+// with the last block).
+void ReleaseInArena(const RefCounted* p);
+
 inline void Retain(const RefCounted* p) { p->refs.fetch_add(1, std::memory_order_relaxed); }
-inline void Release(const RefCounted* p) {
-  if (p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p;
+// The only holder can drop its count without an atomic write: nobody else can take a reference.
+inline bool DropLast(const RefCounted* p) {
+  return p->refs.load(std::memory_order_acquire) == 1 || p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1;
 }
+inline void Release(const RefCounted* p) {
+  if (DropLast(p)) {
+    if (p->arena)
+      ReleaseInArena(p);
+    else
+      delete p;
+  }
+}
+
+// Builds parsed values in an arena; the JSON reader's way in.
+struct ArenaBuild;
 
 }  // namespace detail
 
@@ -250,7 +280,9 @@ class Value {
     double m_D;
     detail::RefCounted* m_P;
   };
-  friend class JSONDecoderAccess;
+  friend struct detail::ArenaBuild;
+  friend class List;
+  friend class Dictionary;
 };
 
 // String-keyed map that keeps insertion order; Set on an existing key replaces the value in place.
@@ -259,12 +291,15 @@ class Dictionary : public detail::RefCounted {
   using Entry = std::pair<std::string, Value>;
 
   static Ref<Dictionary> Create() { return Ref<Dictionary>::Adopt(new Dictionary()); }
+  ~Dictionary() override;
+  Dictionary(const Dictionary&) = delete;
+  Dictionary& operator=(const Dictionary&) = delete;
 
-  size_t size() const { return m_Entries.size(); }
-  bool empty() const { return m_Entries.empty(); }
-  auto begin() const { return m_Entries.begin(); }
-  auto end() const { return m_Entries.end(); }
-  const std::vector<Entry>& entries() const { return m_Entries; }
+  size_t size() const { return m_Size; }
+  bool empty() const { return m_Size == 0; }
+  const Entry* begin() const { return m_Entries; }
+  const Entry* end() const { return m_Entries + m_Size; }
+  std::span<const Entry> entries() const { return {m_Entries, m_Size}; }
 
   const Value* Find(std::string_view key) const;
   Value* Find(std::string_view key);
@@ -279,44 +314,80 @@ class Dictionary : public detail::RefCounted {
   void Add(std::string_view key, Value value);
   bool Remove(std::string_view key);
   void Clear();
-  void Reserve(size_t n) { m_Entries.reserve(n); }
+  void Reserve(size_t n);
 
  private:
   Dictionary() = default;
+  uint32_t DestroyInArena() override;
   ptrdiff_t IndexOf(std::string_view key) const;
   void Rebuild();
   void Insert(uint32_t entry);
+  // Moves the entries to storage of their own with room for n.
+  void Grow(size_t n);
+  // Appends a key known to be new.
+  void Append(std::string&& key, Value&& value);
+  // Takes parsed members in order; a repeated key replaces the earlier value in its place. Each
+  // key is hashed once.
+  void Assign(Entry* members, size_t n);
 
-  std::vector<Entry> m_Entries;
+  // In a parsed document the entries sit in the arena behind the dictionary; they move to a
+  // heap block of their own when the dictionary outgrows them.
+  Entry* m_Entries = nullptr;
+  uint32_t m_Size = 0;
+  uint32_t m_Capacity = 0;
+  bool m_OwnsEntries = true;
   // Open-addressing table of entry index + 1 (0 is free), built once the dictionary grows past a
   // couple of dozen entries; linear search is faster below that. One allocation, whatever the size.
   std::vector<uint32_t> m_Index;
+  friend struct detail::ArenaBuild;
 };
 
 class List : public detail::RefCounted {
  public:
   static Ref<List> Create() { return Ref<List>::Adopt(new List()); }
+  ~List() override;
+  List(const List&) = delete;
+  List& operator=(const List&) = delete;
 
-  size_t size() const { return m_Items.size(); }
-  bool empty() const { return m_Items.empty(); }
-  auto begin() const { return m_Items.begin(); }
-  auto end() const { return m_Items.end(); }
-  auto begin() { return m_Items.begin(); }
-  auto end() { return m_Items.end(); }
+  size_t size() const { return m_Size; }
+  bool empty() const { return m_Size == 0; }
+  const Value* begin() const { return m_Items; }
+  const Value* end() const { return m_Items + m_Size; }
+  Value* begin() { return m_Items; }
+  Value* end() { return m_Items + m_Size; }
+  // Unchecked access.
+  const Value& operator[](size_t index) const { return m_Items[index]; }
+  Value& operator[](size_t index) { return m_Items[index]; }
   // Checked access: ArgumentOutOfRangeException for "index" outside the list.
   const Value& at(size_t index) const;
   Value& at(size_t index);
-  void Add(Value v) { m_Items.push_back(std::move(v)); }
+  void Add(Value v) {
+    if (m_Size == m_Capacity) Grow(m_Size + 1);
+    new (m_Items + m_Size) Value(std::move(v));
+    ++m_Size;
+  }
   void Insert(size_t index, Value v);
   void RemoveAt(size_t index);
-  void Clear() { m_Items.clear(); }
-  void Reserve(size_t n) { m_Items.reserve(n); }
-  std::vector<Value>& items() { return m_Items; }
-  const std::vector<Value>& items() const { return m_Items; }
+  void Clear();
+  void Reserve(size_t n) {
+    if (n > m_Capacity) Grow(n);
+  }
+  // The items in order, to read or change in place (not to add or remove).
+  std::span<Value> items() { return {m_Items, m_Size}; }
+  std::span<const Value> items() const { return {m_Items, m_Size}; }
 
  private:
   List() = default;
-  std::vector<Value> m_Items;
+  uint32_t DestroyInArena() override;
+  void Grow(size_t n);
+
+  // In a parsed document the items sit in the arena right behind the list; they move to a heap
+  // block of their own when the list outgrows them.
+  Value* m_Items = nullptr;
+  uint32_t m_Size = 0;
+  uint32_t m_Capacity = 0;
+  bool m_OwnsItems = true;
+  friend struct detail::ArenaBuild;
 };
 
 inline Value::Value(Ref<Dictionary> d) noexcept : m_Kind(ValueKind::Null), m_U(0) {

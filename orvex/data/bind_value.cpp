@@ -137,8 +137,7 @@ class FromLua {
  private:
   Orvex::Value ReadTable(int idx) {
     const void* self = lua_topointer(m_L, idx);
-    if (std::find(m_Path.begin(), m_Path.end(), self) != m_Path.end())
-      throw ArgError(m_Arg, "table contains itself");
+    if (std::find(m_Path.begin(), m_Path.end(), self) != m_Path.end()) throw ArgError(m_Arg, "table contains itself");
     if (static_cast<int>(m_Path.size()) >= kMaxDepth) throw ArgError(m_Arg, "table too deep");
     if (!lua_checkstack(m_L, 4)) throw ArgError(m_Arg, "table too deep");
     m_Path.push_back(self);
@@ -189,10 +188,7 @@ class FromLua {
 
   // Reads the value on top of the stack and pops it, also when reading throws.
   Orvex::Value ReadTop() {
-    struct Pop {
-      lua_State* L;
-      ~Pop() { lua_pop(L, 1); }
-    } pop{m_L};
+    StackRestore pop(m_L, lua_gettop(m_L) - 1);
     return Read(-1);
   }
 

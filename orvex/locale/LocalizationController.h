@@ -23,7 +23,9 @@ class Localization : public engine::Behaviour {
   std::shared_ptr<Orvex::UIAtlas> atlas;
 
   static void Describe(engine::Descriptor<Localization>& d) {
-    d.Field("language", &Localization::language).Field("font", &Localization::font).Field("atlas", &Localization::atlas);
+    d.Field("language", &Localization::language)
+        .Field("font", &Localization::font)
+        .Field("atlas", &Localization::atlas);
   }
 };
 

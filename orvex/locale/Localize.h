@@ -52,8 +52,7 @@ class Localize : public engine::Behaviour {
   void Awake() override {
     m_IsDirty = true;
     target = node()->template GetComponent<T>();
-    if (!m_Subscription)
-      m_Subscription = Locale::onInternalLocalized().Add([this] { OnAnnouncement(); });
+    if (!m_Subscription) m_Subscription = Locale::onInternalLocalized().Add([this] { OnAnnouncement(); });
   }
   void OnEnable() override {
     m_IsActive = true;

@@ -7,12 +7,12 @@
 #include "engine/core/Log.h"
 #include "orvex/data/bind_value.h"
 #include "orvex/locale/Language.h"
-#include "orvex/locale/LocalizationController.h"
 #include "orvex/locale/Locale.h"
+#include "orvex/locale/LocalizationController.h"
 #include "script/Call.h"
 #include "script/Error.h"
 #include "script/Log.h"
-#include "script/EventField.h"
+#include "script/engine/EventField.h"
 
 namespace Orvex {
 
@@ -87,7 +87,8 @@ engine::FormatArg ToFormatArg(const Value& v) {
 
 int GetTextBody(lua_State* L) {
   const int top = lua_gettop(L);
-  if (lua_type(L, 1) != LUA_TSTRING) throw script::ArgError(1, "string expected, got " + std::string(luaL_typename(L, 1)));
+  if (lua_type(L, 1) != LUA_TSTRING)
+    throw script::ArgError(1, "string expected, got " + std::string(luaL_typename(L, 1)));
   std::size_t n = 0;
   const char* k = lua_tolstring(L, 1, &n);
   const std::string_view key(k, n);
@@ -145,14 +146,10 @@ void BindLanguage(script::Binder& b) {
 
 void BindLocale(script::Binder& b) {
   b.StaticClass("Orvex.Locale")
-      .Function("Load",
-                [](std::optional<std::string> language, script::Params<std::string> paths) {
-                  Locale::Load(RequireLanguage(language), paths);
-                })
-      .Function("Load",
-                [](std::optional<std::string> language, std::vector<std::string> paths) {
-                  Locale::Load(RequireLanguage(language), paths);
-                })
+      .Function("Load", [](std::optional<std::string> language,
+                           script::Params<std::string> paths) { Locale::Load(RequireLanguage(language), paths); })
+      .Function("Load", [](std::optional<std::string> language,
+                           std::vector<std::string> paths) { Locale::Load(RequireLanguage(language), paths); })
       .Function("Set",
                 [](lua_State* L, std::optional<std::string> language, std::optional<script::Table>) {
                   const std::string code = RequireLanguage(language);
@@ -162,9 +159,8 @@ void BindLocale(script::Binder& b) {
       .StaticProperty(
           "language", [] { return Locale::language(); },
           [](std::optional<std::string> value) { Locale::set_language(std::move(value)); })
-      .StaticEvent("onLocalized", script::EventField(&Locale::onLocalized, [](script::Function fn) {
-                     return [fn] { CallLogged(fn); };
-                   }));
+      .StaticEvent("onLocalized", script::EventField(&Locale::onLocalized,
+                                                     [](script::Function fn) { return [fn] { CallLogged(fn); }; }));
 }
 
 void BindLocalizationController(script::Binder& b) {

@@ -1,24 +1,51 @@
 #include "orvex/net/Sock.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
 #include "engine/base/Utf.h"
+#include "engine/core/Player.h"
 #include "orvex/net/SockTicker.h"
 
 namespace Orvex {
 
 std::string Sock::Message::text() const { return engine::DecodeUtf8(std::span<const std::uint8_t>(data)); }
 
+namespace {
+// Every connection object, so that the teardown can close what scripts left open. Never
+// destroyed; connections are made and destroyed on the main thread.
+std::vector<Sock*>& LiveSocks() {
+  static auto* list = [] {
+    auto* made = new std::vector<Sock*>();
+    engine::Player::AddShutdownHook(engine::ShutdownStage::Framework, &Sock::CloseAll);
+    return made;
+  }();
+  return *list;
+}
+}  // namespace
+
 Sock::Sock() : m_Channel(std::make_shared<Channel>()) {
   m_Channel->spareBuffers.reserve(kSpareBuffers);
   m_Recycled.reserve(kSpareBuffers);
   m_Tick = SockTicker::Add([this] { OnTick(); });
+  LiveSocks().push_back(this);
 }
 
 Sock::~Sock() {
   m_Channel->destroyed.store(true);
   m_Tick.Reset();
+  std::erase(LiveSocks(), this);
+}
+
+void Sock::CloseAll() {
+  // A snapshot: closing may run code that makes or destroys connections.
+  const std::vector<Sock*> socks = LiveSocks();
+  for (Sock* sock : socks) {
+    if (std::find(LiveSocks().begin(), LiveSocks().end(), sock) == LiveSocks().end()) continue;
+    const ReadyState state = sock->readyState();
+    if (state == ReadyState::Connecting || state == ReadyState::Connected) sock->Close(false);
+  }
 }
 
 std::uint64_t Sock::BeginGeneration() {

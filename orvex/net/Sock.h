@@ -56,6 +56,8 @@ class Sock {
 
   // Closes the connection; with fireEvent a close event follows on a later frame.
   virtual void Close(bool fireEvent) = 0;
+  // Closes every open or opening connection, without events: part of the player's teardown.
+  static void CloseAll();
 
  protected:
   // What the main thread and the I/O thread share. Held by shared pointer so that completions

@@ -34,8 +34,9 @@ asio::io_context& IoContext() {
 }
 
 std::string& CaFileSetting() {
-  static std::string path;
-  return path;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* path = new std::string();
+  return *path;
 }
 
 // Would-block and in-progress are not failures of a completed operation.

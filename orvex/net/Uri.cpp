@@ -36,7 +36,15 @@ std::optional<Uri> Uri::TryParse(std::string_view text, std::string* error) {
   const std::size_t schemeEnd = text.find("://");
   if (schemeEnd == std::string_view::npos || schemeEnd == 0)
     return Fail(error, "Invalid URI: The format of the URI could not be determined.");
-  for (char c : text.substr(0, schemeEnd)) uri.scheme += ascii::Lower(c);
+  // A scheme is a letter, then letters, digits, "+", "-" or "."; anything else before the first
+  // "://" (blanks, a path) is not a URL of any scheme.
+  const std::string_view scheme = text.substr(0, schemeEnd);
+  const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!isAlpha(scheme.front())) return Fail(error, "Invalid URI: The URI scheme is not valid.");
+  for (char c : scheme)
+    if (!(isAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))
+      return Fail(error, "Invalid URI: The URI scheme is not valid.");
+  for (char c : scheme) uri.scheme += ascii::Lower(c);
 
   std::string_view rest = text.substr(schemeEnd + 3);
   const std::size_t authorityEnd = rest.find_first_of("/?#");

@@ -25,6 +25,21 @@ std::string Base64(const unsigned char* data, int size) {
   return out;
 }
 
+// The name of the first extension of a Sec-WebSocket-Extensions value ("name; param=1, other"), or
+// empty when the value lists none.
+std::string FirstExtensionName(std::string_view value) {
+  while (!value.empty()) {
+    const std::size_t comma = value.find(',');
+    std::string_view item = value.substr(0, comma);
+    item = item.substr(0, item.find(';'));
+    const std::string_view name = ascii::Trim(item);
+    if (!name.empty()) return std::string(name);
+    if (comma == std::string_view::npos) break;
+    value.remove_prefix(comma + 1);
+  }
+  return {};
+}
+
 }  // namespace
 
 WebSocket::WebSocket() = default;
@@ -88,21 +103,32 @@ void WebSocket::OnOpen() {
   HttpSock::OnOpen();
 }
 
-std::string WebSocket::HandshakeProblem() const {
-  const WebHeaderCollection& headers = responseHeaders();
-  if (statusCode() != 101)
-    return "WebSocket handshake failed: the server answered status " + std::to_string(statusCode()) + " instead of 101";
+std::string WebSocket::HandshakeProblem(int32_t status, const WebHeaderCollection& headers, std::string_view key,
+                                        const std::vector<std::string>& protocols) {
+  if (status != 101)
+    return "WebSocket handshake failed: the server answered status " + std::to_string(status) + " instead of 101";
   if (!InternalExtensionMethod::Contains(headers, HttpResponseHeader::Upgrade, "websocket"))
     return "WebSocket handshake failed: the answer has no \"Upgrade: websocket\"";
   if (!InternalExtensionMethod::Contains(headers, HttpResponseHeader::Connection, "upgrade"))
     return "WebSocket handshake failed: the answer's Connection header does not contain \"upgrade\"";
-  if (headers.Get(HttpResponseHeader::SecWebSocketAccept).value_or("") != AcceptKeyFor(m_Key))
+  if (headers.Get(HttpResponseHeader::SecWebSocketAccept).value_or("") != AcceptKeyFor(key))
     return "WebSocket handshake failed: Sec-WebSocket-Accept does not match the key";
   if (const std::optional<std::string> chosen = headers.Get(HttpResponseHeader::SecWebSocketProtocol)) {
-    if (std::find(m_Protocols.begin(), m_Protocols.end(), *chosen) == m_Protocols.end())
+    if (std::find(protocols.begin(), protocols.end(), *chosen) == protocols.end())
       return "WebSocket handshake failed: the server chose the sub-protocol \"" + *chosen + "\", which was not offered";
   }
+  // The client offers no extension, so the frames of any extension the server names could not be
+  // read: the connection fails.
+  if (const std::optional<std::string> named = headers.Get(HttpResponseHeader::SecWebSocketExtensions)) {
+    const std::string extension = FirstExtensionName(*named);
+    if (!extension.empty())
+      return "WebSocket handshake failed: the server named the extension \"" + extension + "\", which was not offered";
+  }
   return {};
+}
+
+std::string WebSocket::HandshakeProblem() const {
+  return HandshakeProblem(statusCode(), responseHeaders(), m_Key, m_Protocols);
 }
 
 void WebSocket::OnHeadersReceived() {

@@ -1,7 +1,8 @@
 #pragma once
 // The opening handshake of the WebSocket protocol and nothing more: sends the upgrade request,
 // records the response's status and headers and checks that the server accepted the upgrade.
-// Bytes that follow the response headers are discarded.
+// Bytes that follow the response headers are discarded. No extension is offered, so an answer that
+// names one fails the connection.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ class WebSocket : public HttpSock {
   static std::string CreateBase64Key();
   // Base64(SHA-1(key + the protocol's GUID)): what the server must answer in Sec-WebSocket-Accept.
   static std::string AcceptKeyFor(std::string_view key);
+
+  // Why an answer of `status` with `headers` does not complete the handshake of a request sent
+  // with `key` offering `protocols` (and no extension), or empty when it does.
+  static std::string HandshakeProblem(int32_t status, const WebHeaderCollection& headers, std::string_view key,
+                                      const std::vector<std::string>& protocols);
 
  protected:
   void OnOpen() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -10,10 +11,16 @@
 
 namespace Orvex {
 
+class Scheduler;
+
 // A parameterless callback with identity, which is what the scheduler's callback map needs:
 // copies of one Action are equal, and Actions made with Of(object, &T::Method) are equal whenever
 // they name the same method of the same object, as a bound delegate is. The script binding hands
 // out one Action per script function.
+//
+// Actions belong to the main thread, as the scheduler that runs them does: copies share one block
+// whose count changes without atomic operations. The block also holds the scheduler's task for
+// the callback, so finding the task of a plain callback needs no table.
 class Action {
  public:
   Action() = default;
@@ -22,7 +29,37 @@ class Action {
   template <class F>
   requires(std::is_invocable_r_v<void, F&> && !std::is_same_v<std::decay_t<F>, Action> &&
            !std::is_same_v<std::decay_t<F>, std::nullptr_t>) Action(F&& f)
-      : m_Fn(std::make_shared<const std::function<void()>>(std::forward<F>(f))) {}
+      : m_Block(new Block(std::forward<F>(f))) {}
+
+  Action(const Action& o) : m_Block(o.m_Block), m_Key(o.m_Key), m_Keyed(o.m_Keyed) {
+    if (m_Block) ++m_Block->refs;
+  }
+  Action(Action&& o) noexcept
+      : m_Block(std::exchange(o.m_Block, nullptr)), m_Key(o.m_Key), m_Keyed(std::exchange(o.m_Keyed, false)) {}
+  Action& operator=(const Action& o) {
+    if (o.m_Block) ++o.m_Block->refs;
+    Drop();
+    m_Block = o.m_Block;
+    m_Key = o.m_Key;
+    m_Keyed = o.m_Keyed;
+    return *this;
+  }
+  Action& operator=(Action&& o) noexcept {
+    if (this != &o) {
+      Drop();
+      m_Block = std::exchange(o.m_Block, nullptr);
+      m_Key = o.m_Key;
+      m_Keyed = std::exchange(o.m_Keyed, false);
+    }
+    return *this;
+  }
+  Action& operator=(std::nullptr_t) {
+    Drop();
+    m_Block = nullptr;
+    m_Keyed = false;
+    return *this;
+  }
+  ~Action() { Drop(); }
 
   // The method of an object; equal to every other Action of the same object and method.
   template <class T, class R>
@@ -40,21 +77,37 @@ class Action {
     return a;
   }
 
-  void operator()() const { (*m_Fn)(); }
-  explicit operator bool() const { return m_Fn != nullptr; }
+  void operator()() const { m_Block->fn(); }
+  explicit operator bool() const { return m_Block != nullptr; }
+  // Keyed Actions are equal by their key; others by their shared block.
+  bool keyed() const { return m_Keyed; }
   friend bool operator==(const Action& l, const Action& r) {
     if (l.m_Keyed || r.m_Keyed) return l.m_Keyed == r.m_Keyed && l.m_Key == r.m_Key;
-    return l.m_Fn == r.m_Fn;
+    return l.m_Block == r.m_Block;
   }
   std::size_t hash() const {
-    if (!m_Keyed) return std::hash<const void*>{}(m_Fn.get());
+    if (!m_Keyed) return std::hash<const void*>{}(m_Block);
     std::size_t h = std::hash<const void*>{}(m_Key.target);
     for (auto m : m_Key.method) h = h * 1099511628211ull ^ std::hash<std::uintptr_t>{}(m);
     return h;
   }
 
  private:
-  std::shared_ptr<const std::function<void()>> m_Fn;
+  friend class Scheduler;
+  friend struct SchedulerState;
+  struct Block {
+    template <class F>
+    explicit Block(F&& f) : fn(std::forward<F>(f)) {}
+    std::function<void()> fn;
+    uint32_t refs = 1;
+    // The scheduler's task registered for this callback (plain Actions only), or none.
+    void* task = nullptr;
+  };
+  void Drop() {
+    if (m_Block && --m_Block->refs == 0) delete m_Block;
+  }
+
+  Block* m_Block = nullptr;
   engine::CallbackKey m_Key;
   bool m_Keyed = false;
 };

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/base/Exception.h"
+#include "engine/core/Player.h"
 #include "engine/core/Time.h"
 
 namespace Orvex {
@@ -49,65 +50,76 @@ class TaskQueue {
   std::size_t m_Count = 0;
 };
 
-// Binary min-heap by task order; every move writes the task's position.
+// Binary min-heap by task order; every move writes the task's position. Each entry carries the
+// task's due time and id, so ordering reads the heap's own array and never the tasks.
 class TaskHeap {
  public:
-  std::vector<Task*> list;
+  struct Entry {
+    float time;
+    int32_t id;
+    Task* task;
+    bool operator<(const Entry& r) const { return time < r.time || (time == r.time && id < r.id); }
+  };
+  std::vector<Entry> list;
 
   bool empty() const { return list.empty(); }
-  Task* front() const { return list.front(); }
+  Task* front() const { return list.front().task; }
+  std::size_t size() const { return list.size(); }
+  Task* at(std::size_t i) const { return list[i].task; }
 
   void Insert(Task* task) {
-    list.push_back(nullptr);
-    SiftUp(static_cast<int32_t>(list.size() - 1), task);
+    list.push_back({});
+    SiftUp(static_cast<int32_t>(list.size() - 1), {task->time, task->id, task});
   }
 
   // Restores the order below i after the task at i became later.
   void Resort(int32_t i) {
     if (i < 0 || i >= static_cast<int32_t>(list.size())) return;
-    SiftDown(i, list[i]);
+    Entry e = list[i];
+    e.time = e.task->time;
+    SiftDown(i, e);
   }
 
   void RemoveAt(int32_t i) {
     const auto n = static_cast<int32_t>(list.size());
     if (i < 0 || i >= n) return;
-    list[i]->position = -1;
-    Task* moved = list.back();
+    list[i].task->position = -1;
+    const Entry moved = list.back();
     list.pop_back();
     if (i == n - 1) return;
     SiftDown(i, moved);
-    if (moved->position == i) SiftUp(i, moved);
+    if (moved.task->position == i) SiftUp(i, moved);
   }
 
   void clear() {
-    for (Task* t : list) t->position = -1;
+    for (const Entry& e : list) e.task->position = -1;
     list.clear();
   }
 
  private:
-  void Place(int32_t i, Task* task) {
-    task->position = i;
-    list[i] = task;
+  void Place(int32_t i, const Entry& e) {
+    e.task->position = i;
+    list[i] = e;
   }
-  void SiftUp(int32_t i, Task* task) {
+  void SiftUp(int32_t i, const Entry& e) {
     while (i > 0) {
       const int32_t parent = (i - 1) / 2;
-      if (*list[parent] < *task) break;
+      if (list[parent] < e) break;
       Place(i, list[parent]);
       i = parent;
     }
-    Place(i, task);
+    Place(i, e);
   }
-  void SiftDown(int32_t i, Task* task) {
+  void SiftDown(int32_t i, const Entry& e) {
     const auto n = static_cast<int32_t>(list.size());
     while (2 * i + 1 < n) {
       int32_t child = 2 * i + 1;
-      if (child + 1 < n && *list[child] > *list[child + 1]) ++child;
-      if (*task < *list[child]) break;
+      if (child + 1 < n && list[child + 1] < list[child]) ++child;
+      if (e < list[child]) break;
       Place(i, list[child]);
       i = child;
     }
-    Place(i, task);
+    Place(i, e);
   }
 };
 
@@ -183,6 +195,18 @@ class TaskTable {
     if (m_Slots.size() > kMinSize && m_Count * 8 < m_Slots.size()) Rehash(m_Slots.size() / 2);
   }
 
+  void swap(TaskTable& o) noexcept {
+    m_Slots.swap(o.m_Slots);
+    std::swap(m_Mask, o.m_Mask);
+    std::swap(m_Shift, o.m_Shift);
+    std::swap(m_Count, o.m_Count);
+  }
+  template <class F>
+  void ForEach(F&& f) const {
+    for (Task* t : m_Slots)
+      if (t) f(t);
+  }
+
   void clear() {
     if (m_Count == 0) return;
     m_Count = 0;
@@ -224,6 +248,84 @@ class TaskTable {
 std::size_t IdHash(int32_t id) { return static_cast<uint32_t>(id); }
 std::size_t TaskIdHash(const Task& task) { return IdHash(task.id); }
 
+// Registered tasks by id. Ids are handed out one after another, so the live ones mostly fit a
+// window that a ring indexed by the id's low bits holds directly; an id whose slot is taken by a
+// long-lived task goes to a hash table beside it, and the ring doubles when that fills up.
+class TaskIds {
+ public:
+  std::size_t size() const { return m_Count; }
+
+  Task* Find(int32_t id) const {
+    Task* t = m_Ring[static_cast<uint32_t>(id) & m_Mask];
+    if (t && t->id == id) return t;
+    if (m_Overflow.size() == 0) return nullptr;
+    return m_Overflow.Find(IdHash(id), [id](const Task& x) { return x.id == id; });
+  }
+
+  // Adds the task unless a task with its id is registered (an id still in use after the counter
+  // wrapped keeps its task); false then.
+  bool Insert(Task* task) {
+    const int32_t id = task->id;
+    Task*& slot = m_Ring[static_cast<uint32_t>(id) & m_Mask];
+    if (slot && slot->id == id) return false;
+    if (m_Overflow.size() != 0 && m_Overflow.Find(IdHash(id), [id](const Task& x) { return x.id == id; })) return false;
+    if (!slot) {
+      slot = task;
+    } else {
+      m_Overflow.Insert(task, [](const Task&) { return false; });
+      if (m_Overflow.size() * 4 > m_Ring.size() && m_Ring.size() < kMaxRing) Grow();
+    }
+    ++m_Count;
+    return true;
+  }
+
+  // Takes out this very task, if it is registered.
+  bool Erase(const Task& task) {
+    Task*& slot = m_Ring[static_cast<uint32_t>(task.id) & m_Mask];
+    if (slot == &task) {
+      slot = nullptr;
+    } else if (m_Overflow.size() == 0 || !m_Overflow.Erase(task)) {
+      return false;
+    }
+    --m_Count;
+    return true;
+  }
+
+  void clear() {
+    std::fill(m_Ring.begin(), m_Ring.end(), nullptr);
+    m_Overflow.clear();
+    m_Count = 0;
+  }
+
+ private:
+  static constexpr std::size_t kMinRing = 1024, kMaxRing = std::size_t{1} << 16;
+  void Grow() {
+    std::vector<Task*> all;
+    all.reserve(m_Count);
+    for (Task* t : m_Ring)
+      if (t) all.push_back(t);
+    // The table's tasks, found through their ids' slots of a larger ring.
+    std::vector<Task*> ring(m_Ring.size() * 2, nullptr);
+    m_Ring.swap(ring);
+    m_Mask = m_Ring.size() - 1;
+    TaskTable<&TaskIdHash> overflow;
+    overflow.swap(m_Overflow);
+    overflow.ForEach([&all](Task* t) { all.push_back(t); });
+    for (Task* t : all) {
+      Task*& slot = m_Ring[static_cast<uint32_t>(t->id) & m_Mask];
+      if (!slot)
+        slot = t;
+      else
+        m_Overflow.Insert(t, [](const Task&) { return false; });
+    }
+  }
+
+  std::vector<Task*> m_Ring = std::vector<Task*>(kMinRing, nullptr);
+  std::size_t m_Mask = kMinRing - 1;
+  TaskTable<&TaskIdHash> m_Overflow;
+  std::size_t m_Count = 0;
+};
+
 float EngineGameTime();
 float EngineRealTime();
 
@@ -244,7 +346,9 @@ struct SchedulerState {
   TaskHeap m_TaskList;
   TaskHeap m_TaskUnscaledList;
   TaskQueue m_TaskUpdateList;
-  TaskTable<&TaskIdHash> m_TaskIdMap;
+  TaskIds m_TaskIdMap;
+  // Tasks of keyed callbacks (object methods, explicit identities) by the callback; a plain
+  // callback's block holds its task itself.
   TaskTable<&SchedulerState::TaskActionHash> m_TaskActionMap;
   ObjectPool<std::shared_ptr<Scheduler::Proxy>> m_ProxyPool{
       [] { return std::shared_ptr<Scheduler::Proxy>(new Scheduler::Proxy()); }};
@@ -279,41 +383,48 @@ struct SchedulerState {
   // (only in a step nested in a callback) is left out of the pool, so it is never reused under it.
   void ReleaseTask(Task* task) {
     if (task->m_InPool || task->m_Runs > 0) return;
+    Unbind(*task);
     task->action = nullptr;
     task->destroyed = true;
     task->m_InPool = true;
     m_FreeTasks.push_back(task);
   }
 
-  std::size_t FindIdSlot(int32_t id) const {
-    return m_TaskIdMap.FindSlot(IdHash(id), [id](const Task& t) { return t.id == id; });
-  }
-  Task* FindId(int32_t id) const {
-    const std::size_t slot = FindIdSlot(id);
-    return slot == m_TaskIdMap.npos ? nullptr : m_TaskIdMap.at(slot);
-  }
+  Task* FindId(int32_t id) const { return m_TaskIdMap.Find(id); }
   static auto SameAction(const Action& action, std::size_t hash) {
     return [&action, hash](const Task& t) { return t.m_ActionHash == hash && t.action == action; };
   }
-  Task* FindAction(const Action& action, std::size_t hash) const {
+  Task* FindAction(const Action& action) const {
+    if (!action.keyed()) return action.m_Block ? static_cast<Task*>(action.m_Block->task) : nullptr;
+    if (m_TaskActionMap.size() == 0) return nullptr;
+    const std::size_t hash = action.hash();
     return m_TaskActionMap.Find(hash, SameAction(action, hash));
   }
-  Task* FindAction(const Action& action) const { return FindAction(action, action.hash()); }
+  // The plain callback's block forgets the task.
+  static void Unbind(Task& task) {
+    Action::Block* block = task.action.m_Block;
+    if (block && !task.action.keyed() && block->task == &task) block->task = nullptr;
+  }
 
   TaskHeap& HeapOf(const Task& task) { return task.ignoreTimeScale ? m_TaskUnscaledList : m_TaskList; }
 
   // The caller has made sure no task has this callback.
-  void Register(Task* task, std::size_t actionHash) {
-    // An id still in use after the counter wrapped keeps its task.
-    const int32_t id = task->id;
-    m_TaskIdMap.Insert(task, [id](const Task& t) { return t.id == id; });
-    task->m_ActionHash = actionHash;
-    m_TaskActionMap.Insert(task, [](const Task&) { return false; });
+  void Register(Task* task) {
+    m_TaskIdMap.Insert(task);
+    if (task->action.keyed()) {
+      task->m_ActionHash = task->action.hash();
+      m_TaskActionMap.Insert(task, [](const Task&) { return false; });
+    } else {
+      task->action.m_Block->task = task;
+    }
   }
 
   void Unregister(Task& task) {
     m_TaskIdMap.Erase(task);
-    m_TaskActionMap.Erase(task);
+    if (task.action.keyed())
+      m_TaskActionMap.Erase(task);
+    else
+      Unbind(task);
   }
 
   // Counts down a run before it happens; the last allowed run unregisters the task.
@@ -328,13 +439,6 @@ struct SchedulerState {
 
   void Remove(Task* task) {
     Unregister(*task);
-    Drop(task);
-  }
-  // Removes the task found in the id table at that slot.
-  void RemoveIdSlot(std::size_t idSlot) {
-    Task* task = m_TaskIdMap.at(idSlot);
-    m_TaskIdMap.EraseAt(idSlot);
-    m_TaskActionMap.Erase(*task);
     Drop(task);
   }
   // The rest of a removal, once the task is unregistered.
@@ -364,6 +468,8 @@ SchedulerState* g_State = nullptr;
 SchedulerState& MakeState() {
   // Never destroyed: proxies and behaviours may still remove tasks while the process exits.
   g_State = new SchedulerState();
+  // The teardown drops every task (and the script callbacks they hold) before the Lua state closes.
+  engine::Player::AddShutdownHook(engine::ShutdownStage::Framework, &Scheduler::RemoveAll);
   // Set first, so the hook can use the scheduler.
   if (g_FirstUseHook) g_FirstUseHook();
   return *g_State;
@@ -471,8 +577,7 @@ void SchedulerState::ProcessHeap(TaskHeap& heap, float now) {
 int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale) {
   if (!action) throw engine::ArgumentNullException("action");
   auto& s = S();
-  const std::size_t hash = action.hash();
-  if (Task* existing = s.FindAction(action, hash)) return existing->id;
+  if (Task* existing = s.FindAction(action)) return existing->id;
   Task* task = s.GetTask();
   task->action = action;
   task->interval = interval;
@@ -488,7 +593,7 @@ int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat
     task->time = 0;
     s.m_TaskUpdateList.push(task);
   }
-  s.Register(task, hash);
+  s.Register(task);
   return task->id;
 }
 
@@ -522,9 +627,9 @@ bool Scheduler::Remove(int32_t& taskId) {
 
 bool Scheduler::RemoveId(int32_t taskId) {
   auto& s = S();
-  const std::size_t slot = s.FindIdSlot(taskId);
-  if (slot == s.m_TaskIdMap.npos) return false;
-  s.RemoveIdSlot(slot);
+  Task* task = s.FindId(taskId);
+  if (!task) return false;
+  s.Remove(task);
   return true;
 }
 
@@ -545,6 +650,7 @@ void Scheduler::RemoveAll() {
   for (std::size_t i = s.m_TasksMade; i-- > 0;) {
     Task* task = &s.m_TaskChunks[i / SchedulerState::kChunk][i % SchedulerState::kChunk];
     task->m_InPool = false;
+    SchedulerState::Unbind(*task);
     if (task->m_Runs > 0)
       task->destroyed = true;  // its step drops it after the run
     else
@@ -554,8 +660,8 @@ void Scheduler::RemoveAll() {
     if (heap->empty()) continue;
     // The running task stays, alone, so the step that runs it can finish its bookkeeping.
     Task* keep = nullptr;
-    if (running && running->position >= 0 && running->position < static_cast<int32_t>(heap->list.size()) &&
-        heap->list[running->position] == running)
+    if (running && running->position >= 0 && running->position < static_cast<int32_t>(heap->size()) &&
+        heap->at(static_cast<std::size_t>(running->position)) == running)
       keep = running;
     heap->clear();
     if (keep) heap->Insert(keep);

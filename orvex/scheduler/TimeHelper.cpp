@@ -24,8 +24,9 @@ struct State {
 };
 
 State& S() {
-  static State state;
-  return state;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* state = new State();
+  return *state;
 }
 
 }  // namespace

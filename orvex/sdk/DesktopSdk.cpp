@@ -31,8 +31,9 @@ struct StandIn {
 };
 
 StandIn& standIn() {
-  static StandIn s;
-  return s;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* s = new StandIn();
+  return *s;
 }
 
 std::string ClassName(const std::string& key) {

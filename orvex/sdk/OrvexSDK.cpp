@@ -30,8 +30,9 @@ struct Handles {
 };
 
 Events& events() {
-  static Events e;
-  return e;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* e = new Events();
+  return *e;
 }
 
 Handles g_Handles;

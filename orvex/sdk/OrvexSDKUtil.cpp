@@ -23,8 +23,9 @@ struct State {
 std::recursive_mutex g_Mutex;
 
 State& state() {
-  static State s;
-  return s;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* s = new State();
+  return *s;
 }
 
 // Forwarding an error makes a native call, which may itself log an error; the guard keeps the

@@ -5,8 +5,8 @@
 #include "orvex/data/bind_value.h"
 #include "orvex/sdk/OrvexSDK.h"
 #include "orvex/sdk/OrvexSDKUtil.h"
-#include "script/EventField.h"
 #include "script/Script.h"
+#include "script/engine/EventField.h"
 
 namespace Orvex::External {
 
@@ -89,9 +89,7 @@ void BindOrvexSDK(script::Binder& b) {
       .StaticEvent("onLoginSuccess", script::EventField(&OrvexSDK::onLoginSuccess))
       .StaticEvent("onReceiveUnhandledMessage",
                    script::EventField(&OrvexSDK::onReceiveUnhandledMessage, [](script::Function fn) {
-                     return [fn](const std::string& op, const Orvex::Value& data) {
-                       fn.Call(op, data);
-                     };
+                     return [fn](const std::string& op, const Orvex::Value& data) { fn.Call(op, data); };
                    }));
 }
 

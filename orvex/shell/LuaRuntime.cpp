@@ -47,8 +47,9 @@ struct State {
 };
 
 State& S() {
-  static State state;
-  return state;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* state = new State();
+  return *state;
 }
 
 void Report(const std::string& message) {

@@ -23,8 +23,9 @@ namespace Orvex {
 namespace {
 
 Main::EventReporter& Reporter() {
-  static Main::EventReporter reporter;
-  return reporter;
+  // Never destroyed: what is released during exit may still reach it.
+  static auto* reporter = new Main::EventReporter();
+  return *reporter;
 }
 
 void TraceEventOnce(const std::string& event, const std::string& params) {

@@ -165,15 +165,17 @@ void OrvexLua::Run(const std::string& main, Callback onPreload, Progress onProgr
 script::Table OrvexLua::CreateInstance(const script::Table& t) {
   lua_State* L = G();
   if (!L) throw script::ScriptError("the Lua state does not exist yet");
-  const int top = lua_gettop(L);
-  struct Restore {
-    lua_State* L;
-    int top;
-    ~Restore() { lua_settop(L, top); }
-  } restore{L, top};
+  script::StackRestore restore(L);
   t.Push(L);
   script::CallOrThrow(L, 0, 1);
   return script::Table::FromStack(L, -1);
+}
+
+void OrvexLua::Close() {
+  auto& s = S();
+  if (s.registrationTick) Scheduler::Remove(s.registrationTick);
+  s.m_LuaSvr.reset();
+  s.G = nullptr;
 }
 
 void OrvexLua::Reload() {

@@ -74,6 +74,10 @@ class OrvexLua {
   // The engine's version string, set as __ENGINE_VERSION.
   static std::string engineVersion();
 
+  // Closes the Lua state: the last step of the process's teardown, after the player's shutdown
+  // has emptied every registry. Handles still held afterwards stop touching the state.
+  static void Close();
+
  private:
   static void Reload();
   static void EnsureInitialised();
@@ -83,12 +87,7 @@ template <class R, class... A>
 R OrvexLua::CallMethod(const script::Table& t, const std::string& name, const A&... args) {
   lua_State* L = G();
   if (!L) throw script::ScriptError("the Lua state does not exist yet");
-  const int top = lua_gettop(L);
-  struct Restore {
-    lua_State* L;
-    int top;
-    ~Restore() { lua_settop(L, top); }
-  } restore{L, top};
+  script::StackRestore restore(L);
   t.PushField(name);
   (script::Push(L, args), ...);
   constexpr int n = script::ResultCount<R>();

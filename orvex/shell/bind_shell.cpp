@@ -4,9 +4,9 @@
 #include "engine/ui/Graphic.h"
 #include "orvex/shell/LuaDataBridge.h"
 #include "orvex/shell/OrvexHelper.h"
-#include "script/EventField.h"
-#include "script/Routine.h"
 #include "script/Script.h"
+#include "script/engine/EventField.h"
+#include "script/engine/Routine.h"
 
 namespace Orvex {
 

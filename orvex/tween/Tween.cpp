@@ -1,6 +1,7 @@
 #include "orvex/tween/Tween.h"
 
 #include "engine/base/Exception.h"
+#include "engine/core/Player.h"
 #include "orvex/tween/Sequence.h"
 #include "orvex/tween/Tweener.h"
 #include "tween/lib/Sequence.h"
@@ -8,14 +9,31 @@
 
 namespace Orvex::Tweening {
 
+// Never destroyed, like the library's tweens they wrap; the player's teardown idles them.
 std::unordered_map<std::type_index, std::vector<Tween*>>& Tween::m_TweenPool() {
-  static std::unordered_map<std::type_index, std::vector<Tween*>> pool;
-  return pool;
+  static auto* pool = [] {
+    auto* made = new std::unordered_map<std::type_index, std::vector<Tween*>>();
+    engine::Player::AddShutdownHook(engine::ShutdownStage::Framework, &Tween::Shutdown);
+    return made;
+  }();
+  return *pool;
 }
 
 std::vector<std::unique_ptr<Tween>>& Tween::AllWrappers() {
-  static std::vector<std::unique_ptr<Tween>> all;
-  return all;
+  static auto* all = new std::vector<std::unique_ptr<Tween>>();
+  return *all;
+}
+
+void Tween::Shutdown() {
+  // Every wrapper lets go of its tween (the library frees it next, without callbacks) and of the
+  // script's callbacks while the Lua state is still open, and is idle again.
+  auto& pool = m_TweenPool();
+  for (auto& [type, stack] : pool) stack.clear();
+  for (const auto& wrapper : AllWrappers()) {
+    wrapper->m_InnerTween = nullptr;
+    wrapper->m_OnKill = nullptr;
+    pool[std::type_index(typeid(*wrapper))].push_back(wrapper.get());
+  }
 }
 
 void Tween::Release(Tween* t) {

@@ -48,6 +48,9 @@ class Tween {
     return it == pool.end() ? 0 : it->second.size();
   }
 
+  // The teardown of the process: every wrapper idle, holding no tween and no callback.
+  static void Shutdown();
+
   // Takes over the library tween's kill callback and wraps the tween.
   void Init(tween::Tween* tween);
   // The wrapped tween while it lives, else null.

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "script/Annotations.h"
-#include "script/Platform.h"
 #include "script/Script.h"
+#include "script/engine/Platform.h"
 #include "tests/script/TestClasses.h"
 
 namespace {

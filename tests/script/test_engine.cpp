@@ -8,9 +8,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
-#include "script/EngineClasses.h"
-#include "script/Platform.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
+#include "script/engine/Platform.h"
 
 namespace {
 

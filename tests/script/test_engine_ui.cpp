@@ -7,9 +7,9 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "script/EngineClasses.h"
-#include "script/Platform.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
+#include "script/engine/Platform.h"
 
 namespace {
 

@@ -58,6 +58,16 @@ TEST_F(Server, RequireDofileAndLoadfileGoThroughTheHook) {
   )")) << logged;
 }
 
+TEST_F(Server, NoCLibraryCanBeLoaded) {
+  for (const char* check : {
+           "assert(package.loadlib == nil)",
+           "assert(package.cpath == nil)",
+           "assert(#package.searchers == 2 and package.searchers[3] == nil)",
+           "local ok, err = pcall(require, 'lpeg') assert(not ok and err == 'Can\\'t find lpeg.lua', err)",
+       })
+    EXPECT_TRUE(Run(check)) << check << "\n" << logged;
+}
+
 TEST_F(Server, DoFilePropagatesFailures) {
   try {
     server.doFile("Missing.Module");

@@ -7,6 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ clang ccache pkg-config
   liblua5.3-dev zlib1g-dev liblzma-dev libssl-dev libzip-dev libpugixml-dev
   libasio-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libfreetype-dev libpng-dev libjpeg62-turbo-dev
   python3 python3-websockets openssl
   rapidjson-dev nlohmann-json3-dev libtweeny-dev libprotobuf-dev protobuf-compiler
   lua5.3 lua-check libuv1-dev

@@ -45,8 +45,9 @@ struct Arena {
 };
 
 Arena& TheArena() {
-  static Arena arena;
-  return arena;
+  // Never destroyed: a tween freed at any point of the exit still has somewhere to go back to.
+  static Arena* arena = new Arena;
+  return *arena;
 }
 
 std::size_t RoundUp(std::size_t size) { return (size + kGrain - 1) / kGrain * kGrain; }

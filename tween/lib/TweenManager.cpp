@@ -2,28 +2,40 @@
 
 #include <algorithm>
 
+#include "engine/core/Player.h"
 #include "tween/lib/FrameHooks.h"
 
 namespace tween {
 
 TweenManager::TweenManager() { m_Active.reserve(256); }
 
-TweenManager::~TweenManager() {
+TweenManager::~TweenManager() { Shutdown(); }
+
+void TweenManager::Shutdown() {
   // Callbacks are not run here: what they refer to may already be gone.
   // Nested tweens go with their sequence; look them all up before freeing anything.
   std::vector<Tween*> roots;
   for (Tween* t : m_Active)
     if (!t->m_Parent) roots.push_back(t);
+  m_Active.clear();
+  m_Dead.clear();
   for (Tween* t : roots) Destroy(t);
-  for (auto& pool : m_Pools)
+  for (auto& pool : m_Pools) {
     for (Tween* t : pool) Destroy(t);
+    pool.clear();
+  }
+  m_Dirty = false;
+  RestoreDefaults();
 }
 
 TweenManager& TweenManager::Instance() {
+  // Never destroyed: its tweens live in the block arena, which a static destructor could free
+  // first. The player's teardown empties it instead.
   static TweenManager& instance = []() -> TweenManager& {
-    static TweenManager made;
-    AttachToPlayer(made);
-    return made;
+    auto* made = new TweenManager();
+    AttachToPlayer(*made);
+    engine::Player::AddShutdownHook(engine::ShutdownStage::Libraries, [made] { made->Shutdown(); });
+    return *made;
   }();
   return instance;
 }

@@ -103,6 +103,10 @@ class TweenManager {
   // frees the pooled tweens.
   void Clear(bool destroy = false);
 
+  // Frees every tween, live or pooled, without running callbacks, and restores the settings: the
+  // process's teardown (and the destructor of a manager of one's own). Not from inside a tween.
+  void Shutdown();
+
   // Idle tweens kept for reuse.
   size_t PooledCount() const;
 

@@ -10,7 +10,7 @@
 #include "orvex/ui/controls/UIRendererSprite.h"
 #include "orvex/ui/controls/UIToggleButton.h"
 #include "orvex/ui/controls/UIVirtualAtlas.h"
-#include "script/EngineEvents.h"
+#include "script/engine/EngineEvents.h"
 #include "script/Script.h"
 
 namespace Orvex {

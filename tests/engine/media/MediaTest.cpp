@@ -235,6 +235,33 @@ TEST_F(Media, CharacterRuntimeLoopsOneMotion) {
       InvalidDataException);
 }
 
+TEST_F(Media, CharacterModelCountsOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* json;
+    int textures;  // -1: refused with the key named
+  };
+  const Case cases[] = {{R"({"textureCount": 64})", 64},
+                        {R"({"textureCount": 65})", -1},
+                        {R"({"textureCount": 9999999921})", -1},
+                        {R"({"textureCount": 1e300})", -1},
+                        {R"({"textureCount": -1})", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const std::string_view json = c.json;
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(json.data()), json.size());
+    if (c.textures >= 0) {
+      EXPECT_EQ(CharacterModel2D::loadModel(bytes, "m.json")->textures().size(), static_cast<std::size_t>(c.textures));
+      continue;
+    }
+    try {
+      CharacterModel2D::loadModel(bytes, "m.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const InvalidDataException& e) {
+      EXPECT_NE(e.message().find("m.json: \"textureCount\""), std::string::npos) << e.message();
+    }
+  }
+}
+
 TEST_F(Media, MediaComponentsComeFromTemplatesAndSurviveCloning) {
   auto tmpl = TemplateReader::ReadTemplate(R"({
     "name": "Fx",

@@ -2,6 +2,7 @@
 
 #include "UiWorld.h"
 #include "engine/base/Exception.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -307,6 +308,51 @@ TEST(InputScriptTest, ParsesEveryCommandAndRejectsBadLines) {
     }
   }
   EXPECT_THROW(InputScript::Load("/nonexistent/input.txt"), FileNotFoundException);
+
+  // Editors that save UTF-8 with a byte-order mark: the mark is not part of the first line.
+  const InputScript marked = InputScript::Parse(
+      "\xEF\xBB\xBF"
+      "2 back\n");
+  ASSERT_EQ(marked.EventsAt(2).size(), 1u);
+  EXPECT_EQ(marked.EventsAt(2)[0].kind, ScriptedInput::Kind::BackKey);
+}
+
+}  // namespace
+
+namespace {
+
+// Pointer input that reaches nothing says so, once, naming what is missing.
+TEST_F(EventSystemTest, PointerInputThatReachesNothingWarnsOnce) {
+  struct Case {
+    const char* missing;
+    std::function<void()> remove;
+    const char* warning;
+  };
+  const std::vector<Case> cases = {
+      {"event system", [this] { Object::DestroyImmediate(esNode); },
+       "Pointer input reaches nothing: the scene has no EventSystem"},
+      {"raycaster", [this] { Object::DestroyImmediate(raycaster); },
+       "Pointer input reaches nothing: the Canvas \"Canvas\" has no GraphicRaycaster"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    AddImage("Target", nullptr, 0, 0, 100, 100);
+    c.remove();
+    std::vector<std::string> warnings;
+    auto token = engine::Log::AddListener([&](const std::string& text, const std::string&, LogType type) {
+      if (type == LogType::Warning) warnings.push_back(text);
+    });
+    for (int frame = 0; frame < 3; ++frame) {
+      PointerEvent e;
+      e.phase = frame % 2 ? PointerPhase::Up : PointerPhase::Down;
+      e.position = {50, 50};
+      Input::QueuePointer(e);
+      Player::Step(1.0f / 60);
+    }
+    engine::Log::RemoveListener(token);
+    EXPECT_THAT(warnings, ElementsAre(c.warning)) << c.missing;
+  }
 }
 
 }  // namespace

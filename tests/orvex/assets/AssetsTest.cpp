@@ -44,6 +44,9 @@ TEST_F(AssetsTest, PathsGetTheDefaultExtensionAndAliasesResolve) {
   EXPECT_EQ(marker->path, "UI/Views/Login.prefab");
   EXPECT_EQ(marker->hideFlags(), engine::HideFlags_HideInInspector);
   EXPECT_EQ(Assets::Load<Node>("UI/Views/Nothing"), nullptr);
+  // The extension is added before the alias lookup: "Start" is looked up as "Start.prefab", which
+  // the index does not list.
+  EXPECT_EQ(Assets::Load<Node>("Start"), nullptr);
 }
 
 TEST_F(AssetsTest, SameTypeHitsTheCacheAndAnotherTypeLoadsAgain) {

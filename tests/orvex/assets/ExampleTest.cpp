@@ -11,9 +11,9 @@
 #include "orvex/shell/LuaRuntime.h"
 #include "orvex/shell/OrvexHelper.h"
 #include "orvex/shell/OrvexLua.h"
-#include "script/EngineClasses.h"
 #include "script/Log.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
 #include "tests/orvex/assets/Support.h"
 #include "tools/pack/Packer.h"
 

@@ -7,9 +7,9 @@
 #include "orvex/assets/bind_assets.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/shell/OrvexHelper.h"
-#include "script/EngineClasses.h"
 #include "script/Log.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
 #include "tests/orvex/assets/Support.h"
 
 namespace assets_test {

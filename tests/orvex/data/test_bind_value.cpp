@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -15,8 +14,7 @@ using Orvex::ValueKind;
 class ValueScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    server.Register({"test",
-                     {[](script::Binder& b) {
+    server.Register({"test", {[](script::Binder& b) {
                        b.StaticClass("Test.Values")
                            .Function("Echo", [](const Value& v) { return v; })
                            .Function("Json", [](const Value& v) { return Orvex::JSON::Stringify(v); })

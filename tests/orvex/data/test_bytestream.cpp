@@ -259,6 +259,44 @@ TEST(ByteArray, PositionLengthAndGrowth) {
   EXPECT_EQ(u.position(), 0);
 }
 
+// Records where the bytes it was handed lie, so a test can see that they lie in the storage.
+class WatchingEncoding : public engine::Encoding {
+ public:
+  std::string name() const override { return "watching"; }
+  std::string GetString(std::span<const uint8_t> bytes) const override {
+    seen = bytes.data();
+    return engine::Encoding::UTF8().GetString(bytes);
+  }
+  std::vector<uint8_t> GetBytes(std::string_view text) const override {
+    return engine::Encoding::UTF8().GetBytes(text);
+  }
+  size_t GetByteCount(std::string_view text) const override { return text.size(); }
+  mutable const uint8_t* seen = nullptr;
+};
+
+TEST(ByteArray, EmptyReadsPastTheStorage) {
+  // A position past the storage (none at all, or past its end) with nothing to read: no pointer
+  // outside the storage is formed.
+  struct Case {
+    int32_t capacity;
+    int32_t position;
+  } cases[] = {{0, 5}, {0, 1 << 30}, {16, 17}, {256, 100000}};
+  for (auto& c : cases) {
+    ByteArray a(c.capacity);
+    a.set_position(c.position);
+    EXPECT_EQ(a.ReadUTFBytes(0), "") << c.capacity << " " << c.position;
+    WatchingEncoding watching;
+    watching.seen = reinterpret_cast<const uint8_t*>(&watching);
+    EXPECT_EQ(a.ReadMultiByte(0, &watching), "") << c.capacity << " " << c.position;
+    const uint8_t* storage = a.GetBuffer().data();
+    EXPECT_TRUE(watching.seen == nullptr ||
+                (watching.seen >= storage && watching.seen <= storage + a.GetBuffer().size()))
+        << c.capacity << " " << c.position;
+    EXPECT_EQ(a.position(), c.position);
+    ExpectFailure([&] { a.ReadUTFBytes(1); }, "System.OutOfMemoryException", "bytesAvailable");
+  }
+}
+
 TEST(ByteArray, MoveAndArrayToArrayCopies) {
   ByteArray a;
   Bytes src{1, 2, 3, 4, 5, 6};

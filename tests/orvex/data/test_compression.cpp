@@ -119,6 +119,12 @@ TEST(Compression, CorruptAndTruncatedInputFails) {
     for (size_t i = 20; i < corrupt.size(); i += 7) corrupt[i] ^= 0x5A;
     EXPECT_THROW(Compression::Uncompress(&corrupt, a), engine::InvalidDataException) << static_cast<int>(a);
   }
+  // Empty input is no stream in any of the formats.
+  const Bytes empty;
+  for (Algorithm a : {Algorithm::GZIP, Algorithm::ZLIB, Algorithm::LZMA}) {
+    EXPECT_THROW(Compression::Uncompress(&empty, a), engine::InvalidDataException) << static_cast<int>(a);
+    EXPECT_THROW(Compression::Uncompress(&x, 3, 0, a), engine::InvalidDataException) << static_cast<int>(a);
+  }
   Bytes notGzip = Text(100);
   EXPECT_THROW(Compression::Uncompress(&notGzip), engine::InvalidDataException);
   // LZMA headers: too short, a negative length other than -1, properties out of range.

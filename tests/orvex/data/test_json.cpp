@@ -1,11 +1,14 @@
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 
 #include "engine/base/Exception.h"
 #include "engine/base/NumberText.h"
+#include "orvex/data/DecimalToDouble.h"
 #include "orvex/data/JSON.h"
 
 using namespace Orvex;
@@ -128,6 +131,11 @@ TEST(JSONParse, Recovery) {
                  "b"})},
       {"[\"\\ud83d\\ude00\"]", MakeList({"\xF0\x9F\x98\x80"})},
       {"[\"\\ud83d\"]", MakeList({"\xED\xA0\xBD"})},  // a lone surrogate is kept
+      // A bad escape of a character outside the basic plane drops the backslash and the high
+      // surrogate; the low one and the rest of the value stay.
+      {"[\"\\\xF0\x9F\x98\x80\"]", MakeList({"\xED\xB8\x80"})},
+      {"[\"a\\\xF0\x9F\x98\x80z\", 2]", MakeList({"a\xED\xB8\x80z", 2})},
+      {"{\"k\\\xF0\x9F\x98\x80\":1}", MakeDict({{"k\xED\xB8\x80", 1}})},
       {"[true,false,null]", MakeList({true, false, null})},
       {"{\"a\":[{}]} trailing", MakeDict({{"a", MakeList({MakeDict({})})}})},
       {"\"tab\there\"", Value("tab\there")},  // control characters pass through
@@ -215,6 +223,19 @@ TEST(JSONStringify, NumberTextOfReals) {
   }
   for (double d : {0.1, 1e300, -2.5e-7, 123456789012345.0, 1.0 / 3.0})
     EXPECT_EQ(JSON::Stringify(Value(d)), engine::ToText(d)) << d;
+  // Subnormal doubles are coarser than 15 digits: they are rounded to 15, not written shortest.
+  struct Subnormal {
+    double value;
+    const char* text;
+  } subnormals[] = {
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+      {-std::numeric_limits<double>::denorm_min(), "-4.94065645841247E-324"},
+      {1e-320, "9.99988867182683E-321"},
+      {1.5e-315, "1.50000000019285E-315"},
+      {std::nextafter(std::numeric_limits<double>::min(), 0.0), "2.2250738585072E-308"},
+      {std::numeric_limits<double>::min(), "2.2250738585072E-308"},
+  };
+  for (auto& c : subnormals) EXPECT_EQ(JSON::Stringify(Value(c.value)), c.text) << c.text;
 }
 
 TEST(JSONStringify, SpaceRules) {
@@ -288,4 +309,53 @@ TEST(JSON, RoundTripsThroughText) {
                       {"o", MakeDict({{"", Value()}})}});
   EXPECT_EQ(JSON::Parse(JSON::Stringify(v)), v);
   EXPECT_EQ(JSON::Parse(JSON::Stringify(v, 3)), v);
+}
+
+TEST(JSONParse, NumbersAreExactlyRounded) {
+  // The one-pass conversion against the library's own correctly rounded text conversion, over
+  // every digit count up to 19 and exponents across the whole double range, halfway cases too.
+  std::mt19937_64 rng(7);
+  auto check = [](uint64_t w, int q) {
+    const std::string text = std::to_string(w) + "e" + std::to_string(q);
+    double expected = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), expected);
+    double got = 0;
+    const bool done = detail::DecimalToDouble(w, q, false, got);
+    if (res.ec == std::errc() && expected != 0 && std::isfinite(expected) &&
+        std::fabs(expected) >= std::numeric_limits<double>::min()) {
+      ASSERT_TRUE(done) << text;
+      ASSERT_EQ(got, expected) << text;
+    } else if (done) {
+      ASSERT_EQ(got, expected) << text;  // only exact zero or a value from_chars agrees on
+    }
+  };
+  for (int i = 0; i < 400000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 19);
+    uint64_t w = rng() % 9 + 1;
+    for (int d = 1; d < digits; ++d) w = w * 10 + rng() % 10;
+    check(w, static_cast<int>(rng() % 680) - 360);
+  }
+  // Halfway between two doubles: 2^53 + 1, and 9007199254740993 x 10^k for small k.
+  for (int q = -30; q <= 30; ++q) {
+    check(9007199254740993ull, q);
+    check(9007199254740995ull, q);
+    check(4503599627370497ull, q);
+  }
+  check(17976931348623157ull, 292);   // the largest double
+  check(17976931348623159ull, 292);   // rounds to infinity: left to the text path
+  check(22250738585072014ull, -324);  // the smallest normal
+  check(1, -400);
+  check(1, 400);
+
+  // Through the reader: numbers with 17 significant digits, as map outlines have them.
+  for (int i = 0; i < 20000; ++i) {
+    std::string text =
+        (i & 1 ? "-" : "") + std::to_string(rng() % 180) + "." + std::to_string(rng() % 100000000000000000ull);
+    double x = 0;
+    std::from_chars(text.data(), text.data() + text.size(), x);
+    ASSERT_EQ(JSON::Parse(text), Value(static_cast<float>(x))) << text;
+    const std::string big = text + "e300";
+    std::from_chars(big.data(), big.data() + big.size(), x);
+    ASSERT_EQ(JSON::Parse(big), Value(x)) << big;
+  }
 }

@@ -1,6 +1,8 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "engine/base/Exception.h"
+#include "engine/base/Utf.h"
 #include "orvex/data/ProtoReader.h"
 #include "orvex/data/ProtoWriter.h"
 
@@ -152,6 +154,15 @@ TEST(ProtoReader, SkipAndBounds) {
       {{0x80}, [](ProtoReader& p) { p.ReadUInt32(); }},
       {{0x80, 0x80}, [](ProtoReader& p) { p.ReadUInt64(); }},
       {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](ProtoReader& p) { p.ReadInt32(); }},
+      // A negative int32 or enum (ten bytes) cut after its 5th to 8th byte.
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](ProtoReader& p) { p.ReadInt32(); }},
+      {{0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       [](ProtoReader& p) {
+         EXPECT_EQ(p.ReadUInt32(), 8u);
+         p.ReadInt32();
+       }},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](ProtoReader& p) { p.ReadInt32(); }},
+      {{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](ProtoReader& p) { p.ReadInt32(); }},
       {{1, 2, 3}, [](ProtoReader& p) { p.ReadFixed32(); }},
       {{1, 2, 3, 4, 5, 6, 7}, [](ProtoReader& p) { p.ReadFixed64(); }},
       {{0x05, 'a'}, [](ProtoReader& p) { p.ReadString(); }},
@@ -162,8 +173,17 @@ TEST(ProtoReader, SkipAndBounds) {
   };
   for (auto& c : past) {
     ProtoReader p(&c.data);
-    EXPECT_THROW(c.read(p), engine::IndexOutOfRangeException);
+    EXPECT_THROW(c.read(p), engine::IndexOutOfRangeException) << c.data.size();
   }
+  // The fifth byte's upper bits clear, or a byte other than 0xFF in the run, ends the value.
+  Bytes positive{0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
+  ProtoReader pr(&positive);
+  EXPECT_EQ(pr.ReadInt32(), -1);
+  EXPECT_EQ(pr.position(), 5);
+  Bytes stop{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+  ProtoReader ps(&stop);
+  EXPECT_EQ(ps.ReadInt32(), -1);
+  EXPECT_EQ(ps.position(), 6);
   EXPECT_THROW(ProtoReader(static_cast<const Bytes*>(nullptr)), engine::NullReferenceException);
 }
 
@@ -176,4 +196,68 @@ TEST(ProtoWriter, GrowthDoublesFromTheFirstDemand) {
   ProtoReader r(&data);
   EXPECT_EQ(r.ReadUInt32(), 1u);
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(r.ReadUInt64(), static_cast<uint64_t>(i) * 1000003);
+}
+
+TEST(ProtoReader, StringViewsAndReusedStrings) {
+  // Each text is read three ways: as a new string, into a reused string, and as a view.
+  const std::string texts[] = {"",
+                               "a",
+                               "0123456789abcdef",
+                               std::string(40, 'x') + "\xC3\xA9",
+                               "bad \xFF byte",
+                               "cut \xE2\x82",
+                               std::string(300, 'y')};
+  ProtoWriter w;
+  for (const std::string& t : texts) {
+    w.WriteBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(t.data()), t.size()));
+  }
+  Bytes data = w.GetBytes();
+  ProtoReader fresh(&data), reused(&data), viewed(&data);
+  std::string into;
+  into.reserve(400);
+  const char* storage = into.data();
+  for (const std::string& t : texts) {
+    const std::string expected = fresh.ReadString();
+    EXPECT_EQ(expected, engine::DecodeUtf8(std::string_view(t))) << t;
+    reused.ReadString(into);
+    EXPECT_EQ(into, expected) << t;
+    EXPECT_EQ(into.data(), storage) << "the reused string keeps its storage";
+    const std::string_view view = viewed.ReadStringView();
+    EXPECT_EQ(view, expected) << t;
+    // Valid text is not copied: the view lies in the data.
+    const bool inData = view.data() >= reinterpret_cast<const char*>(data.data()) &&
+                        view.data() + view.size() <= reinterpret_cast<const char*>(data.data() + data.size());
+    EXPECT_EQ(inData || view.empty(), engine::IsValidUtf8(t)) << t;
+    EXPECT_EQ(reused.position(), fresh.position());
+    EXPECT_EQ(viewed.position(), fresh.position());
+  }
+  // Cut blocks fail the same way in all three forms.
+  Bytes cut{0x05, 'a', 'b'};
+  ProtoReader a(&cut), b(&cut), c(&cut);
+  EXPECT_THROW(a.ReadString(), engine::IndexOutOfRangeException);
+  EXPECT_THROW(b.ReadString(into), engine::IndexOutOfRangeException);
+  EXPECT_THROW(c.ReadStringView(), engine::IndexOutOfRangeException);
+}
+
+TEST(ProtoWriter, CopiesKeepTheirOwnStorage) {
+  ProtoWriter w;
+  w.WriteString("abc");
+  ProtoWriter copy = w;
+  copy.WriteUInt32(7);
+  w.WriteUInt32(9);
+  EXPECT_EQ(w.GetBytes(), (Bytes{3, 'a', 'b', 'c', 9}));
+  EXPECT_EQ(copy.GetBytes(), (Bytes{3, 'a', 'b', 'c', 7}));
+  ProtoWriter moved = std::move(copy);
+  moved.WriteUInt32(1);
+  EXPECT_EQ(moved.GetBytes(), (Bytes{3, 'a', 'b', 'c', 7, 1}));
+  // A block taken from the writer's own bytes survives the growth it causes.
+  ProtoWriter self;
+  self.WriteBytes(std::span<const uint8_t>(Bytes(100, 0x42)));
+  self.WriteBytes(self.view());
+  ProtoReader r(self.view());
+  EXPECT_EQ(r.ReadBytes(), Bytes(100, 0x42));
+  Bytes again = r.ReadBytes();
+  ASSERT_EQ(again.size(), 101u);
+  EXPECT_EQ(again[0], 100);
+  EXPECT_EQ(Bytes(again.begin() + 1, again.end()), Bytes(100, 0x42));
 }

@@ -12,9 +12,9 @@
 #include "orvex/locale/LocalizationController.h"
 #include "orvex/locale/Localize.h"
 #include "orvex/locale/bind_locale.h"
-#include "script/EngineClasses.h"
 #include "script/Log.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
 #include "tests/orvex/locale/Support.h"
 
 namespace locale_test {
@@ -332,9 +332,9 @@ TEST_F(Components, ScriptsSwitchThroughTheControllerAndSeeTheElements) {
     const char* key;
     const char* expected;
   } cases[] = {
-      {"title", "Bienvenue"},  {"inHandler", "Bienvenue"}, {"mesh", "Bienvenue"}, {"language", "fr"},
-      {"fontsAlike", "true"},  {"enabled", "true"},        {"highlighted", "true"}, {"pressed", "true"},
-      {"selected", "true"},    {"written", "true"},        {"fontCleared", "true"}, {"meshText", "written"},
+      {"title", "Bienvenue"}, {"inHandler", "Bienvenue"}, {"mesh", "Bienvenue"},   {"language", "fr"},
+      {"fontsAlike", "true"}, {"enabled", "true"},        {"highlighted", "true"}, {"pressed", "true"},
+      {"selected", "true"},   {"written", "true"},        {"fontCleared", "true"}, {"meshText", "written"},
       {"afterNil", "fr"},
   };
   for (const Case& c : cases) {

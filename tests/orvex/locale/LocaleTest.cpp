@@ -14,7 +14,6 @@ namespace {
 using Orvex::Locale;
 using Orvex::LocaleTable;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // The locale is process-wide: its state is taken before the first test runs.
 TEST_F(LocaleWorld, StartsWithoutLanguageAndWithAnEmptyTable) {
@@ -36,7 +35,10 @@ TEST_F(LocaleWorld, TheLanguageSetterAndTheTablesFollowTheirSteps) {
     std::vector<std::string> announced;
     std::string textOfK;
   } steps[] = {
-      {"Set of a language that is not current is silent", [] { Locale::Set("s1", LocaleTable{{"k", "one"}}); },
+      {"Set of a language that is not current is silent",
+       [] {
+         Locale::Set("s1", LocaleTable{{"k", "one"}});
+       },
        none, "k"},
       {"setting a language with a table", [] { Locale::set_language("s1"); }, once, "one"},
       {"the same code twice announces once", [] { Locale::set_language("s1"); }, none, "one"},
@@ -54,14 +56,20 @@ TEST_F(LocaleWorld, TheLanguageSetterAndTheTablesFollowTheirSteps) {
        },
        once, "three"},
       {"replacing another language's table leaves the table in use",
-       [] { Locale::Set("s1", LocaleTable{{"k", "uno"}}); }, none, "three"},
+       [] {
+         Locale::Set("s1", LocaleTable{{"k", "uno"}});
+       },
+       none, "three"},
       {"Set with none empties the current table", [] { Locale::Set("s3", std::nullopt); }, once, "k"},
       {"back to a language with a table", [] { Locale::set_language("s1"); }, once, "uno"},
       {"none is a language change", [] { Locale::set_language(std::nullopt); }, once, "uno"},
       {"none equals none", [] { Locale::set_language(std::nullopt); }, none, "uno"},
       {"a language whose table was replaced meanwhile", [] { Locale::set_language("s2"); }, once, "two"},
-      {"Set of the current language announces", [] { Locale::Set("s2", LocaleTable{{"k", "dos"}}); }, once,
-       "dos"},
+      {"Set of the current language announces",
+       [] {
+         Locale::Set("s2", LocaleTable{{"k", "dos"}});
+       },
+       once, "dos"},
       {"Load with only missing paths installs an empty table",
        [] {
          const std::vector<std::string> paths{"Steps/missing.txt", "Steps/absent"};
@@ -101,18 +109,12 @@ TEST_F(LocaleWorld, GetTextFormatsOnlyWithArguments) {
     std::vector<engine::FormatArg> args;
     const char* expected;  // null: a format error
   } cases[] = {
-      {"absent {0}", {1}, "absent {0}"},
-      {"plain", {1}, "Hello"},
-      {"one", {"Ann"}, "Hi Ann"},
-      {"two", {1, 2}, "2-1"},
-      {"align", {42}, "[   42][42   ]"},
-      {"number", {7}, "007"},
-      {"doubled", {5}, "{5}"},
-      {"kinds", {true, false, 1.5, engine::FormatArg()}, "True|False|1.5||"},
-      {"beyond", {1}, nullptr},
-      {"unclosed", {1}, nullptr},
-      {"stray", {1}, nullptr},
-      {"hugeIndex", {1}, nullptr},
+      {"absent {0}", {1}, "absent {0}"}, {"plain", {1}, "Hello"},
+      {"one", {"Ann"}, "Hi Ann"},        {"two", {1, 2}, "2-1"},
+      {"align", {42}, "[   42][42   ]"}, {"number", {7}, "007"},
+      {"doubled", {5}, "{5}"},           {"kinds", {true, false, 1.5, engine::FormatArg()}, "True|False|1.5||"},
+      {"beyond", {1}, nullptr},          {"unclosed", {1}, nullptr},
+      {"stray", {1}, nullptr},           {"hugeIndex", {1}, nullptr},
       {"hugeAlignment", {1}, nullptr},
   };
   for (const Case& c : cases) {
@@ -172,6 +174,30 @@ TEST_F(LocaleWorld, LoadReadsTheFilesInOrderAndWarnsOfInvalidText) {
   EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Text/extra.txt"));
   EXPECT_TRUE(log.Contains(engine::LogType::Warning, "line 2"));
   EXPECT_FALSE(log.Contains("none.txt"));
+}
+
+// How an open view takes part: it subscribes its OnLocalized by its own identity when it opens
+// and leaves when it closes, whatever else subscribed in between.
+TEST_F(LocaleWorld, AnOpenViewIsToldOfASwitchUntilItCloses) {
+  struct View {
+    std::vector<std::string> seen;
+    void Open() { Locale::onInternalLocalized().Add(this, &View::OnLocalized); }
+    void Close() { Locale::onInternalLocalized().Remove(this, &View::OnLocalized); }
+    void OnLocalized() { seen.emplace_back(Locale::GetText("k")); }
+  };
+  Locale::Set("view-a", LocaleTable{{"k", "a"}});
+  Locale::Set("view-b", LocaleTable{{"k", "b"}});
+  View first, second;
+  first.Open();
+  second.Open();
+  Locale::set_language("view-a");
+  first.Close();
+  Locale::set_language("view-b");
+  second.Close();
+  Locale::set_language("view-a");
+  EXPECT_THAT(first.seen, ElementsAre("a"));
+  EXPECT_THAT(second.seen, ElementsAre("a", "b"));
+  EXPECT_FALSE(Locale::onInternalLocalized().Contains(engine::CallbackKey::Of(&second, &View::OnLocalized)));
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST(LocaleExample, TheRunnerSwitchesLanguageOnATapAndDrawsBoth) {
   const fs::path shots = root / "shots";
   int status = -1;
   const std::string log = RunCommand(std::string(ORVEX_RUNNER) + " run " + game.string() + " --frames 61 --input " +
-                                  (game / "input.txt").string() + " --screenshot-every 30 --out " + shots.string() +
-                                  " --data " + (root / "data").string(),
-                              &status);
+                                         (game / "input.txt").string() + " --screenshot-every 30 --out " +
+                                         shots.string() + " --data " + (root / "data").string(),
+                                     &status);
   EXPECT_EQ(status, 0) << log;
   const char* lines[] = {
       "[locale] language en: Welcome, commander",

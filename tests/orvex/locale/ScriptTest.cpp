@@ -6,8 +6,8 @@
 #include "orvex/locale/Language.h"
 #include "orvex/locale/Locale.h"
 #include "orvex/locale/bind_locale.h"
-#include "script/LuaServer.h"
 #include "script/Log.h"
+#include "script/LuaServer.h"
 #include "tests/orvex/locale/Support.h"
 
 namespace locale_test {
@@ -100,7 +100,8 @@ TEST_F(ScriptTest, ScriptsSeeTheCodesTheTablesAndTheAnnouncement) {
     EXPECT_NE(Field("results", e.key).find(e.part), std::string::npos) << e.key << ": " << Field("results", e.key);
   bool tracebackLogged = false;
   for (const auto& line : logged)
-    tracebackLogged |= line.find("handler broke") != std::string::npos && line.find("stack traceback") != std::string::npos;
+    tracebackLogged |=
+        line.find("handler broke") != std::string::npos && line.find("stack traceback") != std::string::npos;
   EXPECT_TRUE(tracebackLogged);
 }
 

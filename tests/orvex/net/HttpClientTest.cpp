@@ -211,7 +211,8 @@ TEST_F(HttpClientTest, WebSocketAnswersThatBreakTheHandshakeAreErrorsWithoutClos
                         {"status", "status 200"},
                         {"upgrade", "Upgrade"},
                         {"connection", "Connection"},
-                        {"protocol", "not offered"}};
+                        {"protocol", "not offered"},
+                        {"extension", "the extension \"permessage-deflate\", which was not offered"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
     Ws ws;

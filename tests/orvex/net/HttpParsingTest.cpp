@@ -103,7 +103,10 @@ TEST(Uri, RefusesMalformedUrlsAndControlCharacters) {
                        "http://h\r\nX-Evil: 1/",
                        "http://h/p\r\nX-Evil: 1",
                        "http://h/?q=\n",
-                       "http://ho st/"};
+                       "http://ho st/",
+                       "htt ps://h/",
+                       "room/x://h/",
+                       "1http://h/"};
   for (const char* url : bad) {
     SCOPED_TRACE(url);
     std::string error;

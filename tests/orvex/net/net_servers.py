@@ -157,6 +157,8 @@ async def route_ws_bad(w, q, head):
              "Sec-WebSocket-Accept: " + accept]
     if bad == "protocol":
         lines.append("Sec-WebSocket-Protocol: other")
+    if bad == "extension":
+        lines.append("Sec-WebSocket-Extensions: permessage-deflate; client_max_window_bits")
     w.write(("\r\n".join(lines) + "\r\n\r\n").encode())
 
 

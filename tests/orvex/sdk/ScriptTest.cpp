@@ -4,8 +4,8 @@
 
 #include "SdkFixture.h"
 #include "orvex/sdk/bind_sdk.h"
-#include "script/Platform.h"
 #include "script/Script.h"
+#include "script/engine/Platform.h"
 
 namespace sdktest {
 namespace {

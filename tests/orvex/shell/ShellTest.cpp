@@ -21,8 +21,8 @@
 #include "orvex/shell/OrvexHelper.h"
 #include "orvex/shell/OrvexLua.h"
 #include "orvex/shell/bind_shell.h"
-#include "script/EngineClasses.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
 
 namespace fs = std::filesystem;
 using Orvex::OrvexHelper;
@@ -514,6 +514,30 @@ TEST(RunnerTest, ScriptedInputReachesTheGame) {
   EXPECT_NE(badOut.find("input line"), std::string::npos) << badOut;
 }
 
+// Tweens left at exit are freed by the teardown, in order: the optimised build once crashed here,
+// and the crash replaced the game's own exit code.
+TEST(RunnerTest, TweensLeftAtExitKeepTheExitCode) {
+  const std::string fixtures = std::string(ORVEX_TEST_DIR) + "/fixtures";
+  auto [code, out] = RunRunner("run " + fixtures + "/tweens --data " + app().root + "/tweens");
+  EXPECT_EQ(code, 3) << out;
+  EXPECT_NE(out.find("tweens done"), std::string::npos) << out;
+  auto [failed, failedOut] = RunRunner("run " + fixtures + "/tweens-error --quiet --data " + app().root + "/tweens");
+  EXPECT_EQ(failed, 1) << failedOut;
+  EXPECT_NE(failedOut.find("tween callback failed"), std::string::npos) << failedOut;
+}
+
+TEST(RunnerTest, OsExitTakesTheQuitPath) {
+  const std::string data = app().root + "/exit-data";
+  auto [code, out] = RunRunner("run " + std::string(ORVEX_TEST_DIR) + "/fixtures/exit --data " + data);
+  EXPECT_EQ(code, 4) << out;
+  EXPECT_NE(out.find("quit handlers ran"), std::string::npos) << out;
+  EXPECT_EQ(out.find("this never runs"), std::string::npos) << out;
+  std::ifstream prefs(data + "/preferences.txt");
+  std::stringstream text;
+  text << prefs.rdbuf();
+  EXPECT_NE(text.str().find("AppsFlyer_Farewell"), std::string::npos) << text.str();
+}
+
 TEST(RunnerTest, Screenshots) {
   const std::string game = std::string(ORVEX_TEST_DIR) + "/fixtures/backkey";
   const std::string out = app().root + "/shots";
@@ -529,6 +553,15 @@ TEST(RunnerTest, Screenshots) {
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << e.path();
   }
   EXPECT_EQ(pngs, 2);
+
+  const std::string at = app().root + "/shots-at";
+  auto [atCode, atLog] = RunRunner("run " + game + " --quiet --frames 6 --dt 0.02 --screenshot-at 2,5 --out " + at +
+                                   " --data " + app().root + "/shots-data");
+  EXPECT_EQ(atCode, 0) << atLog;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(at)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"frame_00002.png", "frame_00005.png"}));
 }
 
 TEST(RunnerTest, DesktopSdkPlaysTheLoginFlow) {
@@ -561,12 +594,42 @@ TEST(RunnerTest, AnnotationsCoverEveryRegisteredClass) {
 }
 
 TEST(RunnerTest, BadCommandLines) {
-  for (const char* args :
-       {"", "play x", "run", "run a b", "annotations", "annotations --out", "run x --frames -1", "run x --dt abc",
-        "run x --screenshot-every 5", "run x --screenshot-every 0 --out y", "run x --bogus", "run /no/such/game"}) {
+  for (const char* args : {"",
+                           "play x",
+                           "run",
+                           "run a b",
+                           "annotations",
+                           "annotations --out",
+                           "run x --frames -1",
+                           "run x --dt abc",
+                           "run x --dt 0",
+                           "run x --dt -0.5",
+                           "run x --dt 0x1p-4",
+                           "run x --dt 1e-2",
+                           "run x --dt inf",
+                           "run x --screenshot-every 5",
+                           "run x --screenshot-every 0 --out y",
+                           "run x --screenshot-at 3",
+                           "run x --screenshot-at 0 --out y",
+                           "run x --screenshot-at 1,,2 --out y",
+                           "run x --bogus",
+                           "run /no/such/game"}) {
     auto [code, out] = RunRunner(args);
     EXPECT_EQ(code, 2) << args << "\n" << out;
     EXPECT_NE(out.find("orvex:"), std::string::npos) << args;
+  }
+  const std::string game = std::string(ORVEX_TEST_DIR) + "/fixtures/backkey";
+  auto [folder, folderOut] = RunRunner("run " + game + " --input " + game + " --data " + app().root + "/back");
+  EXPECT_EQ(folder, 2) << folderOut;
+  EXPECT_NE(folderOut.find("is a folder"), std::string::npos) << folderOut;
+}
+
+TEST(RunnerTest, HelpPrintsTheUsage) {
+  for (const char* args : {"--help", "-h", "run --help", "run x --frames 3 --help"}) {
+    auto [code, out] = RunRunner(args);
+    EXPECT_EQ(code, 0) << args << "\n" << out;
+    EXPECT_NE(out.find("usage: orvex run GAME_DIR"), std::string::npos) << args;
+    EXPECT_NE(out.find("--screenshot-at"), std::string::npos) << args;
   }
 }
 #endif

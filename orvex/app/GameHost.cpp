@@ -1,0 +1,233 @@
+#include "orvex/app/GameHost.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/base/Files.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Player.h"
+#include "engine/render/CanvasPainter.h"
+#include "orvex/app/ScriptClasses.h"
+#include "orvex/assets/Assets.h"
+#include "orvex/game/particles/ParticleHosts.h"
+#include "orvex/sdk/DesktopSdk.h"
+#include "orvex/sdk/OrvexSDK.h"
+#include "orvex/shell/LuaRuntime.h"
+#include "orvex/shell/Main.h"
+#include "orvex/shell/OrvexLua.h"
+#include "orvex/shell/ScriptDigests.h"
+#include "script/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace Orvex {
+
+namespace {
+
+void Feed(const engine::ScriptedInput& in) {
+  using K = engine::ScriptedInput::Kind;
+  engine::PointerEvent e;
+  e.pointerId = in.pointerId;
+  e.position = in.position;
+  switch (in.kind) {
+    case K::PointerDown:
+      e.phase = engine::PointerPhase::Down;
+      break;
+    case K::PointerMove:
+      e.phase = engine::PointerPhase::Move;
+      break;
+    case K::PointerUp:
+      e.phase = engine::PointerPhase::Up;
+      break;
+    case K::Scroll:
+      e.phase = engine::PointerPhase::Wheel;
+      e.scrollDelta = in.scrollDelta;
+      break;
+    case K::BackKey:
+      engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+      return;
+    case K::Submit:
+    case K::Cancel: {
+      const char* button = in.kind == K::Submit ? "Submit" : "Cancel";
+      engine::Input::QueueButtonDown(button);
+      engine::Input::QueueButtonUp(button);
+      return;
+    }
+    case K::Move:
+      engine::Input::SetAxis("Horizontal", in.moveVector.x);
+      engine::Input::SetAxis("Vertical", in.moveVector.y);
+      return;
+  }
+  engine::Input::QueuePointer(e);
+}
+
+}  // namespace
+
+std::string DefaultDataDir(const std::string& gameDir) {
+  std::error_code ec;
+  fs::path game = fs::weakly_canonical(fs::absolute(gameDir, ec), ec);
+  std::string name = game.filename().string();
+  if (name.empty()) name = "game";
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = std::string(home) + "/.local/share";
+  else
+    base = fs::temp_directory_path(ec).string();
+  return base + "/orvex/" + name;
+}
+
+GameHost::GameHost(GameOptions options) : m_Options(std::move(options)) {}
+
+GameHost::~GameHost() {
+  if (m_Booted) Shutdown();
+  if (m_LogToken) engine::Log::RemoveListener(*m_LogToken);
+}
+
+void GameHost::Boot() {
+  const GameOptions& o = m_Options;
+  std::error_code ec;
+  if (!fs::is_directory(o.gameDir, ec)) throw SetupError("no game folder at " + o.gameDir);
+  const std::string game = fs::absolute(o.gameDir, ec).lexically_normal().string();
+  const std::string data = o.dataDir.empty() ? DefaultDataDir(o.gameDir) : fs::absolute(o.dataDir, ec).string();
+
+  if (!o.inputFile.empty()) {
+    if (fs::is_directory(o.inputFile, ec))
+      throw SetupError("--input " + o.inputFile + " is a folder; it needs an input file");
+    try {
+      m_Input = engine::InputScript::Load(o.inputFile);
+    } catch (const std::exception& e) {
+      throw SetupError(o.inputFile + ": " + e.what());
+    }
+  }
+
+  // The verification key of downloaded scripts: the option, or the one the game ships.
+  std::string keyText = o.verifyKey;
+  if (keyText.empty() && engine::Files::Exists(game + "/OrvexVerifyKey"))
+    keyText = engine::Files::ReadAllText(game + "/OrvexVerifyKey");
+  std::optional<ScriptDigests::PublicKey> key;
+  if (!keyText.empty()) {
+    key = ScriptDigests::ParseKey(keyText);
+    if (!key) throw SetupError("the verification key must be 64 hex digits");
+  }
+
+  // Components that templates name but no code of the runner refers to.
+  RegisterParticleTypes();
+
+  engine::Files::CreateDirectories(data);
+  engine::Application::set_persistentDataPath(data);
+  engine::Application::set_streamingAssetsPath(game);
+  engine::Application::set_dataPath(game);
+  LuaRuntime::SetFolders(data + "/assets", game);
+  LuaRuntime::SetVerificationKey(key);
+
+  // The log: everything on the console, or errors only; any error ends the run.
+  engine::Log::set_consoleEnabled(!o.quiet);
+  m_LogToken = engine::Log::AddListener(
+      [this, quiet = o.quiet](const std::string& text, const std::string& stack, engine::LogType type) {
+        const bool error =
+            type == engine::LogType::Error || type == engine::LogType::Exception || type == engine::LogType::Assert;
+        if (!error) return;
+        m_Failed = true;
+        if (quiet) {
+          std::fprintf(stderr, "%s\n", text.c_str());
+          if (!stack.empty()) std::fprintf(stderr, "%s\n", stack.c_str());
+        }
+      });
+  script::SetLogHandler([](script::LogLevel level, std::string_view text) {
+    const auto type = level == script::LogLevel::Error     ? engine::LogType::Error
+                      : level == script::LogLevel::Warning ? engine::LogType::Warning
+                                                           : engine::LogType::Log;
+    engine::Log::Write(type, text);
+  });
+
+  // Script files: the asset manager's file bytes, then its text assets.
+  OrvexLua::SetSources([](const std::string& path) { return Assets::LoadBytes(path); },
+                       [](const std::string& path) -> std::optional<OrvexLua::Bytes> {
+                         if (auto text = Assets::Load<engine::TextAsset>(path)) return text->bytes();
+                         return std::nullopt;
+                       });
+  // The start-up events go through the SDK bridge; the SDK file answers its native calls.
+  Main::SetEventReporter(
+      [](const std::string& event, const std::string& params) { External::OrvexSDK::TraceEventOnce(event, params); });
+  if (!o.sdkFile.empty()) {
+    try {
+      External::DesktopSdk::InstallFromFile(o.sdkFile);
+    } catch (const std::exception& e) {
+      throw SetupError(e.what());
+    }
+  }
+
+  m_Booted = true;
+  OrvexLua::SetProgressObserver(o.onProgress ? o.onProgress : [](int) {});
+  OrvexLua::SetRegistrationLists(ScriptClassLists());
+
+  // Built-in resources and scenes ship in the game folder. The first scene (in path order) is
+  // loaded; a game without scenes gets a node carrying the startup behaviour.
+  if (fs::is_directory(game + "/Resources", ec)) engine::Resources::set_root(game + "/Resources");
+  std::vector<std::string> scenes;
+  if (fs::is_directory(game + "/Scenes", ec)) {
+    engine::SceneManager::AddBuiltinScenes(game + "/Scenes");
+    for (const auto& entry : fs::recursive_directory_iterator(game + "/Scenes", ec))
+      if (entry.path().extension() == engine::SceneManager::kSceneExtension)
+        scenes.push_back(fs::relative(entry.path(), game + "/Scenes", ec).generic_string());
+    std::sort(scenes.begin(), scenes.end());
+  }
+  if (!scenes.empty()) {
+    engine::SceneManager::LoadScene(scenes.front());
+  } else {
+    m_MainNode = engine::Node::Create("Main");
+    m_MainNode->AddComponent<Main>();
+  }
+
+  if (o.screenshotEvery > 0 || !o.screenshotAt.empty()) {
+    const std::string out = fs::absolute(o.outDir, ec).string();
+    engine::Files::CreateDirectories(out);
+    engine::ScreenCapture::Install(out, o.screenshotEvery, o.screenshotAt);
+    m_Capturing = true;
+  }
+}
+
+void GameHost::FeedInput() {
+  for (const auto& e : m_Input.EventsAt(m_Frame)) Feed(e);
+}
+
+void GameHost::Step(float dt) {
+  FeedInput();
+  engine::Player::Step(dt);
+  ++m_Frame;
+}
+
+void GameHost::StepRealtime() {
+  FeedInput();
+  engine::Player::StepRealtime();
+  ++m_Frame;
+}
+
+bool GameHost::running() const { return !m_Failed && !engine::Application::quitRequested(); }
+
+int GameHost::Shutdown() {
+  if (m_Down || !m_Booted) return m_ExitCode;
+  m_Down = true;
+  if (!m_Failed) engine::Application::RaiseQuit();
+  m_ExitCode = m_Failed ? 1 : engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
+  // No static destructor is left any work: everything is taken down here, in order.
+  m_MainNode.reset();
+  if (m_Capturing) engine::ScreenCapture::Uninstall();
+  engine::Player::Shutdown();
+  OrvexLua::Close();
+  return m_ExitCode;
+}
+
+}  // namespace Orvex

@@ -1,0 +1,82 @@
+#pragma once
+// The game host: sets the process up to play a game folder (paths, log, script sources, the SDK
+// bridge, class registration, scenes, screenshots), steps its frames with scripted input, and
+// takes it down again. The runner is a command line around it; tests and embedding programs use
+// it the same way. One host at a time: the engine it drives is process-wide.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/ui/InputScript.h"
+
+namespace engine {
+class Node;
+}
+
+namespace Orvex {
+
+struct GameOptions {
+  std::string gameDir;
+  std::string dataDir;    // the persistent data folder; empty: DefaultDataDir(gameDir)
+  std::string inputFile;  // scripted input (docs/ui-input.md); empty: none
+  int screenshotEvery = 0;
+  std::vector<int> screenshotAt;                // frames captured besides every screenshotEvery-th
+  std::string outDir;                           // where screenshots go
+  bool quiet = false;                           // the console shows errors only
+  std::string verifyKey;                        // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
+  std::string sdkFile;                          // answers of the desktop SDK stand-in; empty: none
+  std::function<void(int percent)> onProgress;  // while the classes register
+};
+
+// $XDG_DATA_HOME (or ~/.local/share) followed by /orvex/<name of the game folder>.
+std::string DefaultDataDir(const std::string& gameDir);
+
+class GameHost {
+ public:
+  // A game folder, input file, key or SDK file the host cannot use; nothing has run yet.
+  class SetupError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  explicit GameHost(GameOptions options);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  // Sets everything up and loads the first scene (or a node carrying Main). Throws SetupError.
+  void Boot();
+  // One frame: this frame's scripted input, then the player's step of dt (or of the wall clock).
+  void Step(float dt);
+  void StepRealtime();
+  // False once an error reached the log or the game asked to quit.
+  bool running() const;
+  bool failed() const { return m_Failed; }
+  int frame() const { return m_Frame; }
+  // Raises the quit call (unless the game failed), then the teardown while the engine is whole:
+  // the player's shutdown (scenes closed, every registry emptied in order), then the Lua state
+  // closed. Returns the exit status: 1 after an error, the game's own exit code when
+  // it quit with one, else 0. Runs once; the destructor calls it when nobody did.
+  int Shutdown();
+
+ private:
+  void FeedInput();
+
+  GameOptions m_Options;
+  engine::InputScript m_Input;
+  std::shared_ptr<engine::Node> m_MainNode;
+  std::atomic<bool> m_Failed = false;       // the log may be written from any thread
+  std::optional<std::uint64_t> m_LogToken;  // the listener that notes errors
+  bool m_Booted = false;
+  bool m_Down = false;
+  bool m_Capturing = false;
+  int m_Frame = 0;
+  int m_ExitCode = 0;
+};
+
+}  // namespace Orvex

@@ -1,0 +1,67 @@
+#include "orvex/app/ScriptClasses.h"
+
+#include <filesystem>
+
+#include "orvex/assets/bind_assets.h"
+#include "orvex/data/bind_data.h"
+#include "orvex/locale/bind_locale.h"
+#include "orvex/scheduler/bind_scheduler.h"
+#include "orvex/sdk/bind_sdk.h"
+#include "orvex/shell/bind_shell.h"
+#include "orvex/tween/bind_tween.h"
+#include "script/Annotations.h"
+#include "script/Collections.h"
+#include "script/engine/EngineClasses.h"
+
+namespace Orvex {
+
+std::vector<script::LuaServer::List> ScriptClassLists() {
+  // The custom classes in the fixed order of the script interface; each module's rows go into
+  // their place here.
+  script::LuaServer::List custom{"custom classes",
+                                 {
+                                     &Orvex::BindFileHelper,              // Orvex.FileHelper
+                                     &Orvex::BindLanguage,                // Orvex.Language
+                                     &Orvex::BindLocale,                  // Orvex.Locale
+                                     &Orvex::BindEase,                    // Orvex.Tweening.Ease
+                                     &Orvex::BindOrvexTween,              // OrvexTween
+                                     &Orvex::BindUpdateType,              // Orvex.Tweening.UpdateType
+                                     &Orvex::BindLoopType,                // Orvex.Tweening.LoopType
+                                     &Orvex::BindTween,                   // Orvex.Tweening.Tween
+                                     &Orvex::BindTweener,                 // Orvex.Tweening.Tweener
+                                     &Orvex::BindSequence,                // Orvex.Tweening.Sequence
+                                     &Orvex::BindRotateMode,              // Orvex.Tweening.RotateMode
+                                     &Orvex::BindPathType,                // Orvex.Tweening.PathType
+                                     &Orvex::BindPathMode,                // Orvex.Tweening.PathMode
+                                     &Orvex::BindAssets,                  // Orvex.Assets
+                                     &Orvex::BindDisposable,              // Orvex.Disposable
+                                     &Orvex::BindGameObjectPool,          // Orvex.GameObjectPool
+                                     &Orvex::BindSceneHelper,             // Orvex.SceneHelper
+                                     &Orvex::BindScheduler,               // Orvex.Scheduler
+                                     &Orvex::BindSchedulerProxy,          // Orvex.Scheduler.Proxy
+                                     &Orvex::BindOrvexHelper,             // OrvexHelper
+                                     &Orvex::BindTimeHelper,              // Orvex.TimeHelper
+                                     &Orvex::BindLocalizationController,  // LocalizationController
+                                     &Orvex::BindLuaDataBridge,           // LuaDataBridge
+                                     &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
+                                     &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
+                                     &script::BindListInt,                // ListInt
+                                     &script::BindDictIntStr,             // DictIntStr
+                                     &script::BindString,                 // String
+                                 }};
+  return {script::EngineCoreClasses(), script::EngineUIClasses(), custom, script::ExtensionSteps()};
+}
+
+void RegisterAllClasses(script::LuaServer& server) {
+  for (const auto& list : ScriptClassLists()) server.Register(list);
+}
+
+void WriteAnnotations(const std::string& dir) {
+  script::LuaServer server;
+  RegisterAllClasses(server);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  script::WriteAnnotations(server.registry(), dir);
+}
+
+}  // namespace Orvex

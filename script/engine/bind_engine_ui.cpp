@@ -1,0 +1,221 @@
+// The engine UI classes and the UI-rectangle extension functions; built with the engine UI.
+#include <array>
+
+#include "engine/assets/Font.h"
+#include "engine/assets/Sprite.h"
+#include "engine/math/Rect.h"
+#include "engine/media/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIBehaviour.h"
+#include "script/Convert.h"
+#include "script/engine/EngineClasses.h"
+#include "script/engine/EngineEvents.h"
+
+namespace script {
+namespace {
+
+using engine::RectTransform;
+using engine::Vector2;
+using engine::Vector3;
+using Property = BindExtension::RectTransformExtension::Property;
+
+void BindRects(Binder& b) {
+  using engine::Rect;
+  b.Class<Rect>("Engine.Rect")
+      .ValueType()
+      .Constructor<>()
+      .Constructor<float, float, float, float>()
+      .Property("x", &Rect::x, &Rect::x)
+      .Property("y", &Rect::y, &Rect::y)
+      .Property("width", &Rect::width, &Rect::width)
+      .Property("height", &Rect::height, &Rect::height);
+
+  b.Class<RectTransform>("Engine.RectTransform")
+      .Base<engine::Transform>()
+      .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
+      .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::set_anchorMax)
+      .Property("pivot", &RectTransform::pivot, &RectTransform::set_pivot)
+      .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::set_sizeDelta)
+      .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition)
+      .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D, &RectTransform::set_anchoredPosition3D)
+      .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::set_offsetMin)
+      .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::set_offsetMax)
+      .Property("rect", &RectTransform::rect)
+      .Method("GetWorldCorners",
+              [](const RectTransform& r) {
+                std::array<Vector3, 4> c;
+                r.GetWorldCorners(c);
+                return std::vector<Vector3>(c.begin(), c.end());
+              })
+      .Method("SetSizeWithCurrentAnchors",
+              [](RectTransform& r, int axis, float size) {
+                r.SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
+              })
+      .Method("SetInsetAndSizeFromParentEdge", [](RectTransform& r, int edge, float inset, float size) {
+        r.SetInsetAndSizeFromParentEdge(static_cast<RectTransform::Edge>(edge), inset, size);
+      });
+}
+
+void BindControls(Binder& b) {
+  using namespace engine;
+  b.Class<UIBehaviour>("Engine.UIBehaviour").Base<Behaviour>();
+  b.Class<Graphic>("Engine.Graphic").Base<UIBehaviour>().Property("color", &Graphic::color, &Graphic::set_color);
+  b.Class<MaskableGraphic>("Engine.MaskableGraphic").Base<Graphic>();
+  b.Class<Image>("Engine.Image").Base<MaskableGraphic>();
+  b.Class<Text>("Engine.Text")
+      .Base<MaskableGraphic>()
+      .Property(
+          "text", [](const Text& t) { return t.text(); }, [](Text& t, std::string v) { t.set_text(std::move(v)); })
+      .Property(
+          "font", [](const Text& t) { return t.font(); },
+          [](Text& t, std::shared_ptr<Font> f) { t.set_font(std::move(f)); });
+  b.Class<TextMesh>("Engine.TextMesh")
+      .Base<Component>()
+      .Property(
+          "text", [](const TextMesh& t) { return t.text(); },
+          [](TextMesh& t, std::string v) { t.set_text(std::move(v)); })
+      .Property(
+          "font", [](const TextMesh& t) { return t.font(); },
+          [](TextMesh& t, std::shared_ptr<Font> f) { t.set_font(std::move(f)); });
+  // A value record: reading spriteState gives a copy, and a changed copy takes effect when it is
+  // written back, as for the other value types.
+  b.Class<SpriteState>("Engine.SpriteState")
+      .ValueType()
+      .Constructor<>()
+      .Property("highlightedSprite", &SpriteState::highlightedSprite, &SpriteState::highlightedSprite)
+      .Property("pressedSprite", &SpriteState::pressedSprite, &SpriteState::pressedSprite)
+      .Property("selectedSprite", &SpriteState::selectedSprite, &SpriteState::selectedSprite)
+      .Property("disabledSprite", &SpriteState::disabledSprite, &SpriteState::disabledSprite);
+  b.Class<Selectable>("Engine.Selectable")
+      .Base<UIBehaviour>()
+      .Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
+      .Property(
+          "spriteState", [](const Selectable& s) { return s.spriteState(); },
+          [](Selectable& s, const SpriteState& v) { s.set_spriteState(v); });
+  b.Class<Button>("Engine.Button").Base<Selectable>().Event("onClick", EventSetter(&Button::onClick));
+  b.Class<Toggle>("Engine.Toggle")
+      .Base<Selectable>()
+      .Property("isOn", &Toggle::isOn, &Toggle::set_isOn)
+      .Event("onValueChanged", EventSetter(&Toggle::onValueChanged));
+  b.Class<Slider>("Engine.Slider")
+      .Base<Selectable>()
+      .Property("value", &Slider::value, &Slider::set_value)
+      .Property("minValue", &Slider::minValue, &Slider::set_minValue)
+      .Property("maxValue", &Slider::maxValue, &Slider::set_maxValue)
+      .Event("onValueChanged", EventSetter(&Slider::onValueChanged));
+}
+
+// What the atlases and sprite components hand out: sprites and fonts, the image's and the sprite
+// renderer's sprite, and the event trigger the listener derives from.
+void BindSprites(Binder& b) {
+  using namespace engine;
+  b.Class<Sprite>("Engine.Sprite")
+      .Base<Object>()
+      .Property("rect", &Sprite::rect)
+      .Property("pixelsPerUnit", &Sprite::pixelsPerUnit)
+      .Property("pivot", &Sprite::pivot);
+  b.Class<Font>("Engine.Font").Base<Object>();
+  b.Class<Image>("Engine.Image").Property("sprite", &Image::sprite, &Image::set_sprite);
+  b.Class<SpriteRenderer>("Engine.SpriteRenderer")
+      .Base<Component>()
+      .Property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::set_sprite)
+      .Property("color", &SpriteRenderer::color, &SpriteRenderer::set_color);
+  b.Class<EventTrigger>("Engine.EventTrigger").Base<UIBehaviour>();
+}
+
+RectTransform& Receiver(lua_State* L) { return *detail::CheckObject<RectTransform>(L, 1, false); }
+float Number(lua_State* L, int idx) { return Traits<float>::Check(L, idx); }
+
+// Getters and setters share one body per direction; the upvalue says which property it serves.
+template <bool Getter>
+int Entry(lua_State* L) {
+  return detail::Boundary(
+      L,
+      [](lua_State* S, const void*) {
+        auto property = static_cast<Property>(lua_tointeger(S, lua_upvalueindex(1)));
+        return Getter ? BindExtension::RectTransformExtension::Get(S, property)
+                      : BindExtension::RectTransformExtension::Set(S, property);
+      },
+      nullptr);
+}
+
+}  // namespace
+
+int BindExtension::RectTransformExtension::Get(lua_State* L, Property property) {
+  RectTransform& r = Receiver(L);
+  switch (property) {
+    case Property::AnchoredPosition: {
+      const Vector2 v = r.anchoredPosition();
+      lua_pushnumber(L, v.x);
+      lua_pushnumber(L, v.y);
+      return 2;
+    }
+    case Property::AnchoredPosition3D: {
+      const Vector3 v = r.anchoredPosition3D();
+      lua_pushnumber(L, v.x);
+      lua_pushnumber(L, v.y);
+      lua_pushnumber(L, v.z);
+      return 3;
+    }
+    case Property::SizeDelta: {
+      const Vector2 v = r.sizeDelta();
+      lua_pushnumber(L, v.x);
+      lua_pushnumber(L, v.y);
+      return 2;
+    }
+  }
+  return 0;
+}
+
+int BindExtension::RectTransformExtension::Set(lua_State* L, Property property) {
+  RectTransform& r = Receiver(L);
+  // Every number is read before anything changes.
+  switch (property) {
+    case Property::AnchoredPosition: {
+      const Vector2 v(Number(L, 2), Number(L, 3));
+      r.set_anchoredPosition(v);
+      break;
+    }
+    case Property::AnchoredPosition3D: {
+      const Vector3 v(Number(L, 2), Number(L, 3), Number(L, 4));
+      r.set_anchoredPosition3D(v);
+      break;
+    }
+    case Property::SizeDelta: {
+      const Vector2 v(Number(L, 2), Number(L, 3));
+      r.set_sizeDelta(v);
+      break;
+    }
+  }
+  return 0;
+}
+
+void BindExtension::RectTransformExtension::Register(Binder& b) {
+  static const struct {
+    const char* get;
+    const char* set;
+    Property property;
+  } kFunctions[] = {
+      {"GetAnchoredPosition", "SetAnchoredPosition", Property::AnchoredPosition},
+      {"GetAnchoredPosition3D", "SetAnchoredPosition3D", Property::AnchoredPosition3D},
+      {"GetSizeDelta", "SetSizeDelta", Property::SizeDelta},
+  };
+  for (const auto& f : kFunctions) {
+    b.AddClosure("Engine.RectTransform", f.get, &Entry<true>, static_cast<lua_Integer>(f.property));
+    b.AddClosure("Engine.RectTransform", f.set, &Entry<false>, static_cast<lua_Integer>(f.property));
+  }
+}
+
+void RegisterRectTransformExtension(Binder& b) { BindExtension::RectTransformExtension::Register(b); }
+
+LuaServer::List EngineUIClasses() { return {"engine UI classes", {&BindRects, &BindControls, &BindSprites}}; }
+
+}  // namespace script
