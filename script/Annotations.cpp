@@ -27,13 +27,31 @@ bool IsIdentifier(const std::string& s) {
 
 std::string Type(const Registry& r, TypeNameFn fn) { return fn ? fn(r) : std::string("any"); }
 
+// The binding's name for a parameter (p1, p2, ... when it gave none); "..." for trailing params.
+std::string ParamName(const SignatureMeta& s, size_t i) {
+  if (s.variadic && i + 1 == s.params.size()) return "...";
+  if (i < s.names.size() && IsIdentifier(s.names[i])) return s.names[i];
+  return "p" + std::to_string(i + 1);
+}
+
+// "?" marks a parameter that may be left out.
+std::string Optional(const SignatureMeta& s, size_t i) {
+  return i >= s.required && !(s.variadic && i + 1 == s.params.size()) ? "?" : "";
+}
+
+// A parameter's type; an optional one says so once, on its name.
+std::string ParamType(const SignatureMeta& s, size_t i, const Registry& r) {
+  std::string type = Type(r, s.params[i]);
+  if (!Optional(s, i).empty() && type.size() > 1 && type.back() == '?') type.pop_back();
+  return type;
+}
+
 std::string Params(const SignatureMeta& s, bool typed, const Registry& r) {
   std::string out;
   for (size_t i = 0; i < s.params.size(); ++i) {
     if (i) out += ", ";
-    const bool rest = s.variadic && i + 1 == s.params.size();
-    out += rest ? "..." : "p" + std::to_string(i + 1);
-    if (typed) out += ": " + Type(r, s.params[i]);
+    out += ParamName(s, i);
+    if (typed) out += Optional(s, i) + ": " + ParamType(s, i, r);
   }
   return out;
 }
@@ -51,10 +69,8 @@ void Function(std::ostream& o, const Registry& r, const std::string& owner, cons
     return;
   }
   const SignatureMeta& main = m.overloads.front();
-  for (size_t i = 0; i < main.params.size(); ++i) {
-    const bool rest = main.variadic && i + 1 == main.params.size();
-    o << "---@param " << (rest ? "..." : "p" + std::to_string(i + 1)) << " " << Type(r, main.params[i]) << "\n";
-  }
+  for (size_t i = 0; i < main.params.size(); ++i)
+    o << "---@param " << ParamName(main, i) << Optional(main, i) << " " << ParamType(main, i, r) << "\n";
   for (TypeNameFn res : main.results) o << "---@return " << Type(r, res) << "\n";
   for (size_t i = 1; i < m.overloads.size(); ++i) {
     const std::string res = Results(m.overloads[i], r);
@@ -146,7 +162,8 @@ void Emit(std::ostream& o, const Node& n, int depth) {
 
 }  // namespace
 
-std::map<std::string, std::string> LuaLsAnnotations(const Registry& registry) {
+std::map<std::string, std::string> LuaLsAnnotations(const Registry& registry,
+                                                    const std::vector<ScriptGlobal>& globals) {
   std::map<std::string, std::ostringstream> files;
   std::map<std::string, std::set<std::string>> declared;
   for (const ClassInfo* c : Sorted(registry)) {
@@ -169,10 +186,13 @@ std::map<std::string, std::string> LuaLsAnnotations(const Registry& registry) {
       "---@param name string\nfunction import(name) end\n\n"
       "---False for nil and for engine objects that have been destroyed.\n"
       "---@param value any\n---@return boolean\nfunction IsAlive(value) end\n";
+  for (const ScriptGlobal& g : globals) {
+    out["globals.lua"] += "\n---" + g.doc + "\n---@type " + g.type + "\n" + g.name + " = nil\n";
+  }
   return out;
 }
 
-std::string LuacheckConfig(const Registry& registry) {
+std::string LuacheckConfig(const Registry& registry, const std::vector<ScriptGlobal>& globals) {
   Node root;
   for (const ClassInfo* c : Sorted(registry)) {
     Insert(root, c->name);
@@ -191,23 +211,35 @@ std::string LuacheckConfig(const Registry& registry) {
   }
   Insert(root, "import");
   Insert(root, "IsAlive");
+  for (const ScriptGlobal& g : globals)
+    if (!g.table) Insert(root, g.name);
   std::ostringstream o;
   o << "-- Generated from the script registration; do not edit.\n"
        "stds.orvex = {\n  read_globals = {\n";
   Emit(o, root, 2);
-  o << "  },\n}\nstd = \"lua53+orvex\"\n";
+  o << "  },\n";
+  // The host's own globals: tables scripts fill in, so any field may be set and read.
+  bool any = false;
+  for (const ScriptGlobal& g : globals) {
+    if (!g.table) continue;
+    o << (any ? "" : "  globals = {\n") << "    [\"" << g.name << "\"] = { other_fields = true, read_only = false },\n";
+    any = true;
+  }
+  if (any) o << "  },\n";
+  // Callbacks take the arguments their caller passes, used or not.
+  o << "}\nstd = \"lua53+orvex\"\nunused_args = false\n";
   return o.str();
 }
 
-void WriteAnnotations(const Registry& registry, const std::string& dir) {
+void WriteAnnotations(const Registry& registry, const std::string& dir, const std::vector<ScriptGlobal>& globals) {
   std::filesystem::create_directories(dir);
   auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream out(std::filesystem::path(dir) / name, std::ios::binary);
     if (!out) throw std::runtime_error("cannot write " + (std::filesystem::path(dir) / name).string());
     out << text;
   };
-  for (const auto& [name, text] : LuaLsAnnotations(registry)) write(name, text);
-  write(".luacheckrc", LuacheckConfig(registry));
+  for (const auto& [name, text] : LuaLsAnnotations(registry, globals)) write(name, text);
+  write(".luacheckrc", LuacheckConfig(registry, globals));
 }
 
 }  // namespace script

@@ -169,6 +169,90 @@ int ConstructCall(lua_State* L) {
   return lua_gettop(L);
 }
 
+SignatureMeta MakeSignature(TypeNameFn result, const TypeNameFn* params, size_t paramCount, const TypeNameFn* outs,
+                            size_t outCount, bool variadic) {
+  SignatureMeta m;
+  m.params.assign(params, params + paramCount);
+  if (result) m.results.push_back(result);
+  m.results.insert(m.results.end(), outs, outs + outCount);
+  m.variadic = variadic;
+  return m;
+}
+
+void AddOverloadTo(Binder& b, ClassInfo& cls, std::string_view name, std::unique_ptr<Overload> o, SignatureMeta meta,
+                   bool method, bool constructor) {
+  o->cls = &cls;
+  const std::string member(name);
+  auto kind = constructor ? MemberMeta::Kind::Constructor
+              : method    ? MemberMeta::Kind::Method
+                          : MemberMeta::Kind::Function;
+  cls.Meta(kind, constructor ? "New" : member).overloads.push_back(std::move(meta));
+  Overload* raw = b.registry().Keep(std::move(o));
+  FunctionDesc& d = b.Desc(cls, member, !method);
+  d.constructor = constructor;
+  d.method = method;
+  d.overloads.push_back(raw);
+  b.Install(cls, d, !method);
+}
+
+void AddPropertyTo(Binder& b, ClassInfo& cls, std::string_view name, std::unique_ptr<script::Property> property,
+                   TypeNameFn type, bool readable, bool writable, bool isStatic, bool event) {
+  lua_State* L = b.L();
+  script::Property* p = b.registry().Keep(std::move(property));
+  p->owner = &cls;
+  const std::string member(name);
+  auto kind = event ? (isStatic ? MemberMeta::Kind::StaticEvent : MemberMeta::Kind::Event)
+                    : (isStatic ? MemberMeta::Kind::StaticProperty : MemberMeta::Kind::Property);
+  MemberMeta& m = cls.Meta(kind, member);
+  m.readable = readable;
+  m.writable = writable;
+  m.type = type;
+  if (readable) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, isStatic ? cls.statics : cls.members);
+    lua_pushlightuserdata(L, p);
+    lua_setfield(L, -2, member.c_str());
+    lua_pop(L, 1);
+    if (!isStatic && !cls.hasInstanceProps) b.registry().UsePropertyIndex(cls);
+  }
+  if (writable) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, isStatic ? cls.staticSetters : cls.setters);
+    lua_pushlightuserdata(L, p);
+    lua_setfield(L, -2, member.c_str());
+    lua_pop(L, 1);
+  }
+}
+
+void AddOperatorTo(Binder& b, ClassInfo& cls, std::string_view metamethod, std::unique_ptr<Overload> o) {
+  o->cls = &cls;
+  Overload* raw = b.registry().Keep(std::move(o));
+  lua_State* L = b.L();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.metatable);
+  lua_pushlightuserdata(L, raw);
+  lua_pushcclosure(L, &SingleForm, 1);
+  lua_setfield(L, -2, std::string(metamethod).c_str());
+  lua_pop(L, 1);
+}
+
+void AddConstantTo(Binder& b, ClassInfo& cls, std::string_view name, TypeNameFn type) {
+  lua_State* L = b.L();
+  const std::string member(name);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.classTable);
+  lua_insert(L, -2);
+  lua_setfield(L, -2, member.c_str());
+  lua_pop(L, 1);
+  cls.Meta(MemberMeta::Kind::Constant, member).type = type;
+}
+
+void AddEnumValueTo(Binder& b, ClassInfo& cls, std::string_view name, lua_Integer value) {
+  lua_State* L = b.L();
+  const std::string member(name);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.classTable);
+  lua_pushinteger(L, value);
+  lua_setfield(L, -2, member.c_str());
+  lua_pop(L, 1);
+  cls.enumValues.emplace_back(member, value);
+}
+
 }  // namespace detail
 
 detail::FunctionDesc& Binder::Desc(ClassInfo& cls, const std::string& name, bool onClassTable) {

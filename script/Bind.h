@@ -11,10 +11,12 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <lua.hpp>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -64,6 +66,29 @@ struct CallableSig<F> : Sig<std::remove_pointer_t<F>*> {
 template <class F>
 requires requires { &F::operator(); }
 struct CallableSig<F> : Sig<decltype(&F::operator())> {};
+
+// A captureless lambda as the plain function pointer it converts to: every binding of one
+// signature then shares one instantiation of the call machinery, with the function kept as data.
+template <class R, class Tuple>
+struct FnPtrFrom;
+template <class R, class... A>
+struct FnPtrFrom<R, std::tuple<A...>> {
+  using type = R (*)(A...);
+};
+template <class F>
+auto Decay(F f) {
+  if constexpr (requires { &F::operator(); }) {
+    using Ptr = typename FnPtrFrom<typename CallableSig<F>::Ret, typename CallableSig<F>::Args>::type;
+    if constexpr (std::is_convertible_v<F, Ptr>)
+      return static_cast<Ptr>(f);
+    else
+      return f;
+  } else {
+    return f;
+  }
+}
+template <class F>
+using Decayed = decltype(Decay(std::declval<F>()));
 
 // --- Parameters ---
 // A parameter passed by reference: the script passes a value and gets the updated one back
@@ -206,18 +231,30 @@ struct ArgList<std::tuple<P...>> {
     return ok ? total : -1;
   }
   template <class X>
-  static TypeNameFn OutType() {
+  static constexpr TypeNameFn OutType() {
     if constexpr (kIsOut<X>)
       return &TypeName<typename IsOut<Bare<X>>::type>;
     else
       return &TypeName<Bare<X>>;
   }
-  static void Signature(SignatureMeta& m) {
-    ((kIsState<P> || kIsOut<P> ? void() : m.params.push_back(&TypeName<Bare<P>>)), ...);
-    ((kByRef<P> || kIsOut<P> ? m.results.push_back(OutType<P>()) : void()), ...);
-    m.variadic = kVariadic;
+  static constexpr int kOutCount = (0 + ... + ((kByRef<P> || kIsOut<P>) ? 1 : 0));
+  // The script reference's view of the parameters and extra results, as constant tables.
+  static constexpr std::array<TypeNameFn, kCount> ParamTypes() {
+    std::array<TypeNameFn, kCount> a{};
+    [[maybe_unused]] size_t i = 0;
+    ((kIsState<P> || kIsOut<P> ? void() : void(a[i++] = &TypeName<Bare<P>>)), ...);
+    return a;
+  }
+  static constexpr std::array<TypeNameFn, kOutCount> OutTypes() {
+    std::array<TypeNameFn, kOutCount> a{};
+    [[maybe_unused]] size_t i = 0;
+    ((kByRef<P> || kIsOut<P> ? void(a[i++] = OutType<P>()) : void()), ...);
+    return a;
   }
 };
+
+SignatureMeta MakeSignature(TypeNameFn result, const TypeNameFn* params, size_t paramCount, const TypeNameFn* outs,
+                            size_t outCount, bool variadic);
 
 template <class Tuple>
 struct DropFirst {
@@ -338,10 +375,13 @@ struct OverloadImpl : Overload {
     if constexpr (Method) obj = detail::Self<T>(L, o->cls);
     return Invoke<typename S::Ret, Params, kMemberPtr, Self, F>::Run(L, self->fn, obj, Method ? 2 : 1);
   }
-  SignatureMeta Meta() const {
-    SignatureMeta m;
-    if constexpr (!std::is_void_v<typename S::Ret>) m.results.push_back(&TypeName<Bare<typename S::Ret>>);
-    List::Signature(m);
+  static SignatureMeta Meta() {
+    static constexpr auto params = List::ParamTypes();
+    static constexpr auto outs = List::OutTypes();
+    TypeNameFn result = nullptr;
+    if constexpr (!std::is_void_v<typename S::Ret>) result = &TypeName<Bare<typename S::Ret>>;
+    SignatureMeta m = MakeSignature(result, params.data(), params.size(), outs.data(), outs.size(), List::kVariadic);
+    m.required = static_cast<size_t>(List::MinCount());
     return m;
   }
 };
@@ -453,6 +493,18 @@ TypeNameFn GetterType() {
 
 class Binder;
 
+namespace detail {
+// The non-template halves of registration, so each bound member compiles to little more than
+// its own call path.
+void AddOverloadTo(Binder& b, ClassInfo& cls, std::string_view name, std::unique_ptr<Overload> o, SignatureMeta meta,
+                   bool method, bool constructor);
+void AddPropertyTo(Binder& b, ClassInfo& cls, std::string_view name, std::unique_ptr<script::Property> p,
+                   TypeNameFn type, bool readable, bool writable, bool isStatic, bool event);
+void AddOperatorTo(Binder& b, ClassInfo& cls, std::string_view metamethod, std::unique_ptr<Overload> o);
+void AddConstantTo(Binder& b, ClassInfo& cls, std::string_view name, TypeNameFn type);  // value on top
+void AddEnumValueTo(Binder& b, ClassInfo& cls, std::string_view name, lua_Integer value);
+}  // namespace detail
+
 // Builds one class's script surface. T is the C++ class; use StaticClass for a script table
 // of static members only.
 template <class T>
@@ -466,12 +518,18 @@ class ClassBuilder {
 
   // Instance method: a member function pointer, or a callable whose first parameter is T& / T*.
   template <class F>
-  ClassBuilder& Method(const std::string& name, F f);
+  ClassBuilder& Method(std::string_view name, F f);
   // Function on the class table (static member): Orvex.Scheduler.Timeout(...).
   template <class F>
-  ClassBuilder& Function(const std::string& name, F f);
+  ClassBuilder& Function(std::string_view name, F f);
+  // The same with the parameters' names, for the script reference:
+  // .Function("Timeout", &Timeout, {"callback", "delay", "useRealTime"}).
+  template <class F>
+  ClassBuilder& Method(std::string_view name, F f, std::initializer_list<const char*> params);
+  template <class F>
+  ClassBuilder& Function(std::string_view name, F f, std::initializer_list<const char*> params);
   // A plain lua_CFunction on the class table (several results, varying kinds of arguments).
-  ClassBuilder& Raw(const std::string& name, lua_CFunction f);
+  ClassBuilder& Raw(std::string_view name, lua_CFunction f);
 
   // new T(A...) as ClassName(...) and ClassName.New(...).
   template <class... A>
@@ -482,14 +540,14 @@ class ClassBuilder {
 
   // Read-only property (getter: member function, data member or callable taking const T&).
   template <class G>
-  ClassBuilder& Property(const std::string& name, G getter);
+  ClassBuilder& Property(std::string_view name, G getter);
   // Read-write property (setter: member function, data member or callable taking T& and a value).
   template <class G, class S>
-  ClassBuilder& Property(const std::string& name, G getter, S setter);
+  ClassBuilder& Property(std::string_view name, G getter, S setter);
   template <class G>
-  ClassBuilder& StaticProperty(const std::string& name, G getter);
+  ClassBuilder& StaticProperty(std::string_view name, G getter);
   template <class G, class S>
-  ClassBuilder& StaticProperty(const std::string& name, G getter, S setter);
+  ClassBuilder& StaticProperty(std::string_view name, G getter, S setter);
   // obj[key] for keys that are not member names: getter(const T&, K) and setter(T&, K, V).
   template <class G>
   ClassBuilder& Indexer(G getter);
@@ -497,17 +555,17 @@ class ClassBuilder {
   ClassBuilder& Indexer(G getter, S setter);
   // A metamethod of the objects (__add, __eq, __tostring...); f takes the operands as they come.
   template <class F>
-  ClassBuilder& Operator(const std::string& metamethod, F f);
+  ClassBuilder& Operator(std::string_view metamethod, F f);
   // A constant on the class table.
   template <class V>
-  ClassBuilder& Constant(const std::string& name, const V& value);
+  ClassBuilder& Constant(std::string_view name, const V& value);
 
   // Event fields are written by scripts, never read: `obj.onClick = fn` calls
   // setter(T&, script::Function) (or setter(script::Function) for StaticEvent); nil clears.
   template <class S>
-  ClassBuilder& Event(const std::string& name, S setter);
+  ClassBuilder& Event(std::string_view name, S setter);
   template <class S>
-  ClassBuilder& StaticEvent(const std::string& name, S setter);
+  ClassBuilder& StaticEvent(std::string_view name, S setter);
 
   // Runs when a script drops the last reference to an object (before the userdata lets go).
   ClassBuilder& OnCollect(void (*hook)(T&));
@@ -518,9 +576,7 @@ class ClassBuilder {
 
  private:
   template <bool Method, class F>
-  void AddOverload(const std::string& name, F f, bool constructor);
-  void AddProperty(const std::string& name, script::Property* p, TypeNameFn type, bool readable, bool writable,
-                   bool isStatic, bool event);
+  void AddOverload(std::string_view name, F f, bool constructor, std::initializer_list<const char*> params = {});
 
   Binder& m_Binder;
   ClassInfo& m_Cls;
@@ -530,7 +586,7 @@ template <class E>
 class EnumBuilder {
  public:
   EnumBuilder(Binder& binder, ClassInfo& cls) : m_Binder(binder), m_Cls(cls) {}
-  EnumBuilder& Value(const std::string& name, E value);
+  EnumBuilder& Value(std::string_view name, E value);
 
  private:
   Binder& m_Binder;
@@ -595,38 +651,46 @@ ClassBuilder<T>& ClassBuilder<T>::Base() {
 
 template <class T>
 template <bool IsMethod, class F>
-void ClassBuilder<T>::AddOverload(const std::string& name, F f, bool constructor) {
-  auto o = std::make_unique<detail::OverloadImpl<T, F, IsMethod>>(std::move(f));
-  o->cls = &m_Cls;
-  auto kind = constructor ? MemberMeta::Kind::Constructor
-              : IsMethod  ? MemberMeta::Kind::Method
-                          : MemberMeta::Kind::Function;
-  m_Cls.Meta(kind, constructor ? "New" : name).overloads.push_back(o->Meta());
-  auto* raw = m_Binder.registry().Keep(std::move(o));
-  detail::FunctionDesc& d = m_Binder.Desc(m_Cls, name, !IsMethod);
-  d.constructor = constructor;
-  d.method = IsMethod;
-  d.overloads.push_back(raw);
-  m_Binder.Install(m_Cls, d, !IsMethod);
+void ClassBuilder<T>::AddOverload(std::string_view name, F f, bool constructor,
+                                  std::initializer_list<const char*> params) {
+  using Impl = detail::OverloadImpl<T, detail::Decayed<F>, IsMethod>;
+  SignatureMeta meta = Impl::Meta();
+  meta.names.assign(params.begin(), params.end());
+  detail::AddOverloadTo(m_Binder, m_Cls, name, std::make_unique<Impl>(detail::Decay(std::move(f))), std::move(meta),
+                        IsMethod, constructor);
 }
 
 template <class T>
 template <class F>
-ClassBuilder<T>& ClassBuilder<T>::Method(const std::string& name, F f) {
+ClassBuilder<T>& ClassBuilder<T>::Method(std::string_view name, F f, std::initializer_list<const char*> params) {
+  AddOverload<true>(name, std::move(f), false, params);
+  return *this;
+}
+
+template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Function(std::string_view name, F f, std::initializer_list<const char*> params) {
+  AddOverload<false>(name, std::move(f), false, params);
+  return *this;
+}
+
+template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Method(std::string_view name, F f) {
   AddOverload<true>(name, std::move(f), false);
   return *this;
 }
 
 template <class T>
 template <class F>
-ClassBuilder<T>& ClassBuilder<T>::Function(const std::string& name, F f) {
+ClassBuilder<T>& ClassBuilder<T>::Function(std::string_view name, F f) {
   AddOverload<false>(name, std::move(f), false);
   return *this;
 }
 
 template <class T>
-ClassBuilder<T>& ClassBuilder<T>::Raw(const std::string& name, lua_CFunction f) {
-  m_Binder.AddFunction(m_Cls.name, name, f);
+ClassBuilder<T>& ClassBuilder<T>::Raw(std::string_view name, lua_CFunction f) {
+  m_Binder.AddFunction(m_Cls.name, std::string(name), f);
   return *this;
 }
 
@@ -644,79 +708,49 @@ ClassBuilder<T>& ClassBuilder<T>::Constructor(F factory) {
 }
 
 template <class T>
-void ClassBuilder<T>::AddProperty(const std::string& name, script::Property* p, TypeNameFn type, bool readable,
-                                  bool writable, bool isStatic, bool event) {
-  lua_State* L = m_Binder.L();
-  p->owner = &m_Cls;
-  auto kind = event ? (isStatic ? MemberMeta::Kind::StaticEvent : MemberMeta::Kind::Event)
-                    : (isStatic ? MemberMeta::Kind::StaticProperty : MemberMeta::Kind::Property);
-  MemberMeta& m = m_Cls.Meta(kind, name);
-  m.readable = readable;
-  m.writable = writable;
-  m.type = type;
-  if (readable) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, isStatic ? m_Cls.statics : m_Cls.members);
-    lua_pushlightuserdata(L, p);
-    lua_setfield(L, -2, name.c_str());
-    lua_pop(L, 1);
-    if (!isStatic && !m_Cls.hasInstanceProps) m_Binder.registry().UsePropertyIndex(m_Cls);
-  }
-  if (writable) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, isStatic ? m_Cls.staticSetters : m_Cls.setters);
-    lua_pushlightuserdata(L, p);
-    lua_setfield(L, -2, name.c_str());
-    lua_pop(L, 1);
-  }
-}
-
-template <class T>
 template <class G>
-ClassBuilder<T>& ClassBuilder<T>::Property(const std::string& name, G getter) {
-  auto* p = m_Binder.registry().Keep(
-      std::make_unique<detail::PropertyImpl<T, G, std::nullptr_t>>(name, std::move(getter), nullptr));
-  AddProperty(name, p, detail::GetterType<G>(), true, false, false, false);
+ClassBuilder<T>& ClassBuilder<T>::Property(std::string_view name, G getter) {
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::make_unique<detail::PropertyImpl<T, detail::Decayed<G>, std::nullptr_t>>(
+                            std::string(name), detail::Decay(std::move(getter)), nullptr),
+                        detail::GetterType<G>(), true, false, false, false);
   return *this;
 }
 
 template <class T>
 template <class G, class S>
-ClassBuilder<T>& ClassBuilder<T>::Property(const std::string& name, G getter, S setter) {
-  auto* p = m_Binder.registry().Keep(
-      std::make_unique<detail::PropertyImpl<T, G, S>>(name, std::move(getter), std::move(setter)));
-  AddProperty(name, p, detail::GetterType<G>(), true, true, false, false);
+ClassBuilder<T>& ClassBuilder<T>::Property(std::string_view name, G getter, S setter) {
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::make_unique<detail::PropertyImpl<T, detail::Decayed<G>, detail::Decayed<S>>>(
+                            std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter))),
+                        detail::GetterType<G>(), true, true, false, false);
   return *this;
 }
 
 template <class T>
 template <class G>
-ClassBuilder<T>& ClassBuilder<T>::StaticProperty(const std::string& name, G getter) {
-  auto* p = m_Binder.registry().Keep(
-      std::make_unique<detail::PropertyImpl<void, G, std::nullptr_t>>(name, std::move(getter), nullptr));
-  AddProperty(name, p, detail::GetterType<G>(), true, false, true, false);
+ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter) {
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::make_unique<detail::PropertyImpl<void, detail::Decayed<G>, std::nullptr_t>>(
+                            std::string(name), detail::Decay(std::move(getter)), nullptr),
+                        detail::GetterType<G>(), true, false, true, false);
   return *this;
 }
 
 template <class T>
 template <class G, class S>
-ClassBuilder<T>& ClassBuilder<T>::StaticProperty(const std::string& name, G getter, S setter) {
-  auto* p = m_Binder.registry().Keep(
-      std::make_unique<detail::PropertyImpl<void, G, S>>(name, std::move(getter), std::move(setter)));
-  AddProperty(name, p, detail::GetterType<G>(), true, true, true, false);
+ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter, S setter) {
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::make_unique<detail::PropertyImpl<void, detail::Decayed<G>, detail::Decayed<S>>>(
+                            std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter))),
+                        detail::GetterType<G>(), true, true, true, false);
   return *this;
 }
 
 template <class T>
 template <class F>
-ClassBuilder<T>& ClassBuilder<T>::Operator(const std::string& metamethod, F f) {
-  auto o = std::make_unique<detail::OverloadImpl<T, F, false>>(std::move(f));
-  o->cls = &m_Cls;
-  auto* raw = m_Binder.registry().Keep(std::move(o));
-  lua_State* L = m_Binder.L();
-  lua_rawgeti(L, LUA_REGISTRYINDEX, m_Cls.metatable);
-  lua_pushlightuserdata(L, raw);
-  lua_pushcclosure(L, &detail::SingleForm, 1);
-  lua_setfield(L, -2, metamethod.c_str());
-  lua_pop(L, 1);
+ClassBuilder<T>& ClassBuilder<T>::Operator(std::string_view metamethod, F f) {
+  detail::AddOperatorTo(m_Binder, m_Cls, metamethod, std::make_unique<detail::OverloadImpl<T, F, false>>(std::move(f)));
   return *this;
 }
 
@@ -742,32 +776,29 @@ ClassBuilder<T>& ClassBuilder<T>::Indexer(G getter, S setter) {
 
 template <class T>
 template <class V>
-ClassBuilder<T>& ClassBuilder<T>::Constant(const std::string& name, const V& value) {
-  lua_State* L = m_Binder.L();
-  lua_rawgeti(L, LUA_REGISTRYINDEX, m_Cls.classTable);
-  script::Push(L, value);
-  lua_setfield(L, -2, name.c_str());
-  lua_pop(L, 1);
-  MemberMeta& m = m_Cls.Meta(MemberMeta::Kind::Constant, name);
-  m.type = &TypeName<Bare<V>>;
+ClassBuilder<T>& ClassBuilder<T>::Constant(std::string_view name, const V& value) {
+  script::Push(m_Binder.L(), value);
+  detail::AddConstantTo(m_Binder, m_Cls, name, &TypeName<Bare<V>>);
   return *this;
 }
 
 template <class T>
 template <class S>
-ClassBuilder<T>& ClassBuilder<T>::Event(const std::string& name, S setter) {
-  auto* p = m_Binder.registry().Keep(
-      std::make_unique<detail::PropertyImpl<T, std::nullptr_t, S>>(name, nullptr, std::move(setter)));
-  AddProperty(name, p, &TypeName<script::Function>, false, true, false, true);
+ClassBuilder<T>& ClassBuilder<T>::Event(std::string_view name, S setter) {
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::make_unique<detail::PropertyImpl<T, std::nullptr_t, S>>(std::string(name), nullptr, std::move(setter)),
+      &TypeName<script::Function>, false, true, false, true);
   return *this;
 }
 
 template <class T>
 template <class S>
-ClassBuilder<T>& ClassBuilder<T>::StaticEvent(const std::string& name, S setter) {
-  auto* p = m_Binder.registry().Keep(
-      std::make_unique<detail::PropertyImpl<void, std::nullptr_t, S>>(name, nullptr, std::move(setter)));
-  AddProperty(name, p, &TypeName<script::Function>, false, true, true, true);
+ClassBuilder<T>& ClassBuilder<T>::StaticEvent(std::string_view name, S setter) {
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::make_unique<detail::PropertyImpl<void, std::nullptr_t, S>>(std::string(name), nullptr, std::move(setter)),
+      &TypeName<script::Function>, false, true, true, true);
   return *this;
 }
 
@@ -789,13 +820,8 @@ ClassBuilder<T>& ClassBuilder<T>::ValueType() {
 }
 
 template <class E>
-EnumBuilder<E>& EnumBuilder<E>::Value(const std::string& name, E value) {
-  lua_State* L = m_Binder.L();
-  lua_rawgeti(L, LUA_REGISTRYINDEX, m_Cls.classTable);
-  lua_pushinteger(L, static_cast<lua_Integer>(value));
-  lua_setfield(L, -2, name.c_str());
-  lua_pop(L, 1);
-  m_Cls.enumValues.emplace_back(name, static_cast<lua_Integer>(value));
+EnumBuilder<E>& EnumBuilder<E>::Value(std::string_view name, E value) {
+  detail::AddEnumValueTo(m_Binder, m_Cls, name, static_cast<lua_Integer>(value));
   return *this;
 }
 

@@ -49,6 +49,12 @@ struct Traits;
 template <class T>
 struct Traits<Out<T>> {};  // never read or pushed as such; see Arg<Out<T>&>
 
+// Read by Arg<Params<T>>; named as its elements for the script reference.
+template <class T>
+struct Traits<Params<T>> {
+  static std::string Name(const Registry& r);
+};
+
 template <class T>
 using Bare = std::remove_cvref_t<T>;
 
@@ -169,7 +175,14 @@ struct Traits {
   static T& Check(lua_State* L, int idx) { return *detail::CheckObject<T>(L, idx, false); }
   static void Push(lua_State* L, const T& v) { detail::PushCopy(L, T(v)); }
   static void Push(lua_State* L, T&& v) { detail::PushCopy(L, std::move(v)); }
-  static std::string Name(const Registry& r) { return detail::ClassName(r, TypeId<T>(), typeid(T).name()); }
+  // Unregistered classes go by the engine's own script name when they have one.
+  static std::string Name(const Registry& r) {
+    if (const ClassInfo* c = r.Find(TypeId<T>())) return c->name;
+    if constexpr (requires { T::StaticType().fullName(); })
+      return T::StaticType().fullName();
+    else
+      return "any";
+  }
 };
 
 template <class T>
@@ -434,6 +447,11 @@ struct Traits<std::tuple<T...>> {
   static std::string Name(const Registry&) { return "any"; }
 };
 
+template <class T>
+std::string Traits<Params<T>>::Name(const Registry& r) {
+  return Traits<T>::Name(r);
+}
+
 // --- Reading and pushing with reference categories ----------------------------------------
 
 // Pushes a result of type R (as a function returns it): references and pointers to host
@@ -542,7 +560,7 @@ T Table::RawGet(std::string_view key) const {
 }
 
 template <class T>
-T Table::RawGet(lua_Integer index) const {
+T Table::RawGet(Integer index) const {
   lua_State* L = state();
   if (!L) return T{};
   StackRestore restore(L);
@@ -573,7 +591,7 @@ void Table::RawSet(std::string_view key, const T& value) const {
 }
 
 template <class T>
-void Table::RawSet(lua_Integer index, const T& value) const {
+void Table::RawSet(Integer index, const T& value) const {
   lua_State* L = state();
   if (!L) return;
   Push(L);

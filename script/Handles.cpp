@@ -1,13 +1,19 @@
 #include "script/Handles.h"
 
 #include <cstdio>
+#include <lua.hpp>
 #include <string>
+#include <type_traits>
 
 #include "script/Call.h"
 #include "script/Error.h"
+#include "script/Registry.h"
 #include "script/StackGuard.h"
 
 namespace script {
+
+static_assert(std::is_same_v<Integer, lua_Integer>, "script::Integer must be Lua's integer type");
+static_assert(LUA_NOREF == -2, "handles start out with no reference");
 namespace detail {
 
 RefCell::RefCell(lua_State* L, int idx) : life(Registry::Of(L).life()) {
@@ -107,7 +113,7 @@ void Table::PushRawField(std::string_view key) const {
   lua_remove(L, -2);
 }
 
-lua_Integer Table::Length() const {
+Integer Table::Length() const {
   if (!*this) return 0;
   lua_State* L = state();
   Push(L);

@@ -1,16 +1,19 @@
 #pragma once
 // Handles to script tables and functions held by the host. Each holds one registry reference,
 // shared by its copies and released exactly once when the last copy goes (or never, if the state
-// has been closed first).
+// has been closed first). Lua-free: holding a handle needs no Lua header, only using one does
+// (Convert.h defines the members that convert values).
 #include <functional>
-#include <lua.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "script/Registry.h"
+#include "script/StateLife.h"
 
 namespace script {
+
+// Lua's integer type (lua_Integer), named without its header.
+using Integer = long long;
 
 namespace detail {
 struct RefCell {
@@ -19,7 +22,7 @@ struct RefCell {
   RefCell(const RefCell&) = delete;
   RefCell& operator=(const RefCell&) = delete;
   std::shared_ptr<StateLife> life;
-  int ref = LUA_NOREF;
+  int ref = -2;                   // LUA_NOREF
   const void* address = nullptr;  // the referenced value's identity
 };
 }  // namespace detail
@@ -47,17 +50,17 @@ class Table {
   template <class T>
   T RawGet(std::string_view key) const;
   template <class T>
-  T RawGet(lua_Integer index) const;
+  T RawGet(Integer index) const;
   template <class T>
   void Set(std::string_view key, const T& value) const;
   template <class T>
   void RawSet(std::string_view key, const T& value) const;
   template <class T>
-  void RawSet(lua_Integer index, const T& value) const;
+  void RawSet(Integer index, const T& value) const;
   // Pushes field key (with metamethods); throws ScriptError when __index fails.
   void PushField(std::string_view key) const;
   void PushRawField(std::string_view key) const;
-  lua_Integer Length() const;  // raw length
+  Integer Length() const;  // raw length
 
   // Every pair, raw, with the key as text (the number 1 becomes "1") and the value on top of the
   // stack while fn runs. fn must leave the stack as it found it.

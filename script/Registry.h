@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/StateLife.h"
+
 namespace script {
 
 class Registry;
@@ -23,6 +25,8 @@ struct SignatureMeta {
   std::vector<TypeNameFn> params;
   std::vector<TypeNameFn> results;
   bool variadic = false;
+  size_t required = 0;             // params after these may be left out
+  std::vector<std::string> names;  // of the params, when the binding names them
 };
 
 struct MemberMeta {
@@ -83,12 +87,6 @@ struct ClassInfo {
   std::vector<std::pair<std::string, lua_Integer>> enumValues;
 
   MemberMeta& Meta(MemberMeta::Kind kind, const std::string& member);
-};
-
-// Shared with every handle so a handle outliving the state does not touch freed memory.
-struct StateLife {
-  lua_State* L = nullptr;
-  std::atomic<long> liveRefs{0};
 };
 
 // A small dense id per C++ type, so the hot paths find a class by indexing a vector.

@@ -1,6 +1,7 @@
 #include "engine/assets/ImageDecoder.h"
 
 // clang-format off
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,7 @@ std::string TooLarge(const std::string& name, long long w, long long h) {
 struct PngInput {
   const std::uint8_t* data;
   std::size_t size;
+  int maxSide;
   std::size_t at = 0;
   Failure failure;
   Failure warning;  // the last one; libpng warns about the user limits before it fails
@@ -75,7 +77,7 @@ bool DecodePng(PngInput& in, DecodedImage& out, std::vector<png_bytep>& rows) {
   }
   if (setjmp(png_jmpbuf(r.png))) return false;
   png_set_read_fn(r.png, &in, PngRead);
-  png_set_user_limits(r.png, ImageDecoder::kMaxSide, ImageDecoder::kMaxSide);
+  png_set_user_limits(r.png, static_cast<png_uint_32>(in.maxSide), static_cast<png_uint_32>(in.maxSide));
   png_set_chunk_cache_max(r.png, ImageDecoder::kMaxPngCachedChunks);
   png_set_chunk_malloc_max(r.png, ImageDecoder::kMaxPngChunkBytes);
   png_read_info(r.png, r.info);
@@ -145,7 +147,7 @@ struct JpegReader {
   }
 };
 
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegReader& r, DecodedImage& out,
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, int maxSide, JpegReader& r, DecodedImage& out,
                 std::vector<std::uint8_t>& row) {
   r.info.err = jpeg_std_error(&r.errors.manager);
   r.errors.manager.error_exit = JpegFail;
@@ -158,8 +160,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, JpegReader& r, Decod
   r.info.progress = &r.progress;
   jpeg_mem_src(&r.info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&r.info, TRUE);
-  if (r.info.image_width > static_cast<unsigned>(ImageDecoder::kMaxSide) ||
-      r.info.image_height > static_cast<unsigned>(ImageDecoder::kMaxSide)) {
+  if (r.info.image_width > static_cast<unsigned>(maxSide) || r.info.image_height > static_cast<unsigned>(maxSide)) {
     std::snprintf(r.errors.failure.reason, sizeof r.errors.failure.reason, "too large:%ux%u", r.info.image_width,
                   r.info.image_height);
     return false;
@@ -204,7 +205,7 @@ bool IsTga(std::span<const std::uint8_t> b) {
   return kind == 1 || kind == 2 || kind == 3 || kind == 9 || kind == 10 || kind == 11;
 }
 
-DecodedImage DecodeWithStb(std::span<const std::uint8_t> bytes, const std::string& name) {
+DecodedImage DecodeWithStb(std::span<const std::uint8_t> bytes, const std::string& name, int maxSide) {
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
     throw InvalidDataException(name + ": image file is too large");
   const int size = static_cast<int>(bytes.size());
@@ -212,7 +213,7 @@ DecodedImage DecodeWithStb(std::span<const std::uint8_t> bytes, const std::strin
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels))
     throw InvalidDataException(name + ": not an image (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
                                ")");
-  if (w > ImageDecoder::kMaxSide || h > ImageDecoder::kMaxSide) throw InvalidDataException(TooLarge(name, w, h));
+  if (w > maxSide || h > maxSide) throw InvalidDataException(TooLarge(name, w, h));
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!pixels)
     throw InvalidDataException(name + ": damaged image (" +
@@ -227,16 +228,17 @@ DecodedImage DecodeWithStb(std::span<const std::uint8_t> bytes, const std::strin
 
 }  // namespace
 
-DecodedImage ImageDecoder::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {
+DecodedImage ImageDecoder::Decode(std::span<const std::uint8_t> bytes, const std::string& name, int maxSide) {
+  maxSide = std::clamp(maxSide, 1, kMaxSide);
   DecodedImage out;
   if (IsPng(bytes)) {
-    PngInput in{bytes.data(), bytes.size(), 0, {}, {}};
+    PngInput in{bytes.data(), bytes.size(), maxSide, 0, {}, {}};
     std::vector<png_bytep> rows;
     if (!DecodePng(in, out, rows)) {
       const std::string reason = in.failure.reason, warning = in.warning.reason;
       if (warning.find("exceeds user limit") != std::string::npos)
         throw InvalidDataException(name + ": PNG image is too large (" + warning + "; at most " +
-                                   std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide) + " pixels)");
+                                   std::to_string(maxSide) + "x" + std::to_string(maxSide) + " pixels)");
       throw InvalidDataException(name + ": damaged PNG image (" + reason + ")");
     }
     return out;
@@ -244,7 +246,7 @@ DecodedImage ImageDecoder::Decode(std::span<const std::uint8_t> bytes, const std
   if (IsJpeg(bytes)) {
     JpegReader reader;
     std::vector<std::uint8_t> row;
-    if (!DecodeJpeg(bytes.data(), bytes.size(), reader, out, row)) {
+    if (!DecodeJpeg(bytes.data(), bytes.size(), maxSide, reader, out, row)) {
       unsigned w = 0, h = 0;
       if (std::sscanf(reader.errors.failure.reason, "too large:%ux%u", &w, &h) == 2)
         throw InvalidDataException(TooLarge(name, w, h));
@@ -252,7 +254,7 @@ DecodedImage ImageDecoder::Decode(std::span<const std::uint8_t> bytes, const std
     }
     return out;
   }
-  if (IsBmp(bytes) || IsTga(bytes)) return DecodeWithStb(bytes, name);
+  if (IsBmp(bytes) || IsTga(bytes)) return DecodeWithStb(bytes, name, maxSide);
   throw InvalidDataException(name + ": not an image (PNG, JPEG, BMP or TGA)");
 }
 

@@ -29,8 +29,9 @@ class ImageDecoder {
   static constexpr int kMaxJpegScans = 500;
 
   // Throws InvalidDataException naming `name` and the decoder's reason when the bytes are not a
-  // whole image of a known kind or the image is larger than kMaxSide in either direction.
-  static DecodedImage Decode(std::span<const std::uint8_t> bytes, const std::string& name);
+  // whole image of a known kind or the image is larger than maxSide (at most kMaxSide) in either
+  // direction.
+  static DecodedImage Decode(std::span<const std::uint8_t> bytes, const std::string& name, int maxSide = kMaxSide);
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/render/CanvasPainter.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
+#include "orvex/game/mapdata/MapObjects.h"
 #include "orvex/game/particles/ParticleHosts.h"
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
@@ -124,6 +125,7 @@ void GameHost::Boot() {
 
   // Components that templates name but no code of the runner refers to.
   RegisterParticleTypes();
+  RegisterMapDataTypes();
 
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);

@@ -4,6 +4,7 @@
 
 #include "orvex/assets/bind_assets.h"
 #include "orvex/data/bind_data.h"
+#include "orvex/game/mapdata/bind_mapdata.h"
 #include "orvex/locale/bind_locale.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/sdk/bind_sdk.h"
@@ -43,6 +44,10 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindTimeHelper,              // Orvex.TimeHelper
                                      &Orvex::BindLocalizationController,  // LocalizationController
                                      &Orvex::BindLuaDataBridge,           // LuaDataBridge
+                                     &Orvex::BindCityInfo,                // MapInfo.CityInfo
+                                     &Orvex::BindCityInfoCollection,      // MapInfo.CityInfoCollection
+                                     &Orvex::BindRoadInfo,                // MapInfo.RoadInfo
+                                     &Orvex::BindRoadInfoCollection,      // MapInfo.RoadInfoCollection
                                      &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
                                      &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
                                      &script::BindListInt,                // ListInt
@@ -61,7 +66,18 @@ void WriteAnnotations(const std::string& dir) {
   RegisterAllClasses(server);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  script::WriteAnnotations(server.registry(), dir);
+  // What the script host sets up before any script runs (see docs/runner.md).
+  const std::vector<script::ScriptGlobal> globals = {
+      {"App",
+       "{ version: string, dataPath: string, assetsPath: string, staticAssetsPath: string, persistentDataPath: string "
+       "}",
+       "The application's folders and version, set before Launch.Preload runs; scripts may add fields.", true},
+      {"__ANDROID", "boolean", "Set to true by the script host, as on the device."},
+      {"__ENGINE_VERSION", "string", "The engine's version text."},
+      {"__orvex_reload_global", "table<string, boolean>",
+       "Globals named as keys here are removed by OrvexHelper.Reload().", true},
+  };
+  script::WriteAnnotations(server.registry(), dir, globals);
 }
 
 }  // namespace Orvex

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Resources.h"
@@ -56,6 +57,8 @@ struct Assets::State {
   PathMap<TypeReference> m_AssetTypeReferences;
   // The bundles of m_ManifestBundles in index order, so that release passes run in a fixed order.
   std::vector<std::shared_ptr<Bundle>> m_BundleOrder;
+  // Names a script asked for that nothing knows, each warned about once.
+  std::unordered_set<std::string> m_WarnedNames;
 
   Bundle& FindBundle(const std::string& name) {
     auto it = m_ManifestBundles.find(HashedPath(name));
@@ -115,18 +118,26 @@ void Assets::Initialize() {
   s.m_ManifestAssets.clear();
   s.m_ManifestAliases.clear();
   s.m_ManifestBundles.clear();
+  s.m_WarnedNames.clear();
   s.m_BundleOrder.clear();
 
   auto index = s.m_StoredAssets.find(HashedPath(OrvexHelper::OrvexAssetIndexName));
   if (index == s.m_StoredAssets.end()) return;
-  const auto bytes = luaX_readFile(GetAssetPath(index->second), 0);
+  // Listed but unusable: every load would fall back to the built-in resources and find nothing,
+  // so it is an error, not a quiet empty index.
+  const std::string indexFile = GetAssetPath(index->second);
+  const auto bytes = luaX_readFile(indexFile, 0);
   if (!bytes) {
-    engine::Log::Warning(std::string("The asset index file is missing: ") + GetAssetPath(index->second));
+    engine::Log::Error("The asset index " + std::string(OrvexHelper::OrvexAssetIndexName) +
+                       " cannot be read: " + indexFile);
     return;
   }
   std::optional<Manifest> manifest = Manifest::FromJson(
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), OrvexHelper::OrvexAssetIndexName);
-  if (!manifest) return;
+  if (!manifest) {
+    engine::Log::Error("The asset index " + std::string(OrvexHelper::OrvexAssetIndexName) + " is empty: " + indexFile);
+    return;
+  }
 
   for (auto& bundle : manifest->bundles) {
     if (!s.m_ManifestBundles.emplace(bundle->name, bundle).second) throw engine::DuplicateKeyException(bundle->name);
@@ -196,6 +207,56 @@ void Assets::LoadScene(const std::string& path) {
   const std::string& key = alias != s.m_ManifestAliases.end() ? alias->second : path;
   auto holder = s.m_ManifestAssets.find(HashedPath(key));
   if (holder != s.m_ManifestAssets.end()) holder->second->Load(true);
+}
+
+namespace {
+
+// Edits (insert, delete, replace) between a and b, or more than `limit` once it exceeds that.
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > limit) return limit + 1;
+  std::vector<std::size_t> row(a.size() + 1);
+  for (std::size_t i = 0; i <= a.size(); ++i) row[i] = i;
+  for (std::size_t j = 1; j <= b.size(); ++j) {
+    std::size_t diagonal = row[0];
+    row[0] = j;
+    std::size_t best = row[0];
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+      const std::size_t above = row[i];
+      row[i] = std::min({row[i] + 1, row[i - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+      best = std::min(best, row[i]);
+    }
+    if (best > limit) return limit + 1;
+  }
+  return row[a.size()];
+}
+
+}  // namespace
+
+void Assets::WarnUnknownName(const std::string& name) {
+  auto& s = S();
+  // A load adds the extension of templates first, so "Titel" is compared as "Titel.prefab" too.
+  const std::string withExtension = detail::HasExtension(name) ? name : name + kDefaultExtension;
+  auto known = [&s](const std::string& n) {
+    return s.m_ManifestAssets.contains(n) || s.m_ManifestAliases.contains(n) || s.m_StoredAssets.contains(n);
+  };
+  if (known(name) || known(withExtension) || !s.m_WarnedNames.insert(name).second) return;
+  std::string nearest;
+  std::size_t best = std::max<std::size_t>(3, name.size() / 2);
+  auto consider = [&](const std::string& known) {
+    const std::size_t d = std::min(EditDistance(name, known, best), EditDistance(withExtension, known, best));
+    if (d < best || (d == best && nearest.empty())) {
+      best = d;
+      nearest = known;
+    }
+  };
+  for (const auto& [path, bundle] : s.m_ManifestAssets) consider(path);
+  for (const auto& [alias, path] : s.m_ManifestAliases) consider(alias);
+  for (const auto& [stored, file] : s.m_StoredAssets) consider(stored);
+  std::string text = "Assets: nothing is known by the name \"" + name + "\"";
+  text += nearest.empty() ? " (no known name is near it)" : "; the nearest known name is \"" + nearest + "\"";
+  engine::Log::Warning(text);
 }
 
 std::optional<std::vector<std::uint8_t>> Assets::LoadBytes(const std::string& path) {
@@ -332,8 +393,13 @@ std::shared_ptr<engine::AssetBundle> Assets::Manifest::Bundle::Load(bool openFor
     // A file not downloaded into the assets folder is read from the installed application.
     std::string file = GetAssetPath(stored->second);
     const std::string& packaged = LuaRuntime::packagedFolder();
-    if (!engine::Files::Exists(file) && !packaged.empty() && engine::Files::Exists(packaged + "/" + stored->second))
-      file = packaged + "/" + stored->second;
+    if (!engine::Files::Exists(file) && !packaged.empty()) {
+      const std::string installed = packaged + "/" + stored->second;
+      if (!engine::Files::Exists(installed))
+        throw engine::FileNotFoundException("The file of AssetBundle " + name + " is missing: looked for " + file +
+                                            " (data folder) and " + installed + " (game folder)");
+      file = installed;
+    }
     assetBundle = engine::AssetBundle::LoadFromFile(file);
   } catch (...) {
     // Opened as a dependency: nobody would take this count back.

@@ -58,6 +58,9 @@ class Assets {
   // Raw file bytes: the file reader's for the path itself, else those of the stored file that a
   // path under the assets folder names. Nothing for an unknown file.
   static std::optional<std::vector<std::uint8_t>> LoadBytes(const std::string& path);
+  // A script's Load, InstantiatePrefab or LoadBytes found nothing: one warning per name the index
+  // and the stored files do not know, with the nearest name they do know.
+  static void WarnUnknownName(const std::string& name);
 
   // Load<template>(prefabPath) and then the next form; null when the template is not found.
   static std::shared_ptr<engine::Node> InstantiatePrefab(const std::string& prefabPath);

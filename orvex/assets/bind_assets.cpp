@@ -41,10 +41,24 @@ void BindAssets(script::Binder& b) {
   b.StaticClass("Orvex.Assets")
       .Function("Initialize", [] { Assets::Initialize(); })
       .Function("Load",
-                [](const std::string& path, script::TypeArg type) { return Assets::Load(path, AssetType(type)); })
+                [](const std::string& path, script::TypeArg type) {
+                  auto found = Assets::Load(path, AssetType(type));
+                  if (!found) Assets::WarnUnknownName(path);
+                  return found;
+                })
       .Function("LoadScene", [](const std::string& path) { Assets::LoadScene(path); })
-      .Function("LoadBytes", [](const std::string& path) { return Assets::LoadBytes(path); })
-      .Function("InstantiatePrefab", [](const std::string& path) { return Assets::InstantiatePrefab(path); })
+      .Function("LoadBytes",
+                [](const std::string& path) {
+                  auto found = Assets::LoadBytes(path);
+                  if (!found) Assets::WarnUnknownName(path);
+                  return found;
+                })
+      .Function("InstantiatePrefab",
+                [](const std::string& path) {
+                  auto made = Assets::InstantiatePrefab(path);
+                  if (!made) Assets::WarnUnknownName(path);
+                  return made;
+                })
       .Function("InstantiatePrefab", [](const engine::Node& prefab) { return Assets::InstantiatePrefab(prefab); })
       .Function("UnloadAllAssetBundles", [] { Assets::UnloadAllAssetBundles(); })
       .Function("UnloadUnusedAssetBundles", [] { Assets::UnloadUnusedAssetBundles(); });

@@ -13,6 +13,7 @@
 #include "engine/base/NumberText.h"
 #include "engine/base/Utf.h"
 #include "orvex/data/DecimalToDouble.h"
+#include "orvex/data/JsonScan.h"
 #include "orvex/data/ValueArena.h"
 
 namespace Orvex {
@@ -24,31 +25,41 @@ const Value JSON::undefined = Value::Undefined();
 
 namespace {
 
-// Growing output with direct appends; the text is cut to its length once, at the end.
+// Growing output with direct appends through a cursor and an end kept in the writer; the room
+// check is inline and growth is out of line. The text is cut to its length once, at the end.
 class Output {
  public:
   char* Room(size_t n) {
-    if (m_Text.size() - m_Size < n) m_Text.resize(std::max(m_Text.size() * 2, m_Size + n + 256));
-    return m_Text.data() + m_Size;
+    if (static_cast<size_t>(m_End - m_Cur) < n) [[unlikely]]
+      Grow(n);
+    return m_Cur;
   }
-  void Commit(size_t n) { m_Size += n; }
-  void Put(char c) {
-    *Room(1) = c;
-    ++m_Size;
-  }
+  void Commit(size_t n) { m_Cur += n; }
+  void Advance(char* to) { m_Cur = to; }
+  void Put(char c) { *Room(1) = c, ++m_Cur; }
   void Put(std::string_view s) {
-    if (s.empty()) return;
-    std::memcpy(Room(s.size()), s.data(), s.size());
-    m_Size += s.size();
+    char* p = Room(s.size());
+    std::memcpy(p, s.data(), s.size());
+    m_Cur = p + s.size();
   }
   std::string Take() {
-    m_Text.resize(m_Size);
+    m_Text.resize(Size());
+    m_Cur = m_End = nullptr;
     return std::move(m_Text);
   }
 
  private:
+  [[gnu::noinline]] void Grow(size_t n) {
+    const size_t size = Size();
+    m_Text.resize(std::max(m_Text.size() * 2, size + n + 256));
+    m_Cur = m_Text.data() + size;
+    m_End = m_Text.data() + m_Text.size();
+  }
+  size_t Size() const { return m_Cur ? static_cast<size_t>(m_Cur - m_Text.data()) : 0; }
+
   std::string m_Text;
-  size_t m_Size = 0;
+  char* m_Cur = nullptr;
+  char* m_End = nullptr;
 };
 
 class Encoder {
@@ -72,11 +83,49 @@ class Encoder {
     return storage;
   }
 
-  template <class T>
-  void PutInteger(T value) {
-    char* p = m_Out.Room(24);
-    m_Out.Commit(static_cast<size_t>(std::to_chars(p, p + 24, value).ptr - p));
+  // Decimal digits written straight into the output, two at a time from the back.
+  static char* PutDigits(char* p, uint64_t v) {
+    static constexpr auto kPow10 = [] {
+      std::array<uint64_t, 20> t{};
+      t[0] = 1;
+      for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+      return t;
+    }();
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    if (v < 10) {
+      *p = static_cast<char>('0' + v);
+      return p + 1;
+    }
+    const int t = ((64 - __builtin_clzll(v)) * 1233) >> 12;
+    char* const end = p + t + (v >= kPow10[static_cast<size_t>(t)]);
+    char* q = end;
+    while (v >= 100) {
+      const auto r = static_cast<size_t>(v % 100);
+      v /= 100;
+      q -= 2;
+      std::memcpy(q, kPairs + 2 * r, 2);
+    }
+    if (v >= 10) {
+      q -= 2;
+      std::memcpy(q, kPairs + 2 * v, 2);
+    } else {
+      *--q = static_cast<char>('0' + v);
+    }
+    return end;
   }
+  void PutInteger(int64_t value) {
+    char* p = m_Out.Room(24);
+    if (value < 0) {
+      *p++ = '-';
+      m_Out.Advance(PutDigits(p, 0 - static_cast<uint64_t>(value)));
+    } else {
+      m_Out.Advance(PutDigits(p, static_cast<uint64_t>(value)));
+    }
+  }
+  void PutInteger(uint64_t value) { m_Out.Advance(PutDigits(m_Out.Room(24), value)); }
   template <class T>
   void PutReal(T value) {
     if constexpr (std::is_same_v<T, float>) {
@@ -227,13 +276,15 @@ class Encoder {
     }
   }
 
+  // A cycle makes the walk endless, so the path is only searched once it is deep: documents of
+  // ordinary depth pay a push and a pop per container.
   void Enter(const void* container) {
-    for (const void* p : m_Stack)
-      if (p == container)
-        throw engine::InvalidOperationException("JSON cannot write a value graph that contains a cycle.");
+    if (m_Stack.size() >= kShallow && std::find(m_Stack.begin(), m_Stack.end(), container) != m_Stack.end())
+      throw engine::InvalidOperationException("JSON cannot write a value graph that contains a cycle.");
     m_Stack.push_back(container);
   }
   void Leave() { m_Stack.pop_back(); }
+  static constexpr size_t kShallow = 32;
 
   void OpenMember(bool& first, const std::string& innerGap) {
     if (!first) m_Out.Put(',');
@@ -250,6 +301,38 @@ class Encoder {
       m_Out.Put(std::string_view(m_Gap).substr(0, m_Gap.size() - m_Space.size()));
     }
     m_Out.Put(bracket);
+  }
+
+  // A key or string without anything to escape: quotes and bytes in one reservation.
+  bool PutPlainString(std::string_view text) {
+    if (detail::WriterPlainRun(text.data(), 0, text.size()) != text.size()) return false;
+    const size_t n = text.size();
+    char* p = m_Out.Room(n + 2 + 16);
+    *p++ = '"';
+    if (n <= 16) {
+      // Short keys and strings: two overlapping loads, no call (the room has slack for them).
+      if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, text.data(), 8);
+        std::memcpy(&b, text.data() + n - 8, 8);
+        std::memcpy(p, &a, 8);
+        std::memcpy(p + n - 8, &b, 8);
+      } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, text.data(), 4);
+        std::memcpy(&b, text.data() + n - 4, 4);
+        std::memcpy(p, &a, 4);
+        std::memcpy(p + n - 4, &b, 4);
+      } else {
+        for (size_t i = 0; i < n; ++i) p[i] = text[i];
+      }
+    } else {
+      std::memcpy(p, text.data(), n);
+    }
+    p += n;
+    *p++ = '"';
+    m_Out.Advance(p);
+    return true;
   }
 
   void WriteMember(bool& first, const std::string& name, const Value& value) {
@@ -270,6 +353,15 @@ class Encoder {
     if (m_Filter) {
       for (const std::string& name : *m_Filter)
         if (const Value* v = dict.Find(name)) WriteMember(first, name, *v);
+    } else if (!m_Replacer && m_Gap.empty()) {
+      // Compact output without a replacer: separators and plain keys go straight in.
+      for (const auto& [key, value] : dict) {
+        if (!first) m_Out.Put(',');
+        first = false;
+        if (!PutPlainString(key)) WriteString(key);
+        m_Out.Put(':');
+        WriteValue(value);
+      }
     } else {
       for (const auto& [key, value] : dict) WriteMember(first, key, value);
     }
@@ -336,6 +428,7 @@ class Encoder {
   }
 
   void WriteString(std::string_view s) {
+    if (PutPlainString(s)) return;
     m_Out.Put('"');
     size_t i = 0;
     const size_t n = s.size();
@@ -525,26 +618,9 @@ class Decoder {
   char32_t NextChar(bool eat) {
     if (!eat) return NextUnit();
     for (;;) {
-      // ASCII blanks are by far the most common.
-      if (!m_Pending) {
-        while (m_Pos < m_Length) {
-          const char c = m_Text[m_Pos];
-          if (c == ' ') {
-            // Indentation comes in long runs of spaces.
-            ++m_Pos;
-            while (m_Length - m_Pos >= 8) {
-              uint64_t w;
-              std::memcpy(&w, m_Text + m_Pos, 8);
-              if (w != 0x2020202020202020ull) break;
-              m_Pos += 8;
-            }
-          } else if (c == '\n' || c == '\r' || c == '\t') {
-            ++m_Pos;
-          } else {
-            break;
-          }
-        }
-      }
+      // ASCII blanks are by far the most common; indentation comes in long runs.
+      if (!m_Pending && m_Pos < m_Length && detail::IsAsciiBlank(m_Text[m_Pos]))
+        m_Pos = detail::BlankRun(m_Text, m_Pos + 1, m_Length);
       char32_t u = NextUnit();
       if (u == kEnd || !IsWhiteSpace(u)) return u;
     }
@@ -681,24 +757,7 @@ class Decoder {
   }
 
   // The end of the run from `from` that holds no quote, backslash, U+0000 or non-ASCII byte.
-  size_t PlainRun(size_t from) const {
-    size_t run = from;
-    // Eight bytes at a time while none of them is special.
-    while (run + 8 <= m_Length) {
-      uint64_t w;
-      std::memcpy(&w, m_Text + run, 8);
-      const uint64_t quote = w ^ 0x2222222222222222ull, slash = w ^ 0x5C5C5C5C5C5C5C5Cull;
-      const uint64_t lo = 0x0101010101010101ull, hi = 0x8080808080808080ull;
-      if (((quote - lo) & ~quote & hi) | ((slash - lo) & ~slash & hi) | ((w - lo) & ~w & hi) | (w & hi)) break;
-      run += 8;
-    }
-    while (run < m_Length) {
-      auto c = static_cast<unsigned char>(m_Text[run]);
-      if (c == '"' || c == '\\' || c == 0 || c >= 0x80) break;
-      ++run;
-    }
-    return run;
-  }
+  size_t PlainRun(size_t from) const { return detail::PlainRun(m_Text, from, m_Length); }
 
   // The opening quotation mark is consumed. False (and a null result) when the text ends first.
   bool ParseString(std::string& out) {
@@ -807,6 +866,26 @@ class Decoder {
   // A token in the strict JSON form, followed by a character that ends it, reads the same as
   // through the unit-by-unit scan below; that common case is taken here in one pass that also
   // gathers the integer digits.
+  // Appends the run of digits at p to w (eight at a time while they last) and returns its end.
+  // Only the first 19 significant digits are exact in w; callers count them.
+  static const char* GatherDigits(const char* p, const char* end, uint64_t& w) {
+    while (std::endian::native == std::endian::little && end - p >= 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      if (((v + 0x4646464646464646ull) | (v - 0x3030303030303030ull)) & 0x8080808080808080ull) break;
+      // Eight ASCII digits to their value in three multiplications (pairs, fours, eight).
+      v -= 0x3030303030303030ull;
+      v = v * 10 + (v >> 8);
+      v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+           (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
+          32;
+      w = w * 100000000 + static_cast<uint32_t>(v);
+      p += 8;
+    }
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) w = w * 10 + static_cast<unsigned>(*p++ - '0');
+    return p;
+  }
+
   bool FastNumber(size_t start, Value& out) {
     const char* p = m_Text + start;
     const char* end = m_Text + m_Length;
@@ -824,7 +903,7 @@ class Decoder {
     if (q < end && *q == '0') {
       ++q;
     } else {
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) w = w * 10 + static_cast<unsigned>(*q++ - '0');
+      q = GatherDigits(q, end, w);
       significant = static_cast<int>(q - digits);
     }
     const int intDigits = static_cast<int>(q - digits);
@@ -834,10 +913,12 @@ class Decoder {
     if (q < end && *q == '.') {
       ++q;
       const char* f = q;
-      while (q < end && static_cast<unsigned>(*q - '0') < 10) {
-        w = w * 10 + static_cast<unsigned>(*q++ - '0');
-        significant += w != 0;
-      }
+      // Zeros before the first significant digit only move the decimal point.
+      if (w == 0)
+        while (q < end && *q == '0') ++q;
+      const char* first = q;
+      q = GatherDigits(q, end, w);
+      significant += static_cast<int>(q - first);
       if (q == f) return false;
       exponent = -(q - f);
       real = true;

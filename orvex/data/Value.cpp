@@ -621,6 +621,7 @@ List::~List() {
 uint32_t List::DestroyInArena() {
   uint32_t freed = 1;
   for (uint32_t i = 0; i < m_Size; ++i) freed += detail::ArenaBuild::ReleaseChild(m_Items[i], arena);
+  m_Size = 0;  // every item is released now
   this->~List();
   return freed;
 }

@@ -342,7 +342,8 @@ struct SchedulerState {
   static constexpr std::size_t kChunk = 256;
   std::vector<std::unique_ptr<Task[]>> m_TaskChunks;
   std::size_t m_TasksMade = 0;
-  std::vector<Task*> m_FreeTasks;
+  // Free tasks linked through the tasks themselves.
+  Task* m_FreeTasks = nullptr;
   TaskHeap m_TaskList;
   TaskHeap m_TaskUnscaledList;
   TaskQueue m_TaskUpdateList;
@@ -364,9 +365,9 @@ struct SchedulerState {
 
   Task* GetTask() {
     Task* task;
-    if (!m_FreeTasks.empty()) {
-      task = m_FreeTasks.back();
-      m_FreeTasks.pop_back();
+    if (m_FreeTasks) {
+      task = m_FreeTasks;
+      m_FreeTasks = task->m_NextFree;
       task->m_InPool = false;
     } else {
       if (m_TasksMade % kChunk == 0) m_TaskChunks.push_back(std::make_unique<Task[]>(kChunk));
@@ -383,11 +384,13 @@ struct SchedulerState {
   // (only in a step nested in a callback) is left out of the pool, so it is never reused under it.
   void ReleaseTask(Task* task) {
     if (task->m_InPool || task->m_Runs > 0) return;
-    Unbind(*task);
+    // Unregistered already (removal, the last run, or RemoveAll): the callback's block no
+    // longer names this task.
     task->action = nullptr;
     task->destroyed = true;
     task->m_InPool = true;
-    m_FreeTasks.push_back(task);
+    task->m_NextFree = m_FreeTasks;
+    m_FreeTasks = task;
   }
 
   Task* FindId(int32_t id) const { return m_TaskIdMap.Find(id); }
@@ -597,34 +600,6 @@ int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat
   return task->id;
 }
 
-int32_t Scheduler::Update(const Action& a) { return Schedule(a, 0, 0, 0, false); }
-int32_t Scheduler::Update(const Action& a, int32_t repeat) { return Schedule(a, 0, repeat, 0, false); }
-int32_t Scheduler::Timeout(const Action& a) { return Schedule(a, 0, 1, 0, false); }
-int32_t Scheduler::Timeout(const Action& a, float delay) { return Schedule(a, 0, 1, delay, false); }
-int32_t Scheduler::Timeout(const Action& a, float delay, bool unscaled) { return Schedule(a, 0, 1, delay, unscaled); }
-int32_t Scheduler::Interval(const Action& a, float interval) { return Schedule(a, interval, 0, 0, false); }
-int32_t Scheduler::Interval(const Action& a, float interval, bool unscaled) {
-  return Schedule(a, interval, 0, 0, unscaled);
-}
-int32_t Scheduler::Interval(const Action& a, float interval, int32_t repeat) {
-  return Schedule(a, interval, repeat, 0, false);
-}
-int32_t Scheduler::Interval(const Action& a, float interval, int32_t repeat, bool unscaled) {
-  return Schedule(a, interval, repeat, 0, unscaled);
-}
-int32_t Scheduler::Interval(const Action& a, float interval, int32_t repeat, float delay) {
-  return Schedule(a, interval, repeat, delay, false);
-}
-int32_t Scheduler::Interval(const Action& a, float interval, int32_t repeat, float delay, bool unscaled) {
-  return Schedule(a, interval, repeat, delay, unscaled);
-}
-
-bool Scheduler::Remove(int32_t& taskId) {
-  if (!RemoveId(taskId)) return false;
-  taskId = 0;
-  return true;
-}
-
 bool Scheduler::RemoveId(int32_t taskId) {
   auto& s = S();
   Task* task = s.FindId(taskId);
@@ -646,7 +621,7 @@ void Scheduler::RemoveAll() {
   Task* running = Task::m_Current;
   // Every task but a running one goes back to the pool, removed ones still queued too. The pool
   // is refilled in the order the tasks were made, so the next tasks handed out lie together.
-  s.m_FreeTasks.clear();
+  s.m_FreeTasks = nullptr;
   for (std::size_t i = s.m_TasksMade; i-- > 0;) {
     Task* task = &s.m_TaskChunks[i / SchedulerState::kChunk][i % SchedulerState::kChunk];
     task->m_InPool = false;

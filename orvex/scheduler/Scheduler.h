@@ -23,20 +23,37 @@ class Scheduler {
   class Proxy;
   class SchedulerBehaviour;
 
-  static int32_t Update(const Action& action);
-  static int32_t Update(const Action& action, int32_t repeat);
-  static int32_t Timeout(const Action& action);
-  static int32_t Timeout(const Action& action, float delay);
-  static int32_t Timeout(const Action& action, float delay, bool ignoreTimeScale);
-  static int32_t Interval(const Action& action, float interval);
-  static int32_t Interval(const Action& action, float interval, bool ignoreTimeScale);
-  static int32_t Interval(const Action& action, float interval, int32_t repeat);
-  static int32_t Interval(const Action& action, float interval, int32_t repeat, bool ignoreTimeScale);
-  static int32_t Interval(const Action& action, float interval, int32_t repeat, float delay);
-  static int32_t Interval(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale);
+  // All forms end in one call (inline here, so a schedule is one call deep).
+  static int32_t Update(const Action& a) { return Schedule(a, 0, 0, 0, false); }
+  static int32_t Update(const Action& a, int32_t repeat) { return Schedule(a, 0, repeat, 0, false); }
+  static int32_t Timeout(const Action& a) { return Schedule(a, 0, 1, 0, false); }
+  static int32_t Timeout(const Action& a, float delay) { return Schedule(a, 0, 1, delay, false); }
+  static int32_t Timeout(const Action& a, float delay, bool ignoreTimeScale) {
+    return Schedule(a, 0, 1, delay, ignoreTimeScale);
+  }
+  static int32_t Interval(const Action& a, float interval) { return Schedule(a, interval, 0, 0, false); }
+  static int32_t Interval(const Action& a, float interval, bool ignoreTimeScale) {
+    return Schedule(a, interval, 0, 0, ignoreTimeScale);
+  }
+  static int32_t Interval(const Action& a, float interval, int32_t repeat) {
+    return Schedule(a, interval, repeat, 0, false);
+  }
+  static int32_t Interval(const Action& a, float interval, int32_t repeat, bool ignoreTimeScale) {
+    return Schedule(a, interval, repeat, 0, ignoreTimeScale);
+  }
+  static int32_t Interval(const Action& a, float interval, int32_t repeat, float delay) {
+    return Schedule(a, interval, repeat, delay, false);
+  }
+  static int32_t Interval(const Action& a, float interval, int32_t repeat, float delay, bool ignoreTimeScale) {
+    return Schedule(a, interval, repeat, delay, ignoreTimeScale);
+  }
 
   // Removes the task with that id; on success sets the caller's variable to 0.
-  static bool Remove(int32_t& taskId);
+  static bool Remove(int32_t& taskId) {
+    if (!RemoveId(taskId)) return false;
+    taskId = 0;
+    return true;
+  }
   // Removes the task registered for that callback.
   static bool Remove(const Action& action);
   // Removes the task with that id, leaving the caller's id as it is (used by proxies).
@@ -92,6 +109,7 @@ class Scheduler::Task {
   std::size_t m_ActionHash = 0;  // the callback's hash, kept for the callback table
   int32_t m_Runs = 0;            // callbacks of this task on the stack (more than one only in a nested step)
   bool m_InPool = false;
+  Task* m_NextFree = nullptr;  // the next free task while this one is in the pool
 };
 
 // The tasks of one owner (a view, a connection), removed together by Release or when the proxy is

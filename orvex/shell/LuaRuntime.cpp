@@ -172,9 +172,24 @@ std::optional<std::vector<uint8_t>> luaX_readFile(const std::string& path, int c
 
 std::vector<std::string> luaX_getStoredFiles() {
   std::vector<std::string> list;
-  auto bytes = luaX_readFile(Orvex::LuaRuntime::StoredFilesName, 0);
-  if (!bytes) return list;
+  const std::string name = Orvex::LuaRuntime::StoredFilesName;
+  auto bytes = luaX_readFile(name, 0);
+  // No list is a game without stored files; a list that is there but unusable hides every
+  // bundle, so it is an error naming the file.
+  auto& s = Orvex::S();
+  auto where = [&s, &name] {
+    for (const std::string* folder : {&s.downloaded, &s.packaged})
+      if (!folder->empty() && std::filesystem::exists(*folder + "/" + name)) return *folder + "/" + name;
+    return name;
+  };
+  if (!bytes) {
+    if (const std::string file = where(); file != name)
+      engine::Log::Error("The stored-file list " + name + " cannot be read: " + file);
+    return list;
+  }
   std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    engine::Log::Error("The stored-file list " + name + " is empty: " + where());
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);

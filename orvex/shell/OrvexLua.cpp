@@ -111,9 +111,13 @@ std::optional<OrvexLua::Bytes> OrvexLua::LoadBytes(const std::string& path) {
 }
 
 script::ScriptSource OrvexLua::LoadFile(const std::string& fileName) {
+  // A module name ("Util.Helper") becomes a file name; a name that already ends in ".lua"
+  // ("Util/Helper.lua", as dofile is often given) is one.
   std::string name = fileName;
-  std::replace(name.begin(), name.end(), '.', '/');
-  name += ".lua";
+  if (!name.ends_with(".lua")) {
+    std::replace(name.begin(), name.end(), '.', '/');
+    name += ".lua";
+  }
   auto toSource = [&name](const Bytes& b) { return script::ScriptSource{std::string(b.begin(), b.end()), name}; };
   for (const auto& p : S().m_PackagePathList) {
     if (auto bytes = LoadBytes(p + "/" + name)) return toSource(*bytes);

@@ -164,52 +164,62 @@ void BindPathMode(script::Binder& b) {
 
 void BindTween(script::Binder& b) {
   b.Class<Tween>("Orvex.Tweening.Tween")
-      .Method("OnComplete", [](Tween& t, Action a) { return t.OnComplete(std::move(a)); })
-      .Method("OnKill", [](Tween& t, Action a) { return t.OnKill(std::move(a)); })
-      .Method("OnPause", [](Tween& t, Action a) { return t.OnPause(std::move(a)); })
-      .Method("OnPlay", [](Tween& t, Action a) { return t.OnPlay(std::move(a)); })
-      .Method("OnRewind", [](Tween& t, Action a) { return t.OnRewind(std::move(a)); })
-      .Method("OnStart", [](Tween& t, Action a) { return t.OnStart(std::move(a)); })
-      .Method("OnStepComplete", [](Tween& t, Action a) { return t.OnStepComplete(std::move(a)); })
-      .Method("OnUpdate", [](Tween& t, Action a) { return t.OnUpdate(std::move(a)); })
-      .Method("OnWaypointChange", [](Tween& t, std::function<void(int)> a) { return t.OnWaypointChange(std::move(a)); })
-      .Method("SetAutoKill", [](Tween& t, std::optional<bool> v) { return t.SetAutoKill(v.value_or(true)); })
-      .Method("SetDelay", [](Tween& t, float delay) { return t.SetDelay(delay); })
-      .Method("SetEase", [](Tween& t, Ease e) { return t.SetEase(e); })
-      .Method("SetEase", [](Tween& t, Ease e, float overshoot) { return t.SetEase(e, overshoot); })
+      .Method("OnComplete", [](Tween& t, Action a) { return t.OnComplete(std::move(a)); }, {"callback"})
+      .Method("OnKill", [](Tween& t, Action a) { return t.OnKill(std::move(a)); }, {"callback"})
+      .Method("OnPause", [](Tween& t, Action a) { return t.OnPause(std::move(a)); }, {"callback"})
+      .Method("OnPlay", [](Tween& t, Action a) { return t.OnPlay(std::move(a)); }, {"callback"})
+      .Method("OnRewind", [](Tween& t, Action a) { return t.OnRewind(std::move(a)); }, {"callback"})
+      .Method("OnStart", [](Tween& t, Action a) { return t.OnStart(std::move(a)); }, {"callback"})
+      .Method("OnStepComplete", [](Tween& t, Action a) { return t.OnStepComplete(std::move(a)); }, {"callback"})
+      .Method("OnUpdate", [](Tween& t, Action a) { return t.OnUpdate(std::move(a)); }, {"callback"})
+      .Method("OnWaypointChange", [](Tween& t, std::function<void(int)> a) { return t.OnWaypointChange(std::move(a)); },
+              {"callback"})
+      .Method("SetAutoKill", [](Tween& t, std::optional<bool> v) { return t.SetAutoKill(v.value_or(true)); },
+              {"endValue"})
+      .Method("SetDelay", [](Tween& t, float delay) { return t.SetDelay(delay); }, {"delay"})
+      .Method("SetEase", [](Tween& t, Ease e) { return t.SetEase(e); }, {"onError"})
+      .Method("SetEase", [](Tween& t, Ease e, float overshoot) { return t.SetEase(e, overshoot); },
+              {"onError", "overshoot"})
       .Method("SetEase",
-              [](Tween& t, Ease e, float amplitude, float period) { return t.SetEase(e, amplitude, period); })
-      .Method("SetId", [](Tween& t, Key id) { return t.SetId(std::move(id)); })
-      .Method("SetLoops", [](Tween& t, int loops) { return t.SetLoops(loops); })
-      .Method("SetLoops", [](Tween& t, int loops, LoopType type) { return t.SetLoops(loops, type); })
-      .Method("SetRecyclable", [](Tween& t, std::optional<bool> v) { return t.SetRecyclable(v.value_or(true)); })
-      .Method("SetRelative", [](Tween& t, std::optional<bool> v) { return t.SetRelative(v.value_or(true)); })
-      .Method("SetSpeedBased", [](Tween& t, std::optional<bool> v) { return t.SetSpeedBased(v.value_or(true)); })
-      .Method("SetTarget", [](Tween& t, Key target) { return t.SetTarget(std::move(target)); })
-      .Method("SetUpdate", [](Tween& t, bool independent) { return t.SetUpdate(independent); })
-      .Method("SetUpdate", [](Tween& t, UpdateType type) { return t.SetUpdate(type); })
-      .Method("SetUpdate", [](Tween& t, UpdateType type, bool independent) { return t.SetUpdate(type, independent); })
-      .Method("SetTimeScale", [](Tween& t, float scale) { return t.SetTimeScale(scale); });
+              [](Tween& t, Ease e, float amplitude, float period) { return t.SetEase(e, amplitude, period); },
+              {"onError", "amplitude", "period"})
+      .Method("SetId", [](Tween& t, Key id) { return t.SetId(std::move(id)); }, {"id"})
+      .Method("SetLoops", [](Tween& t, int loops) { return t.SetLoops(loops); }, {"loops"})
+      .Method("SetLoops", [](Tween& t, int loops, LoopType type) { return t.SetLoops(loops, type); }, {"loops", "type"})
+      .Method("SetRecyclable", [](Tween& t, std::optional<bool> v) { return t.SetRecyclable(v.value_or(true)); },
+              {"endValue"})
+      .Method("SetRelative", [](Tween& t, std::optional<bool> v) { return t.SetRelative(v.value_or(true)); },
+              {"endValue"})
+      .Method("SetSpeedBased", [](Tween& t, std::optional<bool> v) { return t.SetSpeedBased(v.value_or(true)); },
+              {"endValue"})
+      .Method("SetTarget", [](Tween& t, Key target) { return t.SetTarget(std::move(target)); }, {"target"})
+      .Method("SetUpdate", [](Tween& t, bool independent) { return t.SetUpdate(independent); }, {"independent"})
+      .Method("SetUpdate", [](Tween& t, UpdateType type) { return t.SetUpdate(type); }, {"type"})
+      .Method("SetUpdate", [](Tween& t, UpdateType type, bool independent) { return t.SetUpdate(type, independent); },
+              {"type", "independent"})
+      .Method("SetTimeScale", [](Tween& t, float scale) { return t.SetTimeScale(scale); }, {"scale"});
 }
 
 void BindTweener(script::Binder& b) {
   b.Class<Tweener>("Orvex.Tweening.Tweener")
       .Base<Tween>()
-      .Method("From", [](Tweener& t, std::optional<bool> isRelative) { return t.From(isRelative.value_or(false)); });
+      .Method("From", [](Tweener& t, std::optional<bool> isRelative) { return t.From(isRelative.value_or(false)); },
+              {"isRelative"});
 }
 
 void BindSequence(script::Binder& b) {
   b.Class<Sequence>("Orvex.Tweening.Sequence")
       .Base<Tween>()
-      .Method("Append", [](Sequence& s, Tween* t) { return s.Append(t); })
-      .Method("Join", [](Sequence& s, Tween* t) { return s.Join(t); })
-      .Method("Prepend", [](Sequence& s, Tween* t) { return s.Prepend(t); })
-      .Method("Insert", [](Sequence& s, float at, Tween* t) { return s.Insert(at, t); })
-      .Method("AppendCallback", [](Sequence& s, Action a) { return s.AppendCallback(std::move(a)); })
-      .Method("PrependCallback", [](Sequence& s, Action a) { return s.PrependCallback(std::move(a)); })
-      .Method("InsertCallback", [](Sequence& s, float at, Action a) { return s.InsertCallback(at, std::move(a)); })
-      .Method("AppendInterval", [](Sequence& s, float interval) { return s.AppendInterval(interval); })
-      .Method("PrependInterval", [](Sequence& s, float interval) { return s.PrependInterval(interval); });
+      .Method("Append", [](Sequence& s, Tween* t) { return s.Append(t); }, {"target"})
+      .Method("Join", [](Sequence& s, Tween* t) { return s.Join(t); }, {"target"})
+      .Method("Prepend", [](Sequence& s, Tween* t) { return s.Prepend(t); }, {"target"})
+      .Method("Insert", [](Sequence& s, float at, Tween* t) { return s.Insert(at, t); }, {"at", "target"})
+      .Method("AppendCallback", [](Sequence& s, Action a) { return s.AppendCallback(std::move(a)); }, {"callback"})
+      .Method("PrependCallback", [](Sequence& s, Action a) { return s.PrependCallback(std::move(a)); }, {"callback"})
+      .Method("InsertCallback", [](Sequence& s, float at, Action a) { return s.InsertCallback(at, std::move(a)); },
+              {"at", "callback"})
+      .Method("AppendInterval", [](Sequence& s, float interval) { return s.AppendInterval(interval); }, {"interval"})
+      .Method("PrependInterval", [](Sequence& s, float interval) { return s.PrependInterval(interval); }, {"interval"});
 }
 
 void BindOrvexTween(script::Binder& b) {
@@ -219,140 +229,192 @@ void BindOrvexTween(script::Binder& b) {
   using I = std::optional<int>;
   b.StaticClass("OrvexTween")
       .Function("Sequence", [] { return T::Sequence(); })
-      .Function("Clear", [](O destroy) { T::Clear(destroy.value_or(false)); })
-      .Function("Complete", [](Key k, O cb) { return T::Complete(k, cb.value_or(false)); })
-      .Function("CompleteAll", [](O cb) { return T::CompleteAll(cb.value_or(false)); })
-      .Function("Flip", [](Key k) { return T::Flip(k); })
+      .Function("Clear", [](O destroy) { T::Clear(destroy.value_or(false)); }, {"destroy"})
+      .Function("Complete", [](Key k, O cb) { return T::Complete(k, cb.value_or(false)); },
+                {"targetOrId", "withCallbacks"})
+      .Function("CompleteAll", [](O cb) { return T::CompleteAll(cb.value_or(false)); }, {"withCallbacks"})
+      .Function("Flip", [](Key k) { return T::Flip(k); }, {"targetOrId"})
       .Function("FlipAll", [] { return T::FlipAll(); })
-      .Function("Goto", [](Key k, float to, O andPlay) { return T::Goto(k, to, andPlay.value_or(false)); })
-      .Function("GotoAll", [](float to, O andPlay) { return T::GotoAll(to, andPlay.value_or(false)); })
-      .Function("IsTweening", [](Key k) { return T::IsTweening(k); })
-      .Function("Kill", [](Key k, O complete) { return T::Kill(k, complete.value_or(false)); })
-      .Function("KillAll", [](O complete) { return T::KillAll(complete.value_or(false)); })
-      .Function("KillAll", [](bool complete, std::vector<Key> exclude) { return T::KillAll(complete, exclude); })
-      .Function("Pause", [](Key k) { return T::Pause(k); })
+      .Function("Goto", [](Key k, float to, O andPlay) { return T::Goto(k, to, andPlay.value_or(false)); },
+                {"targetOrId", "to", "andPlay"})
+      .Function("GotoAll", [](float to, O andPlay) { return T::GotoAll(to, andPlay.value_or(false)); },
+                {"to", "andPlay"})
+      .Function("IsTweening", [](Key k) { return T::IsTweening(k); }, {"targetOrId"})
+      .Function("Kill", [](Key k, O complete) { return T::Kill(k, complete.value_or(false)); },
+                {"targetOrId", "complete"})
+      .Function("KillAll", [](O complete) { return T::KillAll(complete.value_or(false)); }, {"complete"})
+      .Function("KillAll", [](bool complete, std::vector<Key> exclude) { return T::KillAll(complete, exclude); },
+                {"complete", "exclude"})
+      .Function("Pause", [](Key k) { return T::Pause(k); }, {"targetOrId"})
       .Function("PauseAll", [] { return T::PauseAll(); })
-      .Function("TogglePause", [](Key k) { return T::TogglePause(k); })
+      .Function("TogglePause", [](Key k) { return T::TogglePause(k); }, {"targetOrId"})
       .Function("TogglePauseAll", [] { return T::TogglePauseAll(); })
-      .Function("Play", [](Key k) { return T::Play(k); })
-      .Function("Play", [](Key target, Key id) { return T::Play(target, id); })
+      .Function("Play", [](Key k) { return T::Play(k); }, {"targetOrId"})
+      .Function("Play", [](Key target, Key id) { return T::Play(target, id); }, {"target", "id"})
       .Function("PlayAll", [] { return T::PlayAll(); })
-      .Function("PlayBackwards", [](Key k) { return T::PlayBackwards(k); })
-      .Function("PlayBackwards", [](Key target, Key id) { return T::PlayBackwards(target, id); })
+      .Function("PlayBackwards", [](Key k) { return T::PlayBackwards(k); }, {"targetOrId"})
+      .Function("PlayBackwards", [](Key target, Key id) { return T::PlayBackwards(target, id); }, {"target", "id"})
       .Function("PlayBackwardsAll", [] { return T::PlayBackwardsAll(); })
-      .Function("PlayForward", [](Key k) { return T::PlayForward(k); })
-      .Function("PlayForward", [](Key target, Key id) { return T::PlayForward(target, id); })
+      .Function("PlayForward", [](Key k) { return T::PlayForward(k); }, {"targetOrId"})
+      .Function("PlayForward", [](Key target, Key id) { return T::PlayForward(target, id); }, {"target", "id"})
       .Function("PlayForwardAll", [] { return T::PlayForwardAll(); })
-      .Function("Restart", [](Key k, O includeDelay) { return T::Restart(k, includeDelay.value_or(true)); })
+      .Function("Restart", [](Key k, O includeDelay) { return T::Restart(k, includeDelay.value_or(true)); },
+                {"targetOrId", "includeDelay"})
       .Function("Restart",
-                [](Key target, Key id, O includeDelay) { return T::Restart(target, id, includeDelay.value_or(true)); })
-      .Function("RestartAll", [](O includeDelay) { return T::RestartAll(includeDelay.value_or(true)); })
-      .Function("Rewind", [](Key k, O includeDelay) { return T::Rewind(k, includeDelay.value_or(true)); })
-      .Function("RewindAll", [](O includeDelay) { return T::RewindAll(includeDelay.value_or(true)); })
-      .Function("SmoothRewind", [](Key k) { return T::SmoothRewind(k); })
+                [](Key target, Key id, O includeDelay) { return T::Restart(target, id, includeDelay.value_or(true)); },
+                {"target", "id", "includeDelay"})
+      .Function("RestartAll", [](O includeDelay) { return T::RestartAll(includeDelay.value_or(true)); },
+                {"includeDelay"})
+      .Function("Rewind", [](Key k, O includeDelay) { return T::Rewind(k, includeDelay.value_or(true)); },
+                {"targetOrId", "includeDelay"})
+      .Function("RewindAll", [](O includeDelay) { return T::RewindAll(includeDelay.value_or(true)); }, {"includeDelay"})
+      .Function("SmoothRewind", [](Key k) { return T::SmoothRewind(k); }, {"targetOrId"})
       .Function("SmoothRewindAll", [] { return T::SmoothRewindAll(); })
       .Function("TotalPlayingTweens", [] { return T::TotalPlayingTweens(); })
-      .Function("ToInt", [](std::function<void(int)> f, int from, int to, float d) { return T::ToInt(f, from, to, d); })
+      .Function("ToInt", [](std::function<void(int)> f, int from, int to, float d) { return T::ToInt(f, from, to, d); },
+                {"setter", "from", "to", "duration"})
       .Function("ToFloat",
-                [](std::function<void(float)> f, float from, float to, float d) { return T::ToFloat(f, from, to, d); })
+                [](std::function<void(float)> f, float from, float to, float d) { return T::ToFloat(f, from, to, d); },
+                {"setter", "from", "to", "duration"})
       // Node transforms.
-      .Function("DOMove", [](Transform* t, float x, float y, float z, float d,
-                             O snap) { return T::DOMove(t, x, y, z, d, snap.value_or(false)); })
+      .Function("DOMove",
+                [](Transform* t, float x, float y, float z, float d, O snap) {
+                  return T::DOMove(t, x, y, z, d, snap.value_or(false));
+                },
+                {"target", "x", "y", "z", "duration", "snapping"})
       .Function("DOMoveX",
-                [](Transform* t, float v, float d, O snap) { return T::DOMoveX(t, v, d, snap.value_or(false)); })
+                [](Transform* t, float v, float d, O snap) { return T::DOMoveX(t, v, d, snap.value_or(false)); },
+                {"target", "endValue", "duration", "snapping"})
       .Function("DOMoveY",
-                [](Transform* t, float v, float d, O snap) { return T::DOMoveY(t, v, d, snap.value_or(false)); })
+                [](Transform* t, float v, float d, O snap) { return T::DOMoveY(t, v, d, snap.value_or(false)); },
+                {"target", "endValue", "duration", "snapping"})
       .Function("DOMoveZ",
-                [](Transform* t, float v, float d, O snap) { return T::DOMoveZ(t, v, d, snap.value_or(false)); })
-      .Function("DOLocalMove", [](Transform* t, float x, float y, float z, float d,
-                                  O snap) { return T::DOLocalMove(t, x, y, z, d, snap.value_or(false)); })
+                [](Transform* t, float v, float d, O snap) { return T::DOMoveZ(t, v, d, snap.value_or(false)); },
+                {"target", "endValue", "duration", "snapping"})
+      .Function("DOLocalMove",
+                [](Transform* t, float x, float y, float z, float d, O snap) {
+                  return T::DOLocalMove(t, x, y, z, d, snap.value_or(false));
+                },
+                {"target", "x", "y", "z", "duration", "snapping"})
       .Function("DOLocalMoveX",
-                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveX(t, v, d, snap.value_or(false)); })
+                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveX(t, v, d, snap.value_or(false)); },
+                {"target", "endValue", "duration", "snapping"})
       .Function("DOLocalMoveY",
-                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveY(t, v, d, snap.value_or(false)); })
+                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveY(t, v, d, snap.value_or(false)); },
+                {"target", "endValue", "duration", "snapping"})
       .Function("DOLocalMoveZ",
-                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveZ(t, v, d, snap.value_or(false)); })
-      .Function("DOScale", [](Transform* t, float x, float y, float z, float d) { return T::DOScale(t, x, y, z, d); })
-      .Function("DOScale", [](Transform* t, float v, float d) { return T::DOScale(t, v, d); })
-      .Function("DOScaleX", [](Transform* t, float v, float d) { return T::DOScaleX(t, v, d); })
-      .Function("DOScaleY", [](Transform* t, float v, float d) { return T::DOScaleY(t, v, d); })
-      .Function("DOScaleZ", [](Transform* t, float v, float d) { return T::DOScaleZ(t, v, d); })
+                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveZ(t, v, d, snap.value_or(false)); },
+                {"target", "endValue", "duration", "snapping"})
+      .Function("DOScale", [](Transform* t, float x, float y, float z, float d) { return T::DOScale(t, x, y, z, d); },
+                {"target", "x", "y", "z", "duration"})
+      .Function("DOScale", [](Transform* t, float v, float d) { return T::DOScale(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DOScaleX", [](Transform* t, float v, float d) { return T::DOScaleX(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DOScaleY", [](Transform* t, float v, float d) { return T::DOScaleY(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DOScaleZ", [](Transform* t, float v, float d) { return T::DOScaleZ(t, v, d); },
+                {"target", "endValue", "duration"})
       .Function("DORotate",
                 [](Transform* t, float x, float y, float z, float d, std::optional<tween::RotateMode> m) {
                   return T::DORotate(t, x, y, z, d, m.value_or(tween::RotateMode::Fast));
-                })
+                },
+                {"target", "x", "y", "z", "duration", "mode"})
       .Function("DOLocalRotate",
                 [](Transform* t, float x, float y, float z, float d, std::optional<tween::RotateMode> m) {
                   return T::DOLocalRotate(t, x, y, z, d, m.value_or(tween::RotateMode::Fast));
-                })
+                },
+                {"target", "x", "y", "z", "duration", "mode"})
       .Function("DOShakePosition",
                 [](Transform* t, float d, F s, I vib, F rnd, O fade) {
                   return T::DOShakePosition(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90),
                                             fade.value_or(true));
-                })
+                },
+                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
       .Function("DOShakePosition",
                 [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
                   return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                })
+                },
+                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
       .Function("DOShakeRotation",
                 [](Transform* t, float d, F s, I vib, F rnd, O fade) {
                   return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90),
                                             fade.value_or(true));
-                })
+                },
+                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
       .Function("DOShakeRotation",
                 [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
                   return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                })
+                },
+                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
       .Function("DOShakeScale",
                 [](Transform* t, float d, F s, I vib, F rnd, O fade) {
                   return T::DOShakeScale(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                })
+                },
+                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
       .Function("DOShakeScale",
                 [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
                   return T::DOShakeScale(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                })
+                },
+                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
       .Function("DOPath",
                 [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
                    std::optional<tween::PathMode> mode, I resolution) {
                   return T::DOPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
                                    mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
-                })
+                },
+                {"target", "path", "duration", "type", "mode", "resolution"})
       .Function("DOLocalPath",
                 [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
                    std::optional<tween::PathMode> mode, I resolution) {
                   return T::DOLocalPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
                                         mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
-                })
+                },
+                {"target", "path", "duration", "type", "mode", "resolution"})
       // Audio sources, cameras and trail renderers.
-      .Function("DOFade", [](AudioSource* t, float v, float d) { return T::DOFade(t, v, d); })
-      .Function("DOPitch", [](AudioSource* t, float v, float d) { return T::DOPitch(t, v, d); })
-      .Function("DOAspect", [](Camera* t, float v, float d) { return T::DOAspect(t, v, d); })
-      .Function("DONearClipPlane", [](Camera* t, float v, float d) { return T::DONearClipPlane(t, v, d); })
-      .Function("DOFarClipPlane", [](Camera* t, float v, float d) { return T::DOFarClipPlane(t, v, d); })
-      .Function("DOFieldOfView", [](Camera* t, float v, float d) { return T::DOFieldOfView(t, v, d); })
-      .Function("DOOrthoSize", [](Camera* t, float v, float d) { return T::DOOrthoSize(t, v, d); })
-      .Function("DOColor", [](Camera* t, const engine::Color& c, float d) { return T::DOColor(t, c, d); })
+      .Function("DOFade", [](AudioSource* t, float v, float d) { return T::DOFade(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DOPitch", [](AudioSource* t, float v, float d) { return T::DOPitch(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DOAspect", [](Camera* t, float v, float d) { return T::DOAspect(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DONearClipPlane", [](Camera* t, float v, float d) { return T::DONearClipPlane(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DOFarClipPlane", [](Camera* t, float v, float d) { return T::DOFarClipPlane(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DOFieldOfView", [](Camera* t, float v, float d) { return T::DOFieldOfView(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DOOrthoSize", [](Camera* t, float v, float d) { return T::DOOrthoSize(t, v, d); },
+                {"target", "endValue", "duration"})
+      .Function("DOColor", [](Camera* t, const engine::Color& c, float d) { return T::DOColor(t, c, d); },
+                {"target", "c", "duration"})
       .Function("DOColor",
-                [](Camera* t, float r, float g, float b, float a, float d) { return T::DOColor(t, r, g, b, a, d); })
+                [](Camera* t, float r, float g, float b, float a, float d) { return T::DOColor(t, r, g, b, a, d); },
+                {"target", "r", "g", "b", "callback", "duration"})
       .Function("DOShakePosition",
                 [](Camera* t, float d, F s, I vib, F rnd, O fade) {
                   return T::DOShakePosition(t, d, s.value_or(3), vib.value_or(10), rnd.value_or(90),
                                             fade.value_or(true));
-                })
+                },
+                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
       .Function("DOShakePosition",
                 [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
                   return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                })
+                },
+                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
       .Function("DOShakeRotation",
                 [](Camera* t, float d, F s, I vib, F rnd, O fade) {
                   return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90),
                                             fade.value_or(true));
-                })
+                },
+                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
       .Function("DOShakeRotation",
                 [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
                   return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                })
-      .Function("DOTime", [](TrailRenderer* t, float v, float d) { return T::DOTime(t, v, d); });
+                },
+                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
+      .Function("DOTime", [](TrailRenderer* t, float v, float d) { return T::DOTime(t, v, d); },
+                {"target", "endValue", "duration"});
 }
 
 }  // namespace Orvex

@@ -4,12 +4,12 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang ccache pkg-config
+  cmake ninja-build g++ clang libclang-rt-dev ccache pkg-config
   liblua5.3-dev zlib1g-dev liblzma-dev libssl-dev libzip-dev libpugixml-dev
   libasio-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   libfreetype-dev libpng-dev libjpeg62-turbo-dev
   python3 python3-websockets openssl
-  rapidjson-dev nlohmann-json3-dev libtweeny-dev libprotobuf-dev protobuf-compiler
+  rapidjson-dev nlohmann-json3-dev libsimdjson-dev libtweeny-dev libprotobuf-dev protobuf-compiler
   lua5.3 lua-check libuv1-dev
 )
 

@@ -2,11 +2,12 @@
 # Builds the fuzz configuration (clang, libFuzzer, ASan+UBSan, every library instrumented) and runs
 # every fuzz target in parallel, then prints executions, coverage and findings per target.
 #
-#   tools/scripts/fuzz.sh [SECONDS] [-j JOBS] [--runs N] [TARGET...]
+#   tools/scripts/fuzz.sh [SECONDS] [-j JOBS] [--runs N] [--report] [TARGET...]
 #
 # SECONDS   how long each target runs (default 60)
 # -j JOBS   targets running at once (default: half the processors)
 # --runs N  stop a target after N executions instead (SECONDS stays the upper bound)
+# --report  only print the table of the last runs
 # TARGET    only these targets (default: all of them)
 #
 # Each target keeps the inputs it finds in build/fuzz/work/<target>/corpus, so later runs go on
@@ -20,13 +21,15 @@ SECONDS_EACH=60
 seconds_given=""
 JOBS=$(($(nproc) / 2))
 RUNS=""
+REPORT_ONLY=""
 TARGETS=()
 while (($#)); do
   case "$1" in
     -j) JOBS=$2; shift 2 ;;
     -j*) JOBS=${1#-j}; shift ;;
     --runs) RUNS=$2; shift 2 ;;
-    -h | --help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --report) REPORT_ONLY=1; shift ;;
+    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *)
       if [[ $1 =~ ^[0-9]+$ && -z $seconds_given ]]; then
         SECONDS_EACH=$1
@@ -45,7 +48,7 @@ if [[ ! -f $BUILD_DIR/CMakeCache.txt ]]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_FUZZ=ON \
     -DORVEX_TESTS=OFF -DORVEX_BENCH=OFF >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j "${BUILD_JOBS:-6}" >/dev/null
+[[ -n $REPORT_ONLY ]] || cmake --build "$BUILD_DIR" -j "${BUILD_JOBS:-6}" >/dev/null
 
 declare -A PROGRAM SEEDS
 ALL=()
@@ -73,17 +76,20 @@ run_one() {
     -artifact_prefix="$dir/findings/" "$dir/corpus" "${SEEDS[$t]}" >"$dir/log" 2>&1 || true
 }
 
-echo "fuzz.sh: ${#TARGETS[@]} targets, ${SECONDS_EACH}s each${RUNS:+ or $RUNS runs}, $JOBS at once"
-for t in "${TARGETS[@]}"; do
-  while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
-  run_one "$t" &
-done
-wait
+if [[ -z $REPORT_ONLY ]]; then
+  echo "fuzz.sh: ${#TARGETS[@]} targets, ${SECONDS_EACH}s each${RUNS:+ or $RUNS runs}, $JOBS at once"
+  for t in "${TARGETS[@]}"; do
+    while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
+    run_one "$t" &
+  done
+  wait
+fi
 
 findings_total=0
 printf '%-32s %14s %9s %8s %8s %8s %9s\n' target executions exec/s cov ft corpus findings
 for t in "${TARGETS[@]}"; do
   log=$WORK/$t/log
+  [[ -f $log ]] || { printf '%-32s %14s\n' "$t" "(not run)"; continue; }
   execs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | tail -1 | grep -o '[0-9]*$' || true)
   rate=$(grep -Eo 'stat::average_exec_per_sec: *[0-9]+' "$log" | tail -1 | grep -o '[0-9]*$' || true)
   # The last status line: "#N  DONE/pulse/NEW  cov: C ft: F corp: K/..."
@@ -91,7 +97,7 @@ for t in "${TARGETS[@]}"; do
   cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$status")
   ft=$(sed -n 's/.*ft: \([0-9]*\).*/\1/p' <<<"$status")
   corp=$(sed -n 's/.*corp: \([0-9]*\).*/\1/p' <<<"$status")
-  found=$(find "$WORK/$t/findings" -type f | wc -l)
+  found=$( (find "$WORK/$t/findings" -type f 2>/dev/null || true) | wc -l)
   findings_total=$((findings_total + found))
   printf '%-32s %14s %9s %8s %8s %8s %9s\n' "$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" "$found"
 done

@@ -16,13 +16,13 @@ JOBS=${JOBS:-$(nproc)}
 step() { printf '\n== %s (%s)\n' "$1" "$(date +%T)"; }
 
 step "test configuration: $BUILD_DIR"
-# Benchmarks are built once, in the optimised configuration they are meant for.
+# Benchmarks are not tests: bench/ builds them (-DORVEX_BENCH=ON, the default elsewhere).
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_BENCH=OFF
 cmake --build "$BUILD_DIR" -j "$JOBS"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
 
 step "run configuration: $RELEASE_DIR"
-cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_BENCH=ON
+cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_BENCH=OFF
 cmake --build "$RELEASE_DIR" -j "$JOBS"
 ctest --test-dir "$RELEASE_DIR" --output-on-failure -j "$JOBS" "$@"
 

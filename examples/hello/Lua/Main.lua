@@ -1,5 +1,6 @@
 -- The game's entry point: the launcher requires it at start-up and the host runs it again after
 -- every reload.
+-- luacheck: globals HelloRuns HelloCounterLoads HelloScratch HelloKept
 local Scheduler = Orvex.Scheduler
 local TimeHelper = Orvex.TimeHelper
 local Counter = require("Hello.Counter")

@@ -1,10 +1,15 @@
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "orvex/app/GameHost.h"
+#include "orvex/app/ScriptClasses.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +78,64 @@ TEST(GameHost, RefusesWhatItCannotUseBeforeAnythingRuns) {
     EXPECT_EQ(host.frame(), 0);
     fs::remove_all(options.dataDir);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The annotation writer every host uses covers every class in script terms, with the runner's
+// globals, and its luacheck standard passes the example games' scripts.
+TEST(Annotations, SpeakScriptTermsAndCheckTheExamples) {
+  const std::string dir = TempDir("annotations");
+  Orvex::WriteAnnotations(dir);
+  std::string all;
+  for (const auto& entry : fs::directory_iterator(dir)) all += ReadFile(entry.path());
+  const std::regex mangled(R"(\bN\d+[A-Za-z_]+\d|St\d+__cxx11|script::|engine::|std::)");
+  std::smatch m;
+  EXPECT_FALSE(std::regex_search(all, m, mangled)) << "C++ name in the annotations: " << m.str();
+
+  const std::string orvex = ReadFile(fs::path(dir) / "Orvex.lua");
+  const std::string tween = ReadFile(fs::path(dir) / "OrvexTween.lua");
+  for (const char* line :
+       {"---@param callback function", "---@overload fun(callback: function, delay: number): integer",
+        "function Orvex.Scheduler.Timeout(callback) end"})
+    EXPECT_NE(orvex.find(line), std::string::npos) << line;
+  for (const char* line :
+       {"---@param snapping? boolean", "function OrvexTween.DOMoveX(target, endValue, duration, snapping) end",
+        "---@param target Engine.Transform?"})
+    EXPECT_NE(tween.find(line), std::string::npos) << line;
+
+  const std::string globals = ReadFile(fs::path(dir) / "globals.lua");
+  const std::string luacheckrc = ReadFile(fs::path(dir) / ".luacheckrc");
+  for (const char* name : {"App", "__ANDROID", "__ENGINE_VERSION", "__orvex_reload_global"}) {
+    EXPECT_NE(globals.find(std::string("\n") + name + " = nil"), std::string::npos) << name;
+    EXPECT_NE(luacheckrc.find(std::string("[\"") + name + "\"]"), std::string::npos) << name;
+  }
+
+  if (std::system("luacheck --version > /dev/null 2>&1") != 0) {
+    fs::remove_all(dir);
+    GTEST_SKIP() << "luacheck is not installed (Debian lua-check); the examples were not checked";
+  }
+  int checked = 0;
+  for (const auto& example : fs::directory_iterator(std::string(ORVEX_SOURCE_DIR) + "/examples")) {
+    for (const fs::path scripts : {example.path() / "Lua", example.path() / "source" / "Lua"}) {
+      if (!fs::is_directory(scripts)) continue;
+      const std::string cmd = "cd '" + scripts.string() + "' && luacheck --no-color --config '" + dir +
+                              "/.luacheckrc' . > '" + dir + "/luacheck.txt' 2>&1";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << scripts << "\n" << ReadFile(fs::path(dir) / "luacheck.txt");
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 3);
+  fs::remove_all(dir);
 }
 
 }  // namespace

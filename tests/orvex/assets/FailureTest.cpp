@@ -5,7 +5,9 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Exception.h"
 #include "engine/core/Clone.h"
+#include "engine/core/Log.h"
 #include "orvex/assets/Assets.h"
+#include "orvex/shell/LuaRuntime.h"
 #include "tests/orvex/assets/Support.h"
 
 namespace assets_test {
@@ -31,6 +33,16 @@ class FailureTest : public AssetsWorld {
     auto hello = Assets::Load<TextAsset>("Text/hello.txt");
     ASSERT_NE(hello, nullptr);
     EXPECT_EQ(hello->text(), "hello from a bundle\n");
+  }
+  // The errors `f` writes to the log.
+  static std::vector<std::string> LoggedErrors(const std::function<void()>& f) {
+    std::vector<std::string> errors;
+    auto token = engine::Log::AddListener([&errors](const std::string& text, const std::string&, engine::LogType type) {
+      if (type == engine::LogType::Error) errors.push_back(text);
+    });
+    f();
+    engine::Log::RemoveListener(token);
+    return errors;
   }
   static std::string Message(const std::function<void()>& f) {
     try {
@@ -71,9 +83,20 @@ TEST_F(FailureTest, MalformedIndexesFailInitializeWithThePlace) {
 TEST_F(FailureTest, AnIndexThatHoldsNothingLeavesTheIndexEmpty) {
   for (const char* json : {"", "  \n", "null"}) {
     DownloadIndex(json);
-    EXPECT_NO_THROW(Assets::Initialize());
+    std::vector<std::string> errors;
+    EXPECT_NO_THROW(errors = LoggedErrors([] { Assets::Initialize(); }));
     EXPECT_EQ(Assets::Manifest::Registered("text"), nullptr);
+    // Said, naming the file: a listed index that holds nothing hides every bundle.
+    ASSERT_EQ(errors.size(), 1u) << json;
+    EXPECT_TRUE(errors[0].starts_with("The asset index OrvexAssetIndex is empty: ")) << errors[0];
+    EXPECT_TRUE(errors[0].ends_with("/OrvexAssetIndex.json")) << errors[0];
   }
+  // The same for an empty stored-file list.
+  WriteText(Downloaded() / Orvex::LuaRuntime::StoredFilesName, "\n");
+  auto errors = LoggedErrors([] { Assets::Initialize(); });
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("The stored-file list OrvexStoredFiles is empty: ")) << errors[0];
+  std::filesystem::remove(Downloaded() / Orvex::LuaRuntime::StoredFilesName);
   DownloadIndex(R"({"bundles": [{"name": "text", "assets": [{"path": "Text/hello.txt"}]}]})");
   Assets::Initialize();
   const auto& text = Bundle("text");
@@ -108,6 +131,11 @@ TEST_F(FailureTest, MissingOrCorruptBundleFilesFailTheLoadOnly) {
   DownloadStoredFiles("", "text", "gone.bundle");
   Assets::Initialize();
   EXPECT_THROW(Assets::Load<TextAsset>("Text/hello.txt"), engine::IOException);
+  // Where it was looked for: the data folder's assets, then the installed game.
+  const std::string gone = Message([] { Assets::Load<TextAsset>("Text/hello.txt"); });
+  EXPECT_TRUE(gone.starts_with("The file of AssetBundle text is missing: looked for ")) << gone;
+  EXPECT_NE(gone.find("/gone.bundle (data folder) and "), std::string::npos) << gone;
+  EXPECT_TRUE(gone.ends_with("/gone.bundle (game folder)")) << gone;
   EXPECT_NE(Assets::Load<engine::Object>("Audio/Sound/click.wav"), nullptr) << "other bundles still load";
 
   WriteText(Downloaded() / "text.bundle", "PK\x03\x04 this is no zip archive");

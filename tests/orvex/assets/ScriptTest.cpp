@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "orvex/assets/bind_assets.h"
 #include "orvex/scheduler/bind_scheduler.h"
@@ -79,6 +80,31 @@ TEST_F(ScriptTest, ScriptsReachTheAssetsThePoolAndTheScenes) {
   Frames(1);
   EXPECT_EQ(Field("sceneDone"), "Battle");
   EXPECT_TRUE(engine::SceneManager::UnloadScene("Battle"));
+}
+
+// A name nothing knows still gives nil, and one warning per name with the nearest known name.
+TEST_F(ScriptTest, UnknownNamesWarnOnceWithTheNearestKnownName) {
+  std::vector<std::string> warnings;
+  auto token = engine::Log::AddListener([&warnings](const std::string& text, const std::string&, engine::LogType type) {
+    if (type == engine::LogType::Warning) warnings.push_back(text);
+  });
+  server.doString(R"(
+    assert(Orvex.Assets.Load("UI/Views/Logn", Engine.Node) == nil)
+    assert(Orvex.Assets.Load("UI/Views/Logn", Engine.Node) == nil)
+    assert(Orvex.Assets.InstantiatePrefab("UI/Widget/Button") == nil)
+    assert(Orvex.Assets.LoadBytes("qqqqqqqqqqqqqqqqqqqqqqqqqqqq") == nil)
+  )",
+                  "unknown");
+  engine::Log::RemoveListener(token);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "Assets: nothing is known by the name \"UI/Views/Logn\"; the nearest known name is "
+                          "\"UI/Views/Login.prefab\"",
+                          "Assets: nothing is known by the name \"UI/Widget/Button\"; the nearest known name is "
+                          "\"UI/Widgets/Button.prefab\"",
+                          "Assets: nothing is known by the name \"qqqqqqqqqqqqqqqqqqqqqqqqqqqq\" (no known name is "
+                          "near it)",
+                      }));
 }
 
 }  // namespace

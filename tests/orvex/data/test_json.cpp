@@ -10,6 +10,7 @@
 #include "engine/base/NumberText.h"
 #include "orvex/data/DecimalToDouble.h"
 #include "orvex/data/JSON.h"
+#include "orvex/data/JsonScan.h"
 
 using namespace Orvex;
 
@@ -358,4 +359,57 @@ TEST(JSONParse, NumbersAreExactlyRounded) {
     std::from_chars(big.data(), big.data() + big.size(), x);
     ASSERT_EQ(JSON::Parse(big), Value(x)) << big;
   }
+}
+
+TEST(JSONParse, ScansFindTheFirstStopAtEveryOffset) {
+  // The vector scans against a byte-at-a-time reference: every start, every stop position, runs
+  // short and long (the long ones take the widest loads the CPU has), ending at the text's end.
+  std::mt19937 rng(3);
+  const char stops[] = {'"', '\\', '\0', '\x80', '\xE2'};
+  const char blanksNot[] = {'a', '"', '\v', '\f', '\0'};
+  for (size_t length : {0u, 1u, 15u, 16u, 17u, 63u, 64u, 65u, 100u, 257u}) {
+    for (size_t stop = 0; stop <= length; ++stop) {
+      std::string plain(length, 'x'), blank(length, ' ');
+      for (size_t i = 0; i < length; ++i) blank[i] = " \n\r\t"[rng() % 4];
+      if (stop < length) {
+        plain[stop] = stops[rng() % 5];
+        blank[stop] = blanksNot[rng() % 5];
+      }
+      for (size_t from = 0; from <= std::min(stop, size_t{40}); ++from) {
+        ASSERT_EQ(detail::PlainRun(plain.data(), from, length), stop) << length << " " << stop << " " << from;
+        ASSERT_EQ(detail::BlankRun(blank.data(), from, length), stop) << length << " " << stop << " " << from;
+      }
+    }
+  }
+  RecordProperty("avx2", detail::JsonScanUsesAvx2() ? "yes" : "no");
+}
+
+TEST(JSONStringify, IntegersOfEveryWidthAndDigitCount) {
+  // Each power of ten and its neighbours, both signs, in every integer kind, against the runtime's
+  // own text; and inside objects and arrays, where the writer puts them beside separators.
+  std::vector<Value> values;
+  std::string expected = "[";
+  auto add = [&](Value v, const std::string& text) {
+    if (values.size()) expected += ',';
+    values.push_back(v);
+    expected += text;
+  };
+  uint64_t p = 1;
+  for (int k = 0; k <= 19; ++k, p *= 10) {
+    for (uint64_t u : {p - 1, p, p + 1}) add(Value(u), std::to_string(u));
+    if (p <= static_cast<uint64_t>(INT64_MAX)) {
+      const auto i = static_cast<int64_t>(p);
+      for (int64_t s : {i - 1, i, -i, -(i - 1)}) add(Value(s), std::to_string(s));
+    }
+  }
+  add(Value(UINT64_MAX), "18446744073709551615");
+  add(Value(INT64_MIN), "-9223372036854775808");
+  add(Value(int8_t{-128}), "-128");
+  add(Value(uint16_t{65535}), "65535");
+  add(Value(int32_t{0}), "0");
+  Value list = Value::NewList();
+  for (auto& v : values) list.AsList().Add(v);
+  EXPECT_EQ(JSON::Stringify(list), expected + "]");
+  EXPECT_EQ(JSON::Stringify(MakeDict({{"a", 0}, {"b", -7}, {"listed_count", 0}, {"c", MakeList({0, 10, -1})}})),
+            "{\"a\":0,\"b\":-7,\"listed_count\":0,\"c\":[0,10,-1]}");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "engine/core/Player.h"
 #include "orvex/net/TcpSock.h"
 
 namespace {
@@ -191,6 +192,24 @@ TEST_F(TcpSockTest, DestroyingConnectionsWithOperationsInFlightIsSafe) {
   }
   pump.For(50ms);
   EXPECT_EQ(pump.registered(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The teardown closes what scripts left open, without events, and leaves closed ones alone.
+TEST_F(TcpSockTest, TheTeardownClosesOpenConnections) {
+  TestTcp open, opening, idle;
+  open.Connect("127.0.0.1", servers->digest);
+  ASSERT_TRUE(pump.Until([&] { return open.connected(); }));
+  opening.Connect("127.0.0.1", nettest::ClosedPort());
+  engine::Player::Shutdown();
+  for (TestTcp* sock : {&open, &opening})
+    EXPECT_TRUE(sock->readyState() == Sock::ReadyState::Closing || sock->readyState() == Sock::ReadyState::Closed);
+  EXPECT_EQ(idle.readyState(), Sock::ReadyState::None);
+  pump.For(100ms);
+  EXPECT_EQ(open.closes + opening.closes, 0);
 }
 
 }  // namespace
