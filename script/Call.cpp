@@ -4,7 +4,6 @@
 #include "script/ScriptLog.h"
 
 namespace script {
-namespace {
 
 int Traceback(lua_State* L) {
   const char* msg = lua_tostring(L, 1);
@@ -15,8 +14,6 @@ int Traceback(lua_State* L) {
   luaL_traceback(L, L, msg, 1);
   return 1;
 }
-
-}  // namespace
 
 bool ProtectedCall(lua_State* L, int nargs, int nresults, std::string* error) {
   lua_Debug ar;

@@ -12,6 +12,9 @@ namespace script {
 // called that function will see it and the outermost call logs it once.
 bool ProtectedCall(lua_State* L, int nargs, int nresults, std::string* error = nullptr);
 
+// The message handler of those calls: the error message with the traceback of the failing script.
+int Traceback(lua_State* L);
+
 // Same, but a failure throws ScriptError with the message.
 void CallOrThrow(lua_State* L, int nargs, int nresults);
 

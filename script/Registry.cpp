@@ -97,6 +97,8 @@ int StaticIndex(lua_State* L) {
   return 1;
 }
 
+// __newindex of class tables: writable static properties and events (upvalue 1); the readable
+// ones (upvalue 2) tell a read-only property from a script's own field.
 int StaticNewIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_gettable(L, lua_upvalueindex(1));
@@ -105,6 +107,15 @@ int StaticNewIndex(lua_State* L) {
     lua_pop(L, 1);
     return Guard(
         L, [&] { return p->set(L, p); }, p);
+  }
+  lua_pop(L, 1);
+  // A read-only static property is not shadowed by a field of the same name.
+  lua_pushvalue(L, 2);
+  lua_gettable(L, lua_upvalueindex(2));
+  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
+    const ClassInfo* cls = UpvalueClass(L, 3);
+    const char* key = luaL_tolstring(L, 2, nullptr);
+    return luaL_error(L, "member '%s' of %s is read-only", key, cls->name.c_str());
   }
   lua_pop(L, 1);
   lua_rawset(L, 1);  // scripts may add their own fields to class tables
@@ -250,7 +261,9 @@ ClassInfo& Registry::Declare(const std::string& fullName, std::type_index type, 
   lua_pushcclosure(L, StaticIndex, 2);
   lua_setfield(L, -2, "__index");
   lua_rawgeti(L, LUA_REGISTRYINDEX, c.staticSetters);
-  lua_pushcclosure(L, StaticNewIndex, 1);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, c.statics);
+  lua_pushlightuserdata(L, &c);
+  lua_pushcclosure(L, StaticNewIndex, 3);
   lua_setfield(L, -2, "__newindex");
   lua_pushlightuserdata(L, &c);
   lua_setfield(L, -2, "__classinfo");

@@ -97,10 +97,16 @@ std::shared_ptr<Object> AssetStore::LoadPath(const std::string& path, const Type
     if (!obj) return nullptr;
   }
   if (*kind == Kind::Template && type.IsA(Component::StaticType())) {
-    // The handle shares the template's ownership: while anyone holds the component, the template
-    // lives, so the same path keeps giving this component whatever kind it is asked for.
+    // The handle owns the template and the component: while anyone holds the component, the
+    // template lives, so the same path keeps giving this component whatever kind it is asked for;
+    // and a component destroyed meanwhile stays readable as destroyed instead of being freed.
     Component* c = static_cast<Node*>(obj.get())->GetComponent(type);
-    return c ? std::shared_ptr<Object>(obj, c) : nullptr;
+    if (!c) return nullptr;
+    struct Holder {
+      std::shared_ptr<Object> node, component;
+    };
+    auto holder = std::make_shared<Holder>(Holder{obj, c->SharedFromThis<Object>()});
+    return std::shared_ptr<Object>(holder, c);
   }
   return obj->Is(type) ? obj : nullptr;
 }

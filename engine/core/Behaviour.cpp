@@ -1,6 +1,7 @@
 #include "engine/core/Behaviour.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/LifeCycle.h"
@@ -11,13 +12,22 @@ namespace engine {
 
 namespace {
 
+// The enabled list is kept sorted by instance id. A behaviour that leaves it leaves its id behind
+// with an empty place (so the list stays sorted and binary search finds anyone), and the places
+// are reclaimed once they are half the list: leaving takes logarithmic time, not a scan and a
+// shift of everything after it.
+struct Entry {
+  int id;
+  Behaviour* b;  // null once it left
+};
+
 struct Registry {
-  std::vector<Behaviour*> list;      // enabled, by instance id
-  std::vector<Behaviour*> added;     // enabled while the list was being walked
-  std::vector<Behaviour*> pending;   // waiting for Start
-  std::vector<Behaviour*> starting;  // the pending snapshot the start phase is walking
+  std::vector<Entry> list;                 // enabled, by instance id
+  std::size_t holes = 0;                   // entries of list that left
+  std::vector<Behaviour*> added;           // enabled while the list was being walked
+  std::unordered_set<Behaviour*> pending;  // waiting for Start
+  std::vector<Behaviour*> starting;        // the pending snapshot the start phase is walking
   int iterating = 0;
-  bool dirty = false;
 };
 
 Registry& R() {
@@ -28,16 +38,22 @@ Registry& R() {
 
 bool ById(const Behaviour* a, const Behaviour* b) { return a->GetInstanceID() < b->GetInstanceID(); }
 
-void InsertSorted(std::vector<Behaviour*>& v, Behaviour* b) {
-  v.insert(std::upper_bound(v.begin(), v.end(), b, ById), b);
+void InsertSorted(std::vector<Entry>& v, Behaviour* b) {
+  const int id = b->GetInstanceID();
+  auto at = std::upper_bound(v.begin(), v.end(), id, [](int x, const Entry& e) { return x < e.id; });
+  v.insert(at, Entry{id, b});
+}
+
+void Compact() {
+  Registry& r = R();
+  if (r.holes == 0) return;
+  std::erase_if(r.list, [](const Entry& e) { return e.b == nullptr; });
+  r.holes = 0;
 }
 
 void Merge() {
   Registry& r = R();
-  if (r.dirty) {
-    std::erase(r.list, nullptr);
-    r.dirty = false;
-  }
+  if (r.holes * 2 >= r.list.size()) Compact();
   for (Behaviour* b : r.added) InsertSorted(r.list, b);
   r.added.clear();
 }
@@ -53,7 +69,7 @@ void Walk(F&& fn) {
   } done;
   const std::size_t n = r.list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = r.list[i];
+    Behaviour* b = r.list[i].b;
     if (!b) continue;
     // Held for the call: a behaviour may destroy its own node at once.
     std::shared_ptr<Object> keep = b->weak_from_this().lock();
@@ -89,28 +105,28 @@ void LifeCycle::Register(Behaviour* b) {
     r.added.push_back(b);
   else
     InsertSorted(r.list, b);
-  if (!b->started()) r.pending.push_back(b);
+  if (!b->started()) r.pending.insert(b);
 }
 
 void LifeCycle::Unregister(Behaviour* b) {
   Registry& r = R();
-  auto it = std::find(r.list.begin(), r.list.end(), b);
-  if (it != r.list.end()) {
-    if (r.iterating > 0) {
-      *it = nullptr;
-      r.dirty = true;
-    } else {
-      r.list.erase(it);
+  const int id = b->GetInstanceID();
+  auto it = std::lower_bound(r.list.begin(), r.list.end(), id, [](const Entry& e, int x) { return e.id < x; });
+  for (; it != r.list.end() && it->id == id; ++it)
+    if (it->b == b) {
+      it->b = nullptr;
+      ++r.holes;
+      if (r.iterating == 0 && r.holes * 2 >= r.list.size()) Compact();
+      break;
     }
-  }
-  std::erase(r.added, b);
-  std::erase(r.pending, b);
-  std::replace(r.starting.begin(), r.starting.end(), b, static_cast<Behaviour*>(nullptr));
+  if (!r.added.empty()) std::erase(r.added, b);
+  r.pending.erase(b);
+  if (!r.starting.empty()) std::replace(r.starting.begin(), r.starting.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 void LifeCycle::RunStart() {
   Registry& r = R();
-  r.starting.swap(r.pending);
+  r.starting.assign(r.pending.begin(), r.pending.end());
   r.pending.clear();
   std::sort(r.starting.begin(), r.starting.end(), ById);
   for (std::size_t i = 0; i < r.starting.size(); ++i) {
@@ -146,8 +162,7 @@ void LifeCycle::ForEachEnabled(const std::function<void(Behaviour&)>& fn) {
 
 std::size_t LifeCycle::enabledCount() {
   Registry& r = R();
-  return static_cast<std::size_t>(std::count_if(r.list.begin(), r.list.end(), [](Behaviour* b) { return b; })) +
-         r.added.size();
+  return r.list.size() - r.holes + r.added.size();
 }
 
 std::size_t LifeCycle::pendingStartCount() { return R().pending.size(); }

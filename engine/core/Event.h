@@ -3,6 +3,9 @@
 //  - Add(fn) returns a token; Add(key, fn) also gives the subscription an identity (a target
 //    object and a method, e.g. CallbackKey::Of(this, &T::OnClick)), so Remove(key) takes away the
 //    same callback, as a delegate's "-=" does (the most recently added match goes first).
+//  - Add, Remove(token), Remove(key) and Contains(key) take constant time (amortised): a token
+//    names its slot directly and each key keeps the chain of its own subscriptions, so a list of
+//    many subscribers that leave one by one is torn down in linear time.
 //  - Invoke raises the subscribers present when it starts, in order. A subscriber removed during
 //    the raise is not called afterwards; one added during the raise is called from the next raise.
 //  - Raising allocates nothing; nested raises are fine, and an event destroyed by one of its own
@@ -10,9 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,10 +48,20 @@ struct CallbackKey {
   }
 };
 
+struct CallbackKeyHash {
+  std::size_t operator()(const CallbackKey& k) const noexcept {
+    std::size_t h = std::hash<const void*>{}(k.target);
+    for (std::uintptr_t m : k.method) h ^= std::hash<std::uintptr_t>{}(m) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+  }
+};
+
 template <class... Args>
 class Event {
  public:
   using Handler = std::function<void(Args...)>;
+  // Names one subscription: its slot and the slot's generation, so a token of a subscription
+  // that has gone never removes a later one. Never 0.
   using Token = std::uint64_t;
 
   Event() = default;
@@ -76,32 +91,60 @@ class Event {
 
   bool Remove(Token token) {
     if (!m_State) return false;
-    for (auto& e : m_State->entries)
-      if (e.live && e.token == token) return Kill(e);
-    return false;
+    const std::uint64_t index = (token & 0xffffffffu);
+    if (index == 0 || index > m_State->slots.size()) return false;
+    const auto slot = static_cast<std::uint32_t>(index - 1);
+    const Slot& s = m_State->slots[slot];
+    if (s.pos == kNone || s.gen != static_cast<std::uint32_t>(token >> 32)) return false;
+    m_State->Kill(slot);
+    return true;
   }
   bool Remove(const CallbackKey& key) {
     if (!m_State) return false;
-    auto& v = m_State->entries;
-    for (auto it = v.rbegin(); it != v.rend(); ++it)
-      if (it->live && it->keyed && it->key == key) return Kill(*it);
-    return false;
+    auto it = m_State->newestByKey.find(key);
+    if (it == m_State->newestByKey.end()) return false;
+    m_State->Kill(it->second);
+    return true;
   }
   bool Contains(const CallbackKey& key) const {
-    if (!m_State) return false;
-    for (auto& e : m_State->entries)
-      if (e.live && e.keyed && e.key == key) return true;
-    return false;
+    return m_State && m_State->newestByKey.find(key) != m_State->newestByKey.end();
   }
   void Clear() {
     if (!m_State) return;
-    for (auto& e : m_State->entries)
-      if (e.live) Kill(e);
+    State& s = *m_State;
+    ++s.depth;  // one compaction at the end, not one per subscriber
+    for (std::size_t i = 0; i < s.entries.size(); ++i)
+      if (s.entries[i].live) s.Kill(s.entries[i].slot);
+    --s.depth;
+    s.MaybeCompact();
   }
   std::size_t Count() const { return m_State ? m_State->liveCount : 0; }
   bool Empty() const { return Count() == 0; }
 
   void Invoke(Args... args) const {
+    Each([&](const Handler& h) { h(args...); });
+  }
+  void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
+
+  // Invoke, except that a failing subscriber does not stop the later ones: every subscriber runs
+  // and the first failure is handed back (null when none failed).
+  std::exception_ptr InvokeAll(Args... args) const {
+    std::exception_ptr first;
+    Each([&](const Handler& h) {
+      try {
+        h(args...);
+      } catch (...) {
+        if (!first) first = std::current_exception();
+      }
+    });
+    return first;
+  }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+
+  template <class Call>
+  void Each(const Call& call) const {
     if (!m_State || m_State->liveCount == 0) return;
     std::shared_ptr<State> keep = m_State;  // a handler may destroy this event's owner
     State& s = *keep;
@@ -110,35 +153,75 @@ class Event {
     struct Guard {
       State& s;
       ~Guard() {
-        if (--s.depth == 0 && s.dead > 0) s.Compact();
+        if (--s.depth == 0) s.MaybeCompact();
       }
     } guard{s};
     for (std::size_t i = 0; i < n && !s.closed; ++i) {
       if (!s.entries[i].live) continue;
       // Hold the handler: it may add subscribers (moving the vector) or remove itself.
       std::shared_ptr<const Handler> h = s.entries[i].handler;
-      (*h)(args...);
+      call(*h);
     }
   }
-  void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
- private:
   struct Entry {
-    Token token;
     CallbackKey key;
+    std::shared_ptr<const Handler> handler;
+    std::uint32_t slot;
     bool keyed;
     bool live;
-    std::shared_ptr<const Handler> handler;
+  };
+  // Where a subscription is now, and its neighbours among the subscriptions with the same key.
+  struct Slot {
+    std::uint32_t gen = 1;
+    std::uint32_t pos = kNone;
+    std::uint32_t olderSameKey = kNone;
+    std::uint32_t newerSameKey = kNone;
   };
   struct State {
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;  // in subscription order; removed ones stay until compaction
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::unordered_map<CallbackKey, std::uint32_t, CallbackKeyHash> newestByKey;
     std::size_t liveCount = 0;
     std::size_t dead = 0;
     int depth = 0;
     bool closed = false;  // the event itself is gone: a raise in progress stops
-    Token next = 1;
-    void Compact() {
-      std::erase_if(entries, [](const Entry& e) { return !e.live; });
+
+    void Kill(std::uint32_t slot) {
+      Slot& s = slots[slot];
+      Entry& e = entries[s.pos];
+      e.live = false;
+      e.handler.reset();  // a raise in progress holds its own reference
+      if (e.keyed) {
+        if (s.newerSameKey != kNone) {
+          slots[s.newerSameKey].olderSameKey = s.olderSameKey;
+        } else if (s.olderSameKey != kNone) {
+          newestByKey[e.key] = s.olderSameKey;
+        } else {
+          newestByKey.erase(e.key);
+        }
+        if (s.olderSameKey != kNone) slots[s.olderSameKey].newerSameKey = s.newerSameKey;
+      }
+      s.pos = kNone;
+      s.olderSameKey = s.newerSameKey = kNone;
+      ++s.gen;
+      freeSlots.push_back(slot);
+      --liveCount;
+      ++dead;
+      if (depth == 0) MaybeCompact();
+    }
+    // Drops removed entries once they are at least half the list: amortised constant per removal.
+    void MaybeCompact() {
+      if (dead == 0 || dead < liveCount) return;
+      std::size_t out = 0;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].live) continue;
+        if (out != i) entries[out] = std::move(entries[i]);
+        slots[entries[out].slot].pos = static_cast<std::uint32_t>(out);
+        ++out;
+      }
+      entries.resize(out);
       dead = 0;
     }
   };
@@ -149,21 +232,28 @@ class Event {
   Token AddEntry(const CallbackKey& key, bool keyed, Handler h) {
     if (!h) return 0;
     if (!m_State) m_State = std::make_shared<State>();
-    Token t = m_State->next++;
-    m_State->entries.push_back(Entry{t, key, keyed, true, std::make_shared<const Handler>(std::move(h))});
-    ++m_State->liveCount;
-    return t;
-  }
-  bool Kill(Entry& e) {
-    e.live = false;
-    --m_State->liveCount;
-    if (m_State->depth > 0) {
-      ++m_State->dead;
+    State& s = *m_State;
+    std::uint32_t slot;
+    if (!s.freeSlots.empty()) {
+      slot = s.freeSlots.back();
+      s.freeSlots.pop_back();
     } else {
-      Token t = e.token;
-      std::erase_if(m_State->entries, [t](const Entry& x) { return x.token == t; });
+      slot = static_cast<std::uint32_t>(s.slots.size());
+      s.slots.emplace_back();
     }
-    return true;
+    s.entries.push_back(Entry{key, std::make_shared<const Handler>(std::move(h)), slot, keyed, true});
+    Slot& sl = s.slots[slot];
+    sl.pos = static_cast<std::uint32_t>(s.entries.size() - 1);
+    if (keyed) {
+      auto [it, fresh] = s.newestByKey.try_emplace(key, slot);
+      if (!fresh) {
+        sl.olderSameKey = it->second;
+        s.slots[it->second].newerSameKey = slot;
+        it->second = slot;
+      }
+    }
+    ++s.liveCount;
+    return (static_cast<Token>(sl.gen) << 32) | (static_cast<Token>(slot) + 1);
   }
 
   std::shared_ptr<State> m_State;

@@ -29,15 +29,37 @@ CanvasUpdateRegistry& CanvasUpdateRegistry::instance() {
   return *g_Registry;
 }
 
+namespace {
+// Holds the place of a removed element: destroyed, so no pass rebuilds it, and in no queue.
+class RemovedElement final : public ICanvasElement {
+ public:
+  void Rebuild(CanvasUpdate) override {}
+  Transform* transform() const override { return nullptr; }
+  void LayoutComplete() override {}
+  void GraphicUpdateComplete() override {}
+  bool IsDestroyed() const override { return true; }
+};
+ICanvasElement* Removed() {
+  static RemovedElement* removed = new RemovedElement();
+  return removed;
+}
+}  // namespace
+
 bool CanvasUpdateRegistry::Queue::Add(ICanvasElement* e) {
-  if (!members.insert(e).second) return false;
+  if (!members.emplace(e, order.size()).second) return false;
   order.push_back(e);
   return true;
 }
 
 void CanvasUpdateRegistry::Queue::Remove(const ICanvasElement* e) {
-  if (members.erase(e) == 0) return;
-  order.erase(std::find(order.begin(), order.end(), e));
+  auto it = members.find(e);
+  if (it == members.end()) return;
+  order[it->second] = Removed();
+  members.erase(it);
+  if (++holes * 2 < order.size()) return;
+  std::erase(order, Removed());
+  for (std::size_t i = 0; i < order.size(); ++i) members[order[i]] = i;
+  holes = 0;
 }
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(ICanvasElement* element) {

@@ -1,6 +1,7 @@
 #pragma once
 // The per-frame canvas update: layout rebuilds first, then graphic rebuilds. Elements register
 // themselves when they change and are rebuilt once, in the phases below, before drawing.
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -65,15 +66,19 @@ class CanvasUpdateRegistry {
  private:
   CanvasUpdateRegistry() = default;
 
+  // Elements in registration order. A removed element's place holds a stand-in that reads as
+  // destroyed (so passes skip it) until the holes are half the list: removal takes constant time.
   struct Queue {
     std::vector<ICanvasElement*> order;
-    std::unordered_set<const ICanvasElement*> members;
+    std::unordered_map<const ICanvasElement*, std::size_t> members;  // element -> its place in order
+    std::size_t holes = 0;
     bool Add(ICanvasElement* e);
     void Remove(const ICanvasElement* e);
     bool Contains(const ICanvasElement* e) const { return members.count(e) != 0; }
     void Clear() {
       order.clear();
       members.clear();
+      holes = 0;
     }
   };
   void RunQueue(Queue& queue, CanvasUpdate first, CanvasUpdate last, bool layout);

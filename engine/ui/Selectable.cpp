@@ -22,7 +22,8 @@ std::vector<Selectable*>& Selectables() {
 void Selectable::Describe(Descriptor<Selectable>& d) {
   d.Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
       .Field("transition", &Selectable::m_Transition)
-      .Field("targetGraphic", &Selectable::m_TargetGraphic);
+      .Field("targetGraphic", &Selectable::m_TargetGraphic)
+      .Property("spriteState", &Selectable::spriteStateRecord, &Selectable::set_spriteStateRecord);
 }
 
 Selectable::~Selectable() {

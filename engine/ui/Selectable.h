@@ -33,6 +33,35 @@ struct SpriteState {
   std::shared_ptr<Sprite> disabledSprite;
 };
 
+// A selectable's sprite state as templates write it, inline:
+//   "spriteState": {"highlightedSprite": {"asset": "Atlas/ui.png#btn"}, "pressedSprite": ...}
+// Only a carrier: the selectable keeps the state itself and hands out a fresh carrier each time,
+// so it is not a record for cloning (copies take the state through the selectable's setter).
+class SpriteStateRecord : public Object {
+  ENGINE_OBJECT(SpriteStateRecord, Object, "engine.SpriteStateRecord")
+
+ public:
+  SpriteStateRecord() = default;
+  explicit SpriteStateRecord(const SpriteState& s)
+      : highlightedSprite(s.highlightedSprite),
+        pressedSprite(s.pressedSprite),
+        selectedSprite(s.selectedSprite),
+        disabledSprite(s.disabledSprite) {}
+  SpriteState state() const { return {highlightedSprite, pressedSprite, selectedSprite, disabledSprite}; }
+
+  std::shared_ptr<Sprite> highlightedSprite;
+  std::shared_ptr<Sprite> pressedSprite;
+  std::shared_ptr<Sprite> selectedSprite;
+  std::shared_ptr<Sprite> disabledSprite;
+
+  static void Describe(Descriptor<SpriteStateRecord>& d) {
+    d.Field("highlightedSprite", &SpriteStateRecord::highlightedSprite)
+        .Field("pressedSprite", &SpriteStateRecord::pressedSprite)
+        .Field("selectedSprite", &SpriteStateRecord::selectedSprite)
+        .Field("disabledSprite", &SpriteStateRecord::disabledSprite);
+  }
+};
+
 class Selectable : public UIBehaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -69,6 +98,11 @@ class Selectable : public UIBehaviour,
     m_SpriteState = s;
     DoStateTransition(currentSelectionState());
   }
+  // The sprite state as the template field "spriteState" reads and writes it.
+  std::shared_ptr<SpriteStateRecord> spriteStateRecord() const {
+    return std::make_shared<SpriteStateRecord>(m_SpriteState);
+  }
+  void set_spriteStateRecord(std::shared_ptr<SpriteStateRecord> r) { set_spriteState(r ? r->state() : SpriteState{}); }
   Graphic* targetGraphic() const { return m_TargetGraphic.get(); }
   void set_targetGraphic(Graphic* g);
   // The target graphic when it is an image (what sprite swaps change).

@@ -5,6 +5,7 @@
 #include "orvex/assets/bind_assets.h"
 #include "orvex/data/bind_data.h"
 #include "orvex/game/mapdata/bind_mapdata.h"
+#include "orvex/locale/bind_locale.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/sdk/bind_sdk.h"
 #include "orvex/shell/bind_shell.h"
@@ -23,6 +24,8 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
   script::LuaServer::List custom{"custom classes",
                                  {
                                      &Orvex::BindFileHelper,              // Orvex.FileHelper
+                                     &Orvex::BindLanguage,                // Orvex.Language
+                                     &Orvex::BindLocale,                  // Orvex.Locale
                                      &Orvex::BindEase,                    // Orvex.Tweening.Ease
                                      &Orvex::BindOrvexTween,              // OrvexTween
                                      &Orvex::BindUpdateType,              // Orvex.Tweening.UpdateType
@@ -58,6 +61,7 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindSchedulerProxy,          // Orvex.Scheduler.Proxy
                                      &Orvex::BindOrvexHelper,             // OrvexHelper
                                      &Orvex::BindTimeHelper,              // Orvex.TimeHelper
+                                     &Orvex::BindLocalizationController,  // LocalizationController
                                      &Orvex::BindLuaDataBridge,           // LuaDataBridge
                                      &Orvex::BindCityInfo,                // MapInfo.CityInfo
                                      &Orvex::BindCityInfoCollection,      // MapInfo.CityInfoCollection

@@ -50,15 +50,25 @@ class Locale {
   static void Set(std::string_view language, std::optional<LocaleTable> data);
 
   // The text of key in the table in use, or key itself when it has none. The stored text is
-  // handed back as it is; the returned view lives until the language's table is replaced.
-  static std::string_view GetText(std::string_view key);
+  // handed back as it is; the returned view lives until the table in use changes.
+  static std::string_view GetText(std::string_view key) {
+    const LocaleTable& table = *s_InUse;
+    auto it = table.find(key);
+    return it == table.end() ? key : std::string_view(it->second);
+  }
   // With arguments the text is a composite format ("{0}", "{1,5}", "{0:D3}", "{{"); a format that
   // does not fit the arguments raises engine::FormatException. An absent key gives the key itself,
   // unformatted. No arguments behaves as the form above.
   static std::string GetText(std::string_view key, std::span<const engine::FormatArg> args);
 
   // The table in use (for tests and tools).
-  static const LocaleTable& currentTable();
+  static const LocaleTable& currentTable() { return *s_InUse; }
+
+ private:
+  // The table in use, read by every lookup without a call; the tables themselves are owned by the
+  // locale's state, which sets this whenever the table in use changes.
+  static const LocaleTable* s_InUse;
+  friend struct LocaleState;
 };
 
 // Reads one language file (its text, after a leading byte-order mark has been dropped) into

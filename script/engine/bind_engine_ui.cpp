@@ -88,10 +88,33 @@ void BindControls(Binder& b) {
   b.Class<Text>("Engine.Text")
       .Base<MaskableGraphic>()
       .Property(
-          "text", [](const Text& t) { return t.text(); }, [](Text& t, std::string v) { t.set_text(std::move(v)); });
+          "text", [](const Text& t) { return t.text(); }, [](Text& t, std::string v) { t.set_text(std::move(v)); })
+      .Property(
+          "font", [](const Text& t) { return t.font(); },
+          [](Text& t, std::shared_ptr<Font> f) { t.set_font(std::move(f)); });
+  b.Class<TextMesh>("Engine.TextMesh")
+      .Base<Component>()
+      .Property(
+          "text", [](const TextMesh& t) { return t.text(); },
+          [](TextMesh& t, std::string v) { t.set_text(std::move(v)); })
+      .Property(
+          "font", [](const TextMesh& t) { return t.font(); },
+          [](TextMesh& t, std::shared_ptr<Font> f) { t.set_font(std::move(f)); });
+  // A value record: reading spriteState gives a copy, and a changed copy takes effect when it is
+  // written back, as for the other value types.
+  b.Class<SpriteState>("Engine.SpriteState")
+      .ValueType()
+      .Constructor<>()
+      .Property("highlightedSprite", &SpriteState::highlightedSprite, &SpriteState::highlightedSprite)
+      .Property("pressedSprite", &SpriteState::pressedSprite, &SpriteState::pressedSprite)
+      .Property("selectedSprite", &SpriteState::selectedSprite, &SpriteState::selectedSprite)
+      .Property("disabledSprite", &SpriteState::disabledSprite, &SpriteState::disabledSprite);
   b.Class<Selectable>("Engine.Selectable")
       .Base<UIBehaviour>()
-      .Property("interactable", &Selectable::interactable, &Selectable::set_interactable);
+      .Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
+      .Property(
+          "spriteState", [](const Selectable& s) { return s.spriteState(); },
+          [](Selectable& s, const SpriteState& v) { s.set_spriteState(v); });
   b.Class<Button>("Engine.Button").Base<Selectable>().Event("onClick", EventSetter(&Button::onClick));
   b.Class<Toggle>("Engine.Toggle")
       .Base<Selectable>()

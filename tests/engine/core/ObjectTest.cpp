@@ -501,6 +501,72 @@ TEST_F(ObjectModel, EventOrderRemovalAndSnapshots) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ObjectModel, EventTokensAndKeysStayExactAcrossRemovalsAndReuse) {
+  std::vector<int> seen;
+  Event<> e;
+  int a = 0, b = 0;
+  const auto keyA = CallbackKey::Of(&a), keyB = CallbackKey::Of(&b);
+  const Event<>::Token t1 = e.Add(keyA, [&] { seen.push_back(1); });
+  const Event<>::Token t2 = e.Add(keyB, [&] { seen.push_back(2); });
+  const Event<>::Token t3 = e.Add(keyA, [&] { seen.push_back(3); });
+  const Event<>::Token t4 = e.Add([&] { seen.push_back(4); });
+  EXPECT_NE(t1, 0u);
+
+  // The newest subscription of a key is removed by token: the key then names the older one.
+  EXPECT_TRUE(e.Remove(t3));
+  EXPECT_FALSE(e.Remove(t3));
+  EXPECT_TRUE(e.Contains(keyA));
+  EXPECT_TRUE(e.Remove(keyA));
+  EXPECT_FALSE(e.Contains(keyA));
+  EXPECT_FALSE(e.Remove(keyA));
+  EXPECT_FALSE(e.Remove(t1));
+
+  // A freed slot serves a new subscription; the old token does not remove it.
+  const Event<>::Token t5 = e.Add(keyA, [&] { seen.push_back(5); });
+  EXPECT_FALSE(e.Remove(t1));
+  EXPECT_FALSE(e.Remove(t3));
+  EXPECT_FALSE(e.Remove(Event<>::Token{0}));
+  EXPECT_FALSE(e.Remove(Event<>::Token{0xffffffffffffull}));
+  e.Invoke();
+  EXPECT_THAT(seen, ElementsAre(2, 4, 5));
+  EXPECT_EQ(e.Count(), 3u);
+
+  // A key's middle subscription goes by token; the chain of the others stays in order.
+  const Event<>::Token t6 = e.Add(keyB, [&] { seen.push_back(6); });
+  const Event<>::Token t7 = e.Add(keyB, [&] { seen.push_back(7); });
+  EXPECT_TRUE(e.Remove(t6));
+  EXPECT_TRUE(e.Remove(keyB));  // 7, the newest
+  seen.clear();
+  e.Invoke();
+  EXPECT_THAT(seen, ElementsAre(2, 4, 5));
+  EXPECT_FALSE(e.Remove(t7));
+  EXPECT_TRUE(e.Remove(keyB));  // 2
+  EXPECT_FALSE(e.Contains(keyB));
+  EXPECT_TRUE(e.Remove(t4));
+  EXPECT_TRUE(e.Remove(t5));
+  EXPECT_TRUE(e.Empty());
+  EXPECT_FALSE(e.Remove(t2));
+
+  // Many subscribers leaving one by one during and outside raises.
+  std::vector<Event<>::Token> tokens;
+  int calls = 0;
+  for (int i = 0; i < 1000; ++i) tokens.push_back(e.Add(CallbackKey::Of(&tokens, i), [&] { ++calls; }));
+  e.Add([&] {
+    for (int i = 0; i < 1000; i += 2) e.Remove(tokens[i]);
+  });
+  e.Invoke();
+  EXPECT_EQ(calls, 1000);
+  EXPECT_EQ(e.Count(), 501u);
+  calls = 0;
+  e.Invoke();
+  EXPECT_EQ(calls, 500);
+  for (int i = 1; i < 1000; i += 2) EXPECT_TRUE(e.Remove(CallbackKey::Of(&tokens, i)));
+  EXPECT_EQ(e.Count(), 1u);
+  e.Clear();
+  EXPECT_TRUE(e.Empty());
+  EXPECT_FALSE(e.Contains(CallbackKey::Of(&tokens, 1)));
+}
+
 TEST_F(ObjectModel, MessagesReachComponentsThatRegisteredThem) {
   auto n = Node::Create("OrvexSDKReceiver");
   n->AddComponent<FastCell>();

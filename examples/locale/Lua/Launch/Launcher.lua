@@ -1,0 +1,2 @@
+-- The launcher runs once, after every class has been registered.
+require("Main")

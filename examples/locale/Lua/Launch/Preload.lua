@@ -1,0 +1,2 @@
+-- Runs before any framework class exists: plain Lua only.
+print("[locale] preload")
