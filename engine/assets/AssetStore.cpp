@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetReaders.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/JsonSupport.h"
@@ -12,6 +13,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/ZipArchive.h"
+#include "engine/base/Exception.h"
 #include "engine/base/Files.h"
 #include "engine/base/Utf.h"
 #include "engine/core/Node.h"
@@ -76,6 +78,7 @@ std::optional<AssetStore::Kind> AssetStore::KindFor(const std::string& file, con
   if (ext == ".mat" && wants(Material::StaticType())) return Kind::Material;
   if (ext == ".mesh" && wants(Mesh::StaticType())) return Kind::Mesh;
   if (ext == ".scene") return std::nullopt;  // scenes load through the scene manager
+  if (const AssetReader* reader = FindAssetReader(file); reader && wants(*reader->type)) return Kind::Registered;
   if (type == TextAsset::StaticType() || type == Object::StaticType()) return Kind::Text;
   return std::nullopt;
 }
@@ -144,6 +147,21 @@ std::shared_ptr<Object> AssetStore::Make(Kind kind, const std::string& file, con
   if (meta) ReadObject(settings, mat);
 
   switch (kind) {
+    case Kind::Registered: {
+      const AssetReader* reader = FindAssetReader(file);
+      if (!reader) return nullptr;
+      std::shared_ptr<Object> obj;
+      try {
+        obj = reader->read(file, *bytes);
+      } catch (const InvalidDataException& e) {
+        const std::string what = e.what();
+        // Readers usually name the file themselves.
+        if (what.rfind(file, 0) == 0) throw;
+        throw InvalidDataException(file + ": " + what);
+      }
+      if (obj) Remember(kind, file, {}, obj);
+      return obj;
+    }
     case Kind::Template: {
       auto root = TemplateReader::ReadTemplate(
           std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file, this);

@@ -50,7 +50,7 @@ class AssetStore : public AssetResolver {
   const std::string& label() const { return m_Label; }
 
  private:
-  enum class Kind { Template, Texture, Sprite, Font, Audio, Material, Mesh, Text };
+  enum class Kind { Template, Texture, Sprite, Font, Audio, Material, Mesh, Text, Registered };
   std::optional<Kind> KindFor(const std::string& file, const TypeInfo& type) const;
   std::shared_ptr<Object> Make(Kind kind, const std::string& file, const std::string& sub);
   std::shared_ptr<Object> Cached(Kind kind, const std::string& file, const std::string& sub) const;

@@ -1,5 +1,6 @@
 #include "orvex/game/particles/ParticleHosts.h"
 
+#include "engine/assets/AssetReaders.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Node.h"
@@ -233,6 +234,14 @@ void Particle2DGraphic::ResetParticle() {
 }
 
 void RegisterParticleTypes() {
+  // Description files load as assets, so templates name them by path.
+  for (const char* extension : {".pex", ".plist"})
+    engine::RegisterAssetReader(extension, ParticleDescriptionAsset::StaticType(),
+                                [](const std::string& file, std::span<const std::uint8_t> bytes) {
+                                  return ParticleDescriptionAsset::Read(
+                                      file,
+                                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                                });
   (void)Particle2DConfig::StaticType();
   (void)ParticleDescriptionAsset::StaticType();
   (void)Particle2DSystem::StaticType();

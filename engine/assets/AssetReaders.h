@@ -1,0 +1,31 @@
+#pragma once
+// Readers of asset files that modules above the engine add (particle descriptions, language
+// packs, ...). A file whose extension is registered loads through its reader when the type asked
+// for is one the reader makes, in bundles and the built-in resources alike, and is cached like the
+// engine's own kinds: the same path gives the same object while it lives. A reader raises
+// InvalidDataException for a bad file; the store adds the file's name.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace engine {
+
+class Object;
+class TypeInfo;
+
+using AssetReadFn =
+    std::function<std::shared_ptr<Object>(const std::string& file, std::span<const std::uint8_t> bytes)>;
+
+// `extension` with its dot, any case (".pex"). Registering an extension again replaces its reader.
+void RegisterAssetReader(const std::string& extension, const TypeInfo& type, AssetReadFn read);
+
+struct AssetReader {
+  const TypeInfo* type = nullptr;
+  AssetReadFn read;
+};
+// The reader of a file name's extension, or null.
+const AssetReader* FindAssetReader(const std::string& file);
+
+}  // namespace engine
