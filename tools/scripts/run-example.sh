@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the runner and plays the bundled example game headless.
+# Builds the runner and plays an example game headless: examples/hello, or EXAMPLE=<name>.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ./tools/scripts/bootstrap.sh
@@ -7,4 +7,4 @@ cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build/release}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target orvex
-"$BUILD_DIR/apps/orvex/orvex" run examples/hello "$@"
+"$BUILD_DIR/apps/orvex/orvex" run "examples/${EXAMPLE:-hello}" "$@"
