@@ -16,8 +16,8 @@
 #include "orvex/ui/controls/EventTriggerListener.h"
 #include "orvex/ui/controls/UIAtlas.h"
 #include "orvex/ui/controls/bind_controls.h"
-#include "script/engine/EngineClasses.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
 
 namespace {
 

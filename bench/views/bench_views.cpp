@@ -31,9 +31,9 @@
 #include "orvex/ui/views/UIScriptableView.h"
 #include "orvex/ui/views/UIViewRoot.h"
 #include "orvex/ui/views/bind_views.h"
-#include "script/engine/EngineClasses.h"
 #include "script/LuaServer.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
 
 namespace {
 std::atomic<long long> g_Allocations{0};

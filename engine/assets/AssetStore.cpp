@@ -108,8 +108,13 @@ std::shared_ptr<Object> AssetStore::LoadPath(const std::string& path, const Type
     struct Holder {
       std::shared_ptr<Object> node, component;
     };
+    // One handle per component while it lives, so scripts holding it see one object.
+    std::weak_ptr<Object>& cached = m_ComponentHandles[c];
+    if (auto handle = cached.lock()) return handle;
     auto holder = std::make_shared<Holder>(Holder{obj, c->SharedFromThis<Object>()});
-    return std::shared_ptr<Object>(holder, c);
+    std::shared_ptr<Object> handle(holder, c);
+    cached = handle;
+    return handle;
   }
   return obj->Is(type) ? obj : nullptr;
 }
@@ -388,6 +393,7 @@ void AssetStore::DestroyLoadedObjects() {
 }
 
 void AssetStore::Prune() {
+  std::erase_if(m_ComponentHandles, [](const auto& entry) { return entry.second.expired(); });
   std::erase_if(m_Made, [](const std::weak_ptr<Object>& w) {
     auto p = w.lock();
     return !p || !p->alive();

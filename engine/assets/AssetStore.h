@@ -60,6 +60,8 @@ class AssetStore : public AssetResolver {
   std::string m_Label;
   std::map<std::tuple<int, std::string, std::string>, std::weak_ptr<Object>> m_Cache;
   std::vector<std::weak_ptr<Object>> m_Made;
+  // Handles given out for components of templates (see LoadPath).
+  std::map<const Object*, std::weak_ptr<Object>> m_ComponentHandles;
 };
 
 }  // namespace engine

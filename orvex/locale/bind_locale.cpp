@@ -11,7 +11,7 @@
 #include "orvex/locale/LocalizationController.h"
 #include "script/Call.h"
 #include "script/Error.h"
-#include "script/Log.h"
+#include "script/ScriptLog.h"
 #include "script/engine/EventField.h"
 
 namespace Orvex {

@@ -16,9 +16,9 @@
 #include "orvex/ui/controls/UITableViewCell.h"
 #include "orvex/ui/controls/UIToggleButton.h"
 #include "orvex/ui/controls/UIVirtualAtlas.h"
-#include "script/engine/EngineEvents.h"
 #include "script/ListInt.h"
 #include "script/Script.h"
+#include "script/engine/EngineEvents.h"
 
 namespace Orvex {
 

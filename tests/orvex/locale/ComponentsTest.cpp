@@ -12,8 +12,8 @@
 #include "orvex/locale/LocalizationController.h"
 #include "orvex/locale/Localize.h"
 #include "orvex/locale/bind_locale.h"
-#include "script/Log.h"
 #include "script/Script.h"
+#include "script/ScriptLog.h"
 #include "script/engine/EngineClasses.h"
 #include "tests/orvex/locale/Support.h"
 

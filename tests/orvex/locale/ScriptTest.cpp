@@ -6,8 +6,8 @@
 #include "orvex/locale/Language.h"
 #include "orvex/locale/Locale.h"
 #include "orvex/locale/bind_locale.h"
-#include "script/Log.h"
 #include "script/LuaServer.h"
+#include "script/ScriptLog.h"
 #include "tests/orvex/locale/Support.h"
 
 namespace locale_test {

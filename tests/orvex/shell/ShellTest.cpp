@@ -210,8 +210,9 @@ TEST(ShellTest, LoadFileSearchOrder) {
   EXPECT_EQ(text(OrvexLua::LoadFile("a/b/c.lua")), text(OrvexLua::LoadFile("a.b.c")));
   EXPECT_EQ(OrvexLua::LoadFile("a/b/c.lua").name, "a/b/c.lua");
   EXPECT_TRUE(Lua("local ok, err = pcall(dofile, 'a/b/c.lua') assert(ok, err)"));
-  EXPECT_TRUE(Lua("local ok, err = pcall(dofile, 'Util/Helper.lua')"
-                  " assert(not ok and err:find(\"Can't find Util/Helper.lua\"), err)"));
+  EXPECT_TRUE(
+      Lua("local ok, err = pcall(dofile, 'Util/Helper.lua')"
+          " assert(not ok and err:find(\"Can't find Util/Helper.lua\"), err)"));
   EXPECT_NE(text(OrvexLua::LoadFile("Main")).find("mainRuns"), std::string::npos);
   try {
     OrvexLua::LoadFile("Launch.Missing");

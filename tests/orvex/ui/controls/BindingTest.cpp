@@ -5,8 +5,8 @@
 #include "ControlsWorld.h"
 #include "orvex/ui/controls/bind_controls.h"
 #include "script/Collections.h"
-#include "script/engine/EngineClasses.h"
 #include "script/Script.h"
+#include "script/engine/EngineClasses.h"
 
 using namespace controlstest;
 

@@ -5,9 +5,9 @@
 #include "orvex/assets/bind_assets.h"
 #include "orvex/ui/controls/EventTriggerListener.h"
 #include "orvex/ui/controls/bind_controls.h"
-#include "script/engine/EngineClasses.h"
-#include "script/Log.h"
 #include "script/Script.h"
+#include "script/ScriptLog.h"
+#include "script/engine/EngineClasses.h"
 #include "tests/orvex/ui/controls/AtlasWorld.h"
 
 namespace controls_test {

@@ -15,8 +15,8 @@
 #include "orvex/ui/controls/bind_controls.h"
 #include "orvex/ui/views/UIScriptableView.h"
 #include "orvex/ui/views/bind_views.h"
-#include "script/Log.h"
 #include "script/Script.h"
+#include "script/ScriptLog.h"
 #include "script/engine/EngineClasses.h"
 
 namespace views_test {
