@@ -4,6 +4,7 @@
 
 #include "orvex/data/bind_value.h"
 #include "orvex/ui/controls/EventTriggerListener.h"
+#include "orvex/ui/controls/TableItemTraits.h"
 #include "orvex/ui/controls/UIAtlas.h"
 #include "orvex/ui/controls/UIButton.h"
 #include "orvex/ui/controls/UIFont.h"
@@ -163,63 +164,6 @@ void BindSpriteCollection(script::Binder& b) {
 }
 
 }  // namespace Orvex
-
-namespace Orvex {
-
-// A table view item as scripts hand it over: tables, functions and userdata are kept by
-// reference (the same value comes back in every event, and two items are equal when they are
-// the same value); nil, booleans, numbers and strings travel as plain values.
-struct TableItem {
-  Value value;
-};
-
-}  // namespace Orvex
-
-namespace script {
-
-template <>
-struct Traits<Orvex::TableItem> {
-  static int Match(lua_State* L, int idx) {
-    switch (lua_type(L, idx)) {
-      case LUA_TNONE:
-        return 0;
-      case LUA_TTABLE:
-      case LUA_TFUNCTION:
-      case LUA_TUSERDATA:
-      case LUA_TLIGHTUSERDATA:
-      case LUA_TTHREAD:
-        return 1;
-      default:
-        return Traits<Orvex::Value>::Match(L, idx) ? 1 : 0;
-    }
-  }
-  static Orvex::TableItem Check(lua_State* L, int idx) {
-    switch (lua_type(L, idx)) {
-      case LUA_TTABLE:
-      case LUA_TFUNCTION:
-      case LUA_TUSERDATA:
-      case LUA_TLIGHTUSERDATA:
-      case LUA_TTHREAD:
-        return {Orvex::Value::Object(std::make_shared<script::detail::RefCell>(L, idx))};
-      default:
-        return {Traits<Orvex::Value>::Check(L, idx)};
-    }
-  }
-  static void Push(lua_State* L, const Orvex::TableItem& item) {
-    if (auto ref = item.value.AsObject<script::detail::RefCell>()) {
-      if (ref->life->L) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
-        return;
-      }
-      lua_pushnil(L);
-      return;
-    }
-    Traits<Orvex::Value>::Push(L, item.value);
-  }
-  static std::string Name(const Registry&) { return "any"; }
-};
-
-}  // namespace script
 
 namespace Orvex {
 

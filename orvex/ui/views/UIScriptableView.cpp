@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "orvex/shell/OrvexLua.h"
+#include "orvex/ui/controls/TableItemTraits.h"
+#include "orvex/ui/controls/UITableView.h"
+#include "orvex/ui/controls/UITableViewCell.h"
 #include "orvex/ui/views/FirstError.h"
 #include "orvex/ui/views/UIViewRoot.h"
 #include "orvex/ui/views/UIViewStack.h"
@@ -161,6 +164,26 @@ void UIScriptableView::OnValueChanged(engine::Component* com, const std::string&
 }
 void UIScriptableView::OnBeforeViewStackValueChanged(UIViewStack* viewStack) {
   if (this_) OrvexLua::CallMethod(this_, "OnBeforeViewStackValueChanged", this_, viewStack);
+}
+
+// The table's items reach the script as the script handed them over (the same table, function or
+// value), as in the table's own events.
+void UIScriptableView::OnTableViewCellInit(engine::Component* tableView, engine::Component* cell, const Value& data) {
+  if (this_)
+    OrvexLua::CallMethod(this_, "OnTableViewCellInit", this_, static_cast<UITableView*>(tableView),
+                         static_cast<UITableViewCell*>(cell), TableItem{data});
+}
+
+void UIScriptableView::OnTableViewSelected(engine::Component* tableView, const Value& data) {
+  if (this_)
+    OrvexLua::CallMethod(this_, "OnTableViewSelected", this_, static_cast<UITableView*>(tableView), TableItem{data});
+}
+
+void UIScriptableView::OnTableViewCellClick(engine::Component* tableView, engine::Component* cell, engine::Node* target,
+                                            const Value& data) {
+  if (this_)
+    OrvexLua::CallMethod(this_, "OnTableViewCellClick", this_, static_cast<UITableView*>(tableView),
+                         static_cast<UITableViewCell*>(cell), target, TableItem{data});
 }
 
 std::vector<engine::Component*> UIScriptableView::Entries(const UIComponentCollection* collection, int count) {

@@ -41,6 +41,10 @@ class UIScriptableView final : public UIView {
   void OnValueChanged(engine::Component* com, bool value) override;
   void OnValueChanged(engine::Component* com, const std::string& value) override;
   void OnBeforeViewStackValueChanged(UIViewStack* viewStack) override;
+  void OnTableViewCellInit(engine::Component* tableView, engine::Component* cell, const Value& data) override;
+  void OnTableViewSelected(engine::Component* tableView, const Value& data) override;
+  void OnTableViewCellClick(engine::Component* tableView, engine::Component* cell, engine::Node* target,
+                            const Value& data) override;
 
   // Drops the instance reference without calling the script.
   void ReleaseInstance();

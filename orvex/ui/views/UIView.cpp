@@ -14,6 +14,8 @@
 #include "engine/ui/Toggle.h"
 #include "orvex/assets/Assets.h"
 #include "orvex/locale/Locale.h"
+#include "orvex/ui/controls/UITableView.h"
+#include "orvex/ui/controls/UITableViewCell.h"
 #include "orvex/ui/views/FirstError.h"
 #include "orvex/ui/views/UIViewRoot.h"
 #include "orvex/ui/views/UIViewSettings.h"
@@ -107,6 +109,17 @@ void UIView::BindEvents(const UIComponentCollection& collection) {
           v.OnValueChanged(stack, value);
         });
       });
+    } else if (auto* table = dynamic_cast<UITableView*>(com)) {
+      table->onCellInit().Add([forward](UITableView* t, UITableViewCell* cell, const Value& data) {
+        forward([&](UIView& v) { v.OnTableViewCellInit(t, cell, data); });
+      });
+      table->onSelected().Add([forward](UITableView* t, const Value& data) {
+        forward([&](UIView& v) { v.OnTableViewSelected(t, data); });
+      });
+      table->onCellClick().Add(
+          [forward](UITableView* t, UITableViewCell* cell, engine::Node* target, const Value& data) {
+            forward([&](UIView& v) { v.OnTableViewCellClick(t, cell, target, data); });
+          });
     }
   }
 }

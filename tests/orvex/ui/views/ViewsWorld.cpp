@@ -46,7 +46,8 @@ void ViewsWorld::SetUp() {
   server.Register(script::EngineUIClasses());
   server.Register(
       {"custom classes",
-       {&Orvex::BindUIRect, &Orvex::BindUIContext, &Orvex::BindUIScriptableView, &Orvex::BindUIStyle,
+       {&Orvex::BindUIRect, &Orvex::BindUIScroller, &Orvex::BindUITableView, &Orvex::BindUITableViewCellTrigger,
+        &Orvex::BindUITableViewCell, &Orvex::BindUIContext, &Orvex::BindUIScriptableView, &Orvex::BindUIStyle,
         &Orvex::BindUIViewRoot, &Orvex::BindUIViewStack, &Orvex::BindDisposable, &Orvex::BindSchedulerProxy}});
   server.SetLoader([](const std::string& name) {
     return script::ScriptSource{ReadText(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua"), name};

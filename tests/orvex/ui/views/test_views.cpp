@@ -13,8 +13,11 @@
 #include "engine/ui/Toggle.h"
 #include "orvex/locale/Locale.h"
 #include "orvex/scheduler/Scheduler.h"
+#include "orvex/ui/controls/UITableView.h"
+#include "orvex/ui/views/UIComponentCollection.h"
 #include "orvex/ui/views/UIScriptableView.h"
 #include "orvex/ui/views/UIViewStack.h"
+#include "script/Script.h"
 #include "tests/orvex/ui/views/ViewsWorld.h"
 
 namespace views_test {
@@ -259,6 +262,31 @@ TEST_F(Views, EachControlKindReportsItsValueType) {
   Lua("root:Close(A)");
   button->onClick().Invoke();
   EXPECT_EQ(Eval("Flush()"), "");
+}
+
+// A table view in a view's list forwards its cell, selection and click events to the script with
+// the items as the script handed them over.
+TEST_F(Views, TableViewEventsReachTheScriptWithTheItemsItGave) {
+  Lua(R"lua(
+    a = root:Open(A)
+    function A:OnTableViewCellInit(table, cell, data) L("A.CellInit(" .. table.node.name .. "," .. tostring(data == item) .. ")") end
+    function A:OnTableViewSelected(table, data) L("A.Selected(" .. tostring(data) .. ")") end
+    function A:OnTableViewCellClick(table, cell, target, data) L("A.CellClick(" .. target.name .. "," .. data.n .. ")") end
+    item = {n = 3}
+  )lua");
+  auto* view = Entity("A")->view.get();
+  auto list = engine::Node::Create("List", view->gameObject.get());
+  auto* table = list->AddComponent<Orvex::UITableView>();
+  list->AddComponent<Orvex::UIComponentCollection>()->components.push_back(engine::WeakRef<engine::Component>(table));
+  Lua("Orvex.UIScriptableView.GetComponents(a.transform:Find('List'), 1, a)");
+  lua_State* L = server.G();
+  lua_getglobal(L, "item");
+  const Orvex::Value item = Orvex::Value::Object(std::make_shared<script::detail::RefCell>(L, -1));
+  lua_pop(L, 1);
+  table->onCellInit().Invoke(table, nullptr, item);
+  table->onSelected().Invoke(table, Orvex::Value(int32_t{5}));
+  table->onCellClick().Invoke(table, nullptr, list.get(), item);
+  EXPECT_EQ(Eval("Flush()"), "A.CellInit(List,true) A.Selected(5) A.CellClick(List,3)");
 }
 
 TEST_F(Views, ViewStackSelectionRaisesBeforeThenValue) {
