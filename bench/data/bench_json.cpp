@@ -24,44 +24,8 @@
 #include <simdjson.h>
 #endif
 
+#include "bench/support/CountNew.h"
 #include "orvex/data/JSON.h"
-
-// Every heap allocation of the program is counted, so a parse can report its allocations.
-namespace {
-std::atomic<long long> g_Allocations{0};
-void* Counted(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* CountedAligned(std::size_t size, std::align_val_t align) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, size == 0 ? a : (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Counted(size); }
-void* operator new[](std::size_t size) { return Counted(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -106,9 +70,9 @@ template <class Parse>
 void Measure(benchmark::State& state, const std::string& text, Parse&& parse) {
   long long allocations = 0;
   for (auto _ : state) {
-    const long long before = g_Allocations.load(std::memory_order_relaxed);
+    const long long before = static_cast<long long>(bench::AllocationCount());
     parse();
-    allocations += g_Allocations.load(std::memory_order_relaxed) - before;
+    allocations += static_cast<long long>(bench::AllocationCount()) - before;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   state.counters["allocs_per_parse"] =

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/support/CountNew.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -26,22 +27,6 @@
 #include "orvex/locale/Localize.h"
 #include "orvex/locale/bind_locale.h"
 #include "script/Script.h"
-
-namespace {
-std::atomic<long long> g_Allocations{0};
-void* CountedAlloc(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,14 +66,14 @@ void BM_GetText_Peer(benchmark::State& state) {
   std::unordered_map<std::string, std::string, ViewHash, std::equal_to<>> map(source.begin(), source.end());
   const auto keys = Keys();
   std::vector<std::string_view> views(keys.begin(), keys.end());
-  const long long before = g_Allocations.load();
+  const long long before = static_cast<long long>(bench::AllocationCount());
   for (auto _ : state) {
     for (std::string_view k : views) {
       auto it = map.find(k);
       benchmark::DoNotOptimize(it->second.data());
     }
   }
-  SetCounters(state, g_Allocations.load() - before);
+  SetCounters(state, static_cast<long long>(bench::AllocationCount()) - before);
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
 
@@ -99,11 +84,11 @@ void BM_GetText_Locale(benchmark::State& state) {
   Locale::set_language("bench");
   const auto keys = Keys();
   std::vector<std::string_view> views(keys.begin(), keys.end());
-  const long long before = g_Allocations.load();
+  const long long before = static_cast<long long>(bench::AllocationCount());
   for (auto _ : state) {
     for (std::string_view k : views) benchmark::DoNotOptimize(Locale::GetText(k).data());
   }
-  SetCounters(state, g_Allocations.load() - before);
+  SetCounters(state, static_cast<long long>(bench::AllocationCount()) - before);
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
 
@@ -284,9 +269,9 @@ void BM_ReadLanguageFile(benchmark::State& state) {
   for (auto _ : state) {
     LocaleTable table;
     table.reserve(static_cast<std::size_t>(lines));
-    const long long before = g_Allocations.load();
+    const long long before = static_cast<long long>(bench::AllocationCount());
     Orvex::ReadLocaleFile(file, table);
-    allocations += g_Allocations.load() - before;
+    allocations += static_cast<long long>(bench::AllocationCount()) - before;
     benchmark::DoNotOptimize(table.size());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));

@@ -11,47 +11,8 @@
 #include <uv.h>
 #include <vector>
 
+#include "bench/support/CountNew.h"
 #include "orvex/scheduler/Scheduler.h"
-
-// Every heap allocation of the program is counted, so a benchmark can report allocations per
-// iteration.
-namespace {
-std::atomic<long long> g_Allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  const std::size_t rounded = size == 0 ? a : (size + a - 1) / a * a;  // aligned_alloc wants a multiple
-  if (void* p = std::aligned_alloc(a, rounded)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -156,10 +117,10 @@ void BM_Orvex_ScheduleAllocations(benchmark::State& state) {
   Scheduler::Step(g_Now, g_Now);
   {
     // The counter must see allocations at all, or its zero below would mean nothing.
-    const long long before = g_Allocations.load(std::memory_order_relaxed);
+    const long long before = static_cast<long long>(bench::AllocationCount());
     Action fresh([] {});
     benchmark::DoNotOptimize(fresh);
-    if (g_Allocations.load(std::memory_order_relaxed) == before) {
+    if (static_cast<long long>(bench::AllocationCount()) == before) {
       state.SkipWithError("the allocation counter is not in effect");
       return;
     }
@@ -167,7 +128,7 @@ void BM_Orvex_ScheduleAllocations(benchmark::State& state) {
   long long allocations = 0;
   long long schedules = 0;
   for (auto _ : state) {
-    const long long before = g_Allocations.load(std::memory_order_relaxed);
+    const long long before = static_cast<long long>(bench::AllocationCount());
     for (auto& a : actions) {
       int32_t id = Scheduler::Timeout(a, 5.0f);
       Scheduler::Remove(id);
@@ -178,7 +139,7 @@ void BM_Orvex_ScheduleAllocations(benchmark::State& state) {
     }
     // Removed per-frame tasks go back to the pool in the next step.
     Scheduler::Step(g_Now, g_Now);
-    allocations += g_Allocations.load(std::memory_order_relaxed) - before;
+    allocations += static_cast<long long>(bench::AllocationCount()) - before;
     schedules += 3 * static_cast<long long>(actions.size());
   }
   state.counters["allocs_per_schedule"] =

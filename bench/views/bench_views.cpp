@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountNew.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
@@ -34,30 +35,6 @@
 #include "script/LuaServer.h"
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
-
-namespace {
-std::atomic<long long> g_Allocations{0};
-void* CountedAlloc(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -200,7 +177,7 @@ void BM_Views_HideReopen(benchmark::State& state) {
     w.root->Close(type, false);
     w.root->Open(type);
   }
-  const long long before = g_Allocations.load();
+  const long long before = static_cast<long long>(bench::AllocationCount());
   const int refs = w.registryRefs(), kb = w.luaKilobytes();
   long long cycles = 0;
   for (auto _ : state) {
@@ -208,7 +185,8 @@ void BM_Views_HideReopen(benchmark::State& state) {
     w.root->Open(type);
     ++cycles;
   }
-  state.counters["allocs/cycle"] = static_cast<double>(g_Allocations.load() - before) / static_cast<double>(cycles);
+  state.counters["allocs/cycle"] =
+      static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) / static_cast<double>(cycles);
   for (int i = 0; i < 10000; ++i) {
     w.root->Close(type, false);
     w.root->Open(type);
@@ -229,14 +207,15 @@ void BM_Bare_HideShow(benchmark::State& state) {
     node->SetActive(false);
     node->SetActive(true);
   }
-  const long long before = g_Allocations.load();
+  const long long before = static_cast<long long>(bench::AllocationCount());
   long long cycles = 0;
   for (auto _ : state) {
     node->SetActive(false);
     node->SetActive(true);
     ++cycles;
   }
-  state.counters["allocs/cycle"] = static_cast<double>(g_Allocations.load() - before) / static_cast<double>(cycles);
+  state.counters["allocs/cycle"] =
+      static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) / static_cast<double>(cycles);
 }
 BENCHMARK(BM_Bare_HideShow);
 
@@ -264,13 +243,14 @@ void BM_Views_IdleFrame(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i)
     w.root->Open(w.Class("S" + std::to_string(i), "UI/N10"), Orvex::UIStyle::Get(false, false, true));
   for (int i = 0; i < 10; ++i) engine::Player::Step(1.0f / 60.0f);
-  const long long before = g_Allocations.load();
+  const long long before = static_cast<long long>(bench::AllocationCount());
   long long frames = 0;
   for (auto _ : state) {
     engine::Player::Step(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(g_Allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_Views_IdleFrame)->Arg(1)->Arg(10)->Arg(50);
 
