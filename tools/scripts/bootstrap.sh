@@ -10,7 +10,7 @@ PACKAGES=(
   libfreetype-dev libpng-dev libjpeg62-turbo-dev
   python3 python3-websockets openssl
   rapidjson-dev nlohmann-json3-dev libsimdjson-dev libtweeny-dev libprotobuf-dev protobuf-compiler
-  lua5.3 lua-check libuv1-dev libabsl-dev
+  lua5.3 lua-check libuv1-dev libabsl-dev libimgui-dev
 )
 
 missing=()
