@@ -16,6 +16,7 @@ constexpr float kDegToRad = 0.017453292f;
 
 [[noreturn]] void Fail(const std::string& why) { throw engine::InvalidDataException(why); }
 
+// ASCII only: the names matched are ASCII, and every other byte is kept as it is.
 std::string Lower(std::string_view text) {
   std::string s(text);
   for (char& c : s)
