@@ -1,6 +1,7 @@
 #include "script/engine/bind_engine_render.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ void BindRender(Binder& b) {
   using engine::Material;
   b.Class<Material>("Engine.Material")
       .Base<engine::Object>()
+      .Constructor(
+          [](std::optional<std::string> shader) { return std::make_shared<Material>(shader.value_or("Default")); })
       .Property("shader", [](const Material& m) { return m.shader(); })
       .Property("renderQueue", &Material::renderQueue, &Material::set_renderQueue)
       .Property("mainTextureOffset", &Material::mainTextureOffset, &Material::set_mainTextureOffset)
