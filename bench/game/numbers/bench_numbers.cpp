@@ -99,7 +99,6 @@ void BM_NumbersFrame(benchmark::State& state) {
   World w = Build();
   ShowMany(*w.manager, n);
   int frames = 0;
-  const std::size_t before = bench::AllocationCount();
   std::size_t steadyAllocations = 0;
   for (auto _ : state) {
     if (++frames % 80 == 0) {  // 1.33 s: before the first numbers end
@@ -112,7 +111,6 @@ void BM_NumbersFrame(benchmark::State& state) {
     engine::Player::Step(kDt);
     steadyAllocations += bench::AllocationCount() - a;
   }
-  (void)before;
   int active = 0;
   for (const auto& instance : w.manager->m_ScreenNumbers)
     if (auto* sn = instance.get(); sn && sn->node()->activeSelf()) ++active;
@@ -122,6 +120,21 @@ void BM_NumbersFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_NumbersFrame)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The frame loop with the camera and an idle manager only: the floor under both forms above.
+void BM_EmptyFrame(benchmark::State& state) {
+  World w = Build();
+  engine::Player::StepFrames(10, kDt);
+  std::size_t allocations = 0, frames = 0;
+  for (auto _ : state) {
+    const std::size_t a = bench::AllocationCount();
+    engine::Player::Step(kDt);
+    allocations += bench::AllocationCount() - a;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_EmptyFrame);
 
 // The peer: a UI Text per number on an overlay canvas, its y tween placing it on screen from
 // the world point each frame and its alpha tween fading it in.

@@ -179,13 +179,14 @@ void ScreenNumber::Clear() { tween::TweenManager::Instance().Complete(static_cas
 
 void ScreenNumber::LateUpdate() {
   const engine::Camera* camera = engine::Camera::main();
+  const engine::ViewportProjection projection = camera ? camera->viewportProjection() : engine::ViewportProjection();
   for (std::size_t s = 0; s < m_NumberList.size(); ++s) {
     const Vector4 n = m_NumberList[s];
     if (n.w == 0 || !camera) {
       m_ScreenPointList[s] = Vector4::zero();
       continue;
     }
-    const Vector3 viewport = camera->WorldToViewportPoint(Vector3(n.x, n.y, n.z));
+    const Vector3 viewport = projection.Project(Vector3(n.x, n.y, n.z));
     m_ScreenPointList[s] = Vector4(viewport.x, viewport.y, n.z, n.w);
   }
   static const std::string kName = kNumVars;
