@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/media/MeshFilter.h"
+#include "orvex/game/arrows/UVdh.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -13,6 +14,11 @@ void ArrowLine::Describe(engine::Descriptor<ArrowLine>& d) {
   d.Field("m_ArrowSize", &ArrowLine::m_ArrowSize)
       .Field("m_StartPos", &ArrowLine::m_StartPos)
       .Field("m_EndPos", &ArrowLine::m_EndPos);
+}
+
+void RegisterArrowTypes() {
+  (void)ArrowLine::StaticType();
+  (void)UVdh::StaticType();
 }
 
 void ArrowLine::Awake() {

@@ -31,3 +31,6 @@ class ArrowLine : public engine::Behaviour {
   void Draw(engine::Vector3 start, engine::Vector3 end);
   bool m_MeshTaken = false;
 };
+
+// Makes ArrowLine and UVdh known to the template reader.
+void RegisterArrowTypes();

@@ -30,6 +30,11 @@ void ScreenNumberManager::ShowNumber(const std::string& numbers, float x, float 
   made->ShowNumber(numbers, x, y, z);
 }
 
+void RegisterNumberTypes() {
+  (void)ScreenNumber::StaticType();
+  (void)ScreenNumberManager::StaticType();
+}
+
 void ScreenNumberManager::Clear() {
   for (const auto& instance : m_ScreenNumbers)
     if (ScreenNumber* n = instance.get()) n->Clear();

@@ -25,3 +25,6 @@ class ScreenNumberManager : public engine::Behaviour {
 
   static void Describe(engine::Descriptor<ScreenNumberManager>& d);
 };
+
+// Makes ScreenNumber and ScreenNumberManager known to the template reader.
+void RegisterNumberTypes();

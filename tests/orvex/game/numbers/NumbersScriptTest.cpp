@@ -1,5 +1,6 @@
 // Numbers and arrows from a script through the game host: a small map scene with a number
-// manager and its template, an arrow template, and the engine's render classes seen from Lua.
+// manager and its template, an arrow template, a flip-book, and the engine's render classes seen
+// from Lua.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -36,6 +37,7 @@ TEST(NumbersScript, AMapScriptShowsNumbersAndDrawsAnArrow) {
            "[numbers] slots sent: 100; slot 0 visible: true; slot 1 visible: true; slot 2 visible: false",
            "[numbers] slot 0 above slot 1 on screen: true",
            "[numbers] mesh vertices: 4000",
+           "[numbers] flip-book frame size 0.25 x 0.5, on frame n: true",
            "[numbers] after Clear the instance is active: false",
        })
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
