@@ -277,6 +277,10 @@ TEST_F(NumbersTest, ClearFreesWithinTheCallAndTheNodeGoesOffOnTheNextFrame) {
   m->ShowNumber("1", 0, 0, 0);
   EXPECT_TRUE(m->m_ScreenNumbers[0].get()->node()->activeSelf());
   EXPECT_FALSE(m->m_ScreenNumbers[1].get()->node()->activeSelf());
+  // A number cleared in the frame it was shown, before its tweens ever ran, is freed as well.
+  m->Clear();
+  EXPECT_EQ(m->m_ScreenNumbers[0].get()->freeCount(), 100);
+  EXPECT_EQ(m->m_ScreenNumbers[0].get()->numberList()[0], Vector4::zero());
 }
 
 TEST_F(NumbersTest, WithoutAMainCameraBusySlotsAreZero) {
