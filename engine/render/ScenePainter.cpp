@@ -82,8 +82,9 @@ void Collect(Node& node, std::uint32_t visible, const Camera& camera, std::vecto
 }
 
 void Draw(const DrawItem& item, const Camera& camera, PixelBuffer& target, Rasterizer& raster) {
-  static const Material kPlain;
-  const Material& material = item.material ? *item.material : kPlain;
+  // Never destroyed, like the program table.
+  static const Material* const kPlain = new Material();
+  const Material& material = item.material ? *item.material : *kPlain;
   const Matrix4x4 m = item.renderer->transform()->localToWorldMatrix();
   const auto found = P().byShader.find(material.shader());
   const VertexProgram* program = found == P().byShader.end() ? nullptr : &found->second;

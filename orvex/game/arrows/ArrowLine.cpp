@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/media/MeshFilter.h"
 #include "orvex/game/arrows/UVdh.h"
