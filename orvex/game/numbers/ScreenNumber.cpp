@@ -100,9 +100,10 @@ void ScreenNumber::CheckText(const std::string& numbers) const {
 }
 
 bool ScreenNumber::ShowNumber(const std::string& numbers, float x, float y, float z) {
-  CheckText(numbers);
   Build();
+  // A full instance answers at once: the manager offers each number to every full one in turn.
   if (m_FreeCount == 0) return false;
+  CheckText(numbers);
 
   float W = 0, H = 0;
   for (std::size_t i = 0; i < numbers.size(); ++i) {

@@ -32,8 +32,8 @@ class ScreenNumber : public engine::Behaviour {
   static constexpr int kVerticesPerSlot = NUMBER_LENGTH * 4;
   static constexpr const char* kNumVars = "_NumVars";
 
-  // False when no slot is free. Throws ArgumentException, before anything changes, for a text
-  // that CheckText refuses.
+  // False when no slot is free. Otherwise throws ArgumentException, before anything changes, for
+  // a text that CheckText refuses.
   bool ShowNumber(const std::string& numbers, float x, float y, float z);
   // Completes every number of this component at once: their slots are free when it returns.
   void Clear();
