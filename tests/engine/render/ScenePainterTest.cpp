@@ -242,6 +242,48 @@ TEST_F(ScenePainterTest, TheNumberProgramPlacesSlotsFromTheirVectorEntries) {
   }
 }
 
+TEST_F(ScenePainterTest, VertexColoursAndTheMaterialTintAndBlend) {
+  auto back = Quad("back", {0, 0, 1}, 4, {0, 0, 200, 255});
+  auto material = std::make_shared<engine::Material>();
+  auto front = Quad("front", {0, 0, 0}, 2, {255, 128, 0, 255}, material);
+  struct Case {
+    const char* what;
+    engine::Color tint;
+    engine::BlendFactor src, dst;
+    Rgba8 centre;
+  };
+  const std::vector<Case> cases = {
+      {"vertex colour",
+       {1, 1, 1, 1},
+       engine::BlendFactor::SrcAlpha,
+       engine::BlendFactor::OneMinusSrcAlpha,
+       {255, 128, 0, 255}},
+      {"tinted",
+       {0.5f, 1, 1, 1},
+       engine::BlendFactor::SrcAlpha,
+       engine::BlendFactor::OneMinusSrcAlpha,
+       {128, 128, 0, 255}},
+      {"half transparent",
+       {1, 1, 1, 0.5f},
+       engine::BlendFactor::SrcAlpha,
+       engine::BlendFactor::OneMinusSrcAlpha,
+       {128, 64, 100, 255}},
+      {"additive", {1, 1, 1, 1}, engine::BlendFactor::One, engine::BlendFactor::One, {255, 128, 200, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    material->set_color(c.tint);
+    material->set_srcBlend(c.src);
+    material->set_dstBlend(c.dst);
+    const Rgba8 got = Centre(engine::CanvasPainter::PaintScreen());
+    EXPECT_NEAR(got.r, c.centre.r, 1);
+    EXPECT_NEAR(got.g, c.centre.g, 1);
+    EXPECT_NEAR(got.b, c.centre.b, 1);
+    // The far quad still shows around the near one.
+    EXPECT_EQ(engine::CanvasPainter::PaintScreen().at(2, 2), (Rgba8{0, 0, 200, 255}));
+  }
+}
+
 TEST(MeshRangeTest, RangedWritesStayInsideTheArrays) {
   engine::Mesh mesh;
   mesh.set_vertices(std::vector<Vector3>(8));
