@@ -20,7 +20,9 @@
 #include "engine/ui/UITypes.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
+#include "orvex/game/arrows/ArrowLine.h"
 #include "orvex/game/mapdata/MapObjects.h"
+#include "orvex/game/numbers/ScreenNumberManager.h"
 #include "orvex/game/particles/ParticleHosts.h"
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
@@ -131,6 +133,8 @@ void GameHost::Boot() {
   engine::RegisterUITypes();
   RegisterParticleTypes();
   RegisterMapDataTypes();
+  RegisterNumberTypes();
+  RegisterArrowTypes();
 
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);

@@ -4,7 +4,9 @@
 
 #include "orvex/assets/bind_assets.h"
 #include "orvex/data/bind_data.h"
+#include "orvex/game/arrows/bind_arrows.h"
 #include "orvex/game/mapdata/bind_mapdata.h"
+#include "orvex/game/numbers/bind_numbers.h"
 #include "orvex/locale/bind_locale.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/sdk/bind_sdk.h"
@@ -62,6 +64,7 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindOrvexHelper,             // OrvexHelper
                                      &Orvex::BindTimeHelper,              // Orvex.TimeHelper
                                      &Orvex::BindLocalizationController,  // LocalizationController
+                                     &Orvex::BindArrowLine,               // ArrowLine
                                      &Orvex::BindLuaDataBridge,           // LuaDataBridge
                                      &Orvex::BindCityInfo,                // MapInfo.CityInfo
                                      &Orvex::BindCityInfoCollection,      // MapInfo.CityInfoCollection
@@ -69,6 +72,7 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindRoadInfoCollection,      // MapInfo.RoadInfoCollection
                                      &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
                                      &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
+                                     &Orvex::BindScreenNumberManager,     // ScreenNumberManager
                                      &Orvex::BindUIButton,                // UIButton
                                      &Orvex::BindUIGraphicsDarkEffect,    // UIGraphicsDarkEffect
                                      &Orvex::BindUIRendererSprite,        // UIRendererSprite
