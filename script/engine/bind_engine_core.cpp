@@ -225,7 +225,7 @@ void BindServices(Binder& b) {
 }  // namespace
 
 LuaServer::List EngineCoreClasses() {
-  return {"engine core classes", {&BindMath, &BindObjects, &BindServices, &BindRoutines}};
+  return {"engine core classes", {&BindMath, &BindObjects, &BindServices, &BindRoutines, &BindEngineAudio}};
 }
 
 }  // namespace script
