@@ -297,6 +297,12 @@ void Node::SetAsLastSibling() {
 
 void Node::MoveChildrenToEnd(std::span<Node* const> children) {
   if (destroyed() || m_Destroying || children.empty()) return;
+  // Already the last children in this order (so no child is listed twice): nothing moves. The
+  // steady state of a sorted list.
+  if (children.size() <= m_Children.size() &&
+      std::equal(children.begin(), children.end(), m_Children.end() - static_cast<std::ptrdiff_t>(children.size()),
+                 [](Node* listed, const std::shared_ptr<Node>& child) { return listed == child.get(); }))
+    return;
   // (child, its last position in the list), sorted by child for lookups. Nothing calls out while
   // it is in use, so one scratch list serves every call.
   struct Mention {

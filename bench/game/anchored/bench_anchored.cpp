@@ -55,7 +55,7 @@ struct World {
 void Report(benchmark::State& state, std::size_t allocations) {
   const double n = static_cast<double>(state.range(0));
   state.counters["ns_per_element"] =
-      benchmark::Counter(n * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }

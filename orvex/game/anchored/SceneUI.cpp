@@ -40,7 +40,7 @@ void SceneUIManager::AddUI(SceneUI* ui) {
   if (!ui || !ui->alive() || !ui->node())
     throw engine::ArgumentNullException("ui", "Value cannot be null. (Parameter 'ui')");
   if (node()) ui->node()->SetParent(node(), false);
-  UpdatePosition(*ui, CurrentProjection());
+  UpdatePosition(*ui, ui->rect(), CurrentProjection());
   m_SceneUIList.push_back({engine::WeakRef<SceneUI>(ui), nullptr, 0, 0, 0});
 }
 
@@ -70,11 +70,10 @@ SceneUIManager::Projection SceneUIManager::CurrentProjection() {
   return p;
 }
 
-void SceneUIManager::UpdatePosition(SceneUI& ui, const Projection& p) {
-  if (!p.camera) return;
+void SceneUIManager::UpdatePosition(SceneUI& ui, engine::RectTransform* rect, const Projection& p) {
+  if (!p.camera || !rect) return;
   engine::Transform* target = ui.target.get();
-  engine::RectTransform* rect = ui.rect();
-  if (!target || !rect) return;  // an absent target keeps the element where it is
+  if (!target) return;  // an absent target keeps the element where it is
   const engine::Vector3 v = p.camera->WorldToViewportPoint(target->position() + ui.offset);
   rect->set_anchoredPosition(
       engine::Vector2(v.x * p.size.x - p.size.x * p.pivot.x, v.y * p.size.y - p.size.y * p.pivot.y));
@@ -95,18 +94,21 @@ void SceneUIManager::Step() {
 
   const Projection projection = CurrentProjection();
   for (Entry& e : m_SceneUIList) {
-    UpdatePosition(*e.live, projection);
-    const engine::Vector2 at = e.live->position();
+    engine::RectTransform* rect = e.live->rect();
+    UpdatePosition(*e.live, rect, projection);
+    const engine::Vector2 at = rect ? rect->anchoredPosition() : engine::Vector2();
     e.priority = e.live->priority;
     e.x = SortKey(at.x);
     e.y = SortKey(at.y);
   }
   // Lower priority first; then higher on the screen first; then further left first.
-  std::sort(m_SceneUIList.begin(), m_SceneUIList.end(), [](const Entry& a, const Entry& b) {
+  const auto drawnFirst = [](const Entry& a, const Entry& b) {
     if (a.priority != b.priority) return a.priority < b.priority;
     if (a.y != b.y) return a.y > b.y;
     return a.x < b.x;
-  });
+  };
+  if (!std::is_sorted(m_SceneUIList.begin(), m_SceneUIList.end(), drawnFirst))
+    std::sort(m_SceneUIList.begin(), m_SceneUIList.end(), drawnFirst);
 
   // The same final order as moving each element's node to the end of its parent's children in
   // list order, done once per parent.

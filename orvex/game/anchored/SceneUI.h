@@ -91,7 +91,7 @@ class SceneUIManager : public engine::Behaviour {
     engine::Vector2 pivot;
   };
   Projection CurrentProjection();
-  static void UpdatePosition(SceneUI& ui, const Projection& p);
+  static void UpdatePosition(SceneUI& ui, engine::RectTransform* rect, const Projection& p);
 
   engine::WeakRef<engine::RectTransform> m_CanvasTrans;
   std::vector<Entry> m_SceneUIList;

@@ -232,6 +232,45 @@ TEST_F(SceneUITest, AnElementAddedBeforeTheManagerStartsFindsTheCanvas) {
   EXPECT_EQ(ui->node()->parent(), other.get());
 }
 
+// Counts the children-changed notices its node hears.
+class ChildWatcher : public engine::Component {
+  ENGINE_OBJECT(ChildWatcher, engine::Component, "Test.ChildWatcher")
+ public:
+  int notices = 0;
+  void OnTransformChildrenChanged() override { ++notices; }
+};
+
+TEST(MoveChildrenToEnd, RearrangesOnceAndNotNoticeablyWhenTheOrderHolds) {
+  engine::Player::Reset();
+  auto parent = engine::Node::Create("parent");
+  auto* watcher = parent->AddComponent<ChildWatcher>();
+  std::vector<engine::Node*> c;
+  for (int i = 0; i < 4; ++i) c.push_back(engine::Node::Create(std::to_string(i), parent.get()).get());
+  watcher->notices = 0;
+  struct Case {
+    std::vector<int> list;
+    std::vector<std::string> after;
+    int notices;
+  } cases[] = {
+      {{2, 3}, {"0", "1", "2", "3"}, 0},     // already the last children in this order
+      {{3, 2}, {"0", "1", "3", "2"}, 1},     // one rearrangement, one notice
+      {{0, 0, 1}, {"3", "2", "0", "1"}, 1},  // a repeat counts at its last mention
+      {{2, 0, 1}, {"3", "2", "0", "1"}, 0},  // the tail again
+      {{1, 3, 1}, {"2", "0", "3", "1"}, 1},
+  };
+  for (const Case& k : cases) {
+    std::vector<engine::Node*> list;
+    for (int i : k.list) list.push_back(c[static_cast<std::size_t>(i)]);
+    watcher->notices = 0;
+    parent->MoveChildrenToEnd(list);
+    std::vector<std::string> names;
+    for (const auto& child : parent->children()) names.push_back(child->name());
+    EXPECT_EQ(names, k.after);
+    EXPECT_EQ(watcher->notices, k.notices);
+  }
+  engine::Player::Reset();
+}
+
 // The walk's one rearrangement gives what moving each node to the end in turn gives, for lists
 // with repeats and with nodes of other parents.
 TEST(MoveChildrenToEnd, MatchesMovingEachChildToTheEndInTurn) {
