@@ -22,16 +22,19 @@ void BindEffectController(script::Binder& b) {
 void BindAudioManager(script::Binder& b) {
   b.Class<AudioManager>("AudioManager")
       .Base<engine::Behaviour>()
-      .Function("SetMute", &AudioManager::SetMute)
-      .Function("PlaySound", [](const std::string& name) { AudioManager::PlaySound(name); })
+      .Function("SetMute", &AudioManager::SetMute, {"musicMuted", "soundMuted"})
+      .Function("PlaySound", [](const std::string& name) { AudioManager::PlaySound(name); }, {"name"})
       .Function("PlaySound",
-                [](const std::string& name, engine::Node* target) { AudioManager::PlaySound(name, target); })
+                [](const std::string& name, engine::Node* target) { AudioManager::PlaySound(name, target); },
+                {"name", "target"})
       .Function("PlaySound",
                 [](const std::string& name, engine::Component* target) {
                   AudioManager::PlaySound(name, target ? target->node() : nullptr);
-                })
-      .Function("PlayMusic", [](const std::string& name) { AudioManager::PlayMusic(name); })
-      .Function("PlayMusic", [](const std::string& name, float volume) { AudioManager::PlayMusic(name, volume); })
+                },
+                {"name", "target"})
+      .Function("PlayMusic", [](const std::string& name) { AudioManager::PlayMusic(name); }, {"name"})
+      .Function("PlayMusic", [](const std::string& name, float volume) { AudioManager::PlayMusic(name, volume); },
+                {"name", "volume"})
       .Function("StopSound", &AudioManager::StopSound)
       .Function("StopMusic", &AudioManager::StopMusic);
 }
@@ -39,7 +42,7 @@ void BindAudioManager(script::Binder& b) {
 void BindTroopController(script::Binder& b) {
   b.Class<TroopController>("TroopController")
       .Base<engine::Behaviour>()
-      .Method("GetPlaceHolder", &TroopController::GetPlaceHolder)
+      .Method("GetPlaceHolder", &TroopController::GetPlaceHolder, {"index"})
       .Property("count", &TroopController::count);
 }
 
