@@ -85,22 +85,27 @@ float SortKey(float v) { return std::isnan(v) ? 0.0f : v; }
 }  // namespace
 
 void SceneUIManager::Step() {
-  // Elements whose node or component is gone leave the list.
-  std::erase_if(m_SceneUIList, [](Entry& e) {
-    e.live = e.ui.get();
-    return !e.live || !e.live->node();
-  });
+  // Elements whose node or component is gone leave the list. The others are held for the step:
+  // placing an element calls its rectangle's listeners, which may change the list or destroy an
+  // element; the list is walked by index and nothing held dangles.
+  for (Entry& e : m_SceneUIList) e.held = e.ui.lock();
+  std::erase_if(m_SceneUIList, [](const Entry& e) { return !e.held || !e.held->node(); });
   if (m_SceneUIList.empty()) return;
 
   const Projection projection = CurrentProjection();
-  for (Entry& e : m_SceneUIList) {
-    engine::RectTransform* rect = e.live->rect();
-    UpdatePosition(*e.live, rect, projection);
+  for (std::size_t i = 0; i < m_SceneUIList.size(); ++i) {
+    Entry& e = m_SceneUIList[i];
+    if (!e.held) e.held = e.ui.lock();  // added by a listener during this step
+    if (!e.held || !e.held->node()) continue;
+    engine::RectTransform* rect = e.held->rect();
+    UpdatePosition(*e.held, rect, projection);
     const engine::Vector2 at = rect ? rect->anchoredPosition() : engine::Vector2();
-    e.priority = e.live->priority;
+    e.priority = e.held->priority;
     e.x = SortKey(at.x);
     e.y = SortKey(at.y);
   }
+  std::erase_if(m_SceneUIList, [](const Entry& e) { return !e.held || !e.held->node(); });
+
   // Lower priority first; then higher on the screen first; then further left first.
   const auto drawnFirst = [](const Entry& a, const Entry& b) {
     if (a.priority != b.priority) return a.priority < b.priority;
@@ -111,23 +116,36 @@ void SceneUIManager::Step() {
     std::sort(m_SceneUIList.begin(), m_SceneUIList.end(), drawnFirst);
 
   // The same final order as moving each element's node to the end of its parent's children in
-  // list order, done once per parent.
+  // list order, done once per parent. A rearrangement notifies the parent's components, so the
+  // orders are gathered before any of them moves.
+  m_Order.clear();
   m_Parents.clear();
   for (const Entry& e : m_SceneUIList) {
-    engine::Node* parent = e.live->node()->parent();
-    if (std::find(m_Parents.begin(), m_Parents.end(), parent) == m_Parents.end()) m_Parents.push_back(parent);
+    engine::Node* n = e.held->node();
+    m_Order.push_back(n);
+    if (std::find(m_Parents.begin(), m_Parents.end(), n->parent()) == m_Parents.end()) m_Parents.push_back(n->parent());
   }
-  for (engine::Node* parent : m_Parents) {
-    m_Order.clear();
-    for (const Entry& e : m_SceneUIList)
-      if (e.live->node()->parent() == parent) m_Order.push_back(e.live->node());
-    if (parent) {
-      parent->MoveChildrenToEnd(m_Order);
-    } else {
-      for (engine::Node* n : m_Order) n->SetAsLastSibling();
+  if (m_Parents.size() == 1 && m_Parents[0]) {
+    m_Parents[0]->MoveChildrenToEnd(m_Order);
+  } else {
+    // Elements under several parents (a script moved some): one list per parent, each node
+    // held while the walk notifies.
+    m_Held.clear();
+    for (engine::Node* n : m_Order) m_Held.push_back(n->SharedFromThis<engine::Node>());
+    for (engine::Node* parent : m_Parents) {
+      m_Order.clear();
+      for (const auto& n : m_Held)
+        if (!n->destroyed() && n->parent() == parent) m_Order.push_back(n.get());
+      if (m_Order.empty()) continue;
+      if (parent) {
+        m_Order.front()->parent()->MoveChildrenToEnd(m_Order);
+      } else {
+        for (engine::Node* n : m_Order) n->SetAsLastSibling();
+      }
     }
+    m_Held.clear();
   }
-  for (Entry& e : m_SceneUIList) e.live = nullptr;
+  for (Entry& e : m_SceneUIList) e.held.reset();
 }
 
 void RegisterAnchoredTypes() {

@@ -10,6 +10,7 @@
 // Elements and targets are held weakly: an element whose target is gone keeps its position and is
 // still ordered; an element whose own node (or component) is gone leaves the list.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -80,7 +81,7 @@ class SceneUIManager : public engine::Behaviour {
  private:
   struct Entry {
     engine::WeakRef<SceneUI> ui;
-    SceneUI* live = nullptr;  // valid during one step
+    std::shared_ptr<SceneUI> held;  // during a step
     std::int32_t priority = 0;
     float x = 0;
     float y = 0;
@@ -95,8 +96,9 @@ class SceneUIManager : public engine::Behaviour {
 
   engine::WeakRef<engine::RectTransform> m_CanvasTrans;
   std::vector<Entry> m_SceneUIList;
-  std::vector<engine::Node*> m_Order;    // scratch of the sibling walk
-  std::vector<engine::Node*> m_Parents;  // scratch: the distinct parents of the elements
+  std::vector<engine::Node*> m_Order;                 // scratch of the sibling walk
+  std::vector<engine::Node*> m_Parents;               // scratch: the distinct parents of the elements
+  std::vector<std::shared_ptr<engine::Node>> m_Held;  // scratch: elements held across notices
 };
 
 // Makes SceneUI and SceneUIManager known by name to templates.

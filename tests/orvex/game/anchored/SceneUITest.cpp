@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Exception.h"
@@ -216,6 +217,44 @@ TEST_F(SceneUITest, AbsentTargetsKeepTheElementAndGoneElementsLeaveTheList) {
   const Vector2 kept = lower->position();
   engine::Player::Step(kDt);
   EXPECT_EQ(lower->position(), kept);
+}
+
+// A listener on the manager's node that, when the walk rearranges the elements, destroys one
+// element, takes another out of the list and adds a newcomer.
+class Meddler : public engine::Component {
+  ENGINE_OBJECT(Meddler, engine::Component, "Test.Meddler")
+ public:
+  SceneUIManager* manager = nullptr;
+  engine::Node* victim = nullptr;
+  SceneUI* removed = nullptr;
+  SceneUI* added = nullptr;
+  void OnTransformChildrenChanged() override {
+    if (victim) engine::Object::DestroyImmediate(std::exchange(victim, nullptr));
+    if (removed) manager->RemoveUI(std::exchange(removed, nullptr));
+    if (added) manager->AddUI(std::exchange(added, nullptr));
+  }
+};
+
+TEST_F(SceneUITest, ListenersThatChangeTheListDuringTheWalkBreakNothing) {
+  MakeCamera();
+  SceneUI* first = Element("first", Unit({0, 1, 10}), 0);
+  SceneUI* doomed = Element("doomed", Unit({0, 0, 10}), 0);
+  SceneUI* dropped = Element("dropped", Unit({0, -1, 10}), 0);
+  SceneUI* last = Element("last", Unit({1, -2, 10}), 0);
+  SceneUI* newcomer = Element("newcomer", Unit({0, 3, 10}), 0);
+  for (SceneUI* ui : {first, doomed, dropped, last}) manager->AddUI(ui);
+  engine::Player::Step(kDt);
+  auto* meddler = canvasNode->AddComponent<Meddler>();
+  meddler->manager = manager;
+  meddler->victim = doomed->node();
+  meddler->removed = dropped;
+  meddler->added = newcomer;
+  first->target->set_position(Vector3(0, -3, 10));  // first goes to the bottom: the walk moves it
+  engine::Player::Step(kDt);
+  EXPECT_EQ(manager->sceneUIList(), (std::vector<SceneUI*>{last, first, newcomer}));
+  engine::Player::Step(kDt);  // the newcomer, highest on the screen, is drawn first
+  EXPECT_EQ(manager->sceneUIList(), (std::vector<SceneUI*>{newcomer, last, first}));
+  EXPECT_EQ(ChildNames(), (std::vector<std::string>{"dropped", "newcomer", "last", "first"}));
 }
 
 TEST_F(SceneUITest, AnElementAddedBeforeTheManagerStartsFindsTheCanvas) {
