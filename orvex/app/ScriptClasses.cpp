@@ -4,7 +4,9 @@
 
 #include "orvex/assets/bind_assets.h"
 #include "orvex/data/bind_data.h"
+#include "orvex/game/anchored/bind_anchored.h"
 #include "orvex/game/arrows/bind_arrows.h"
+#include "orvex/game/effects/bind_effects.h"
 #include "orvex/game/mapdata/bind_mapdata.h"
 #include "orvex/game/numbers/bind_numbers.h"
 #include "orvex/locale/bind_locale.h"
@@ -63,6 +65,9 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindSchedulerProxy,          // Orvex.Scheduler.Proxy
                                      &Orvex::BindOrvexHelper,             // OrvexHelper
                                      &Orvex::BindTimeHelper,              // Orvex.TimeHelper
+                                     &Orvex::BindActorHead,               // ActorHead
+                                     &Orvex::BindEffectController,        // EffectController
+                                     &Orvex::BindAudioManager,            // AudioManager
                                      &Orvex::BindLocalizationController,  // LocalizationController
                                      &Orvex::BindArrowLine,               // ArrowLine
                                      &Orvex::BindLuaDataBridge,           // LuaDataBridge
@@ -72,12 +77,15 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindRoadInfoCollection,      // MapInfo.RoadInfoCollection
                                      &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
                                      &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
+                                     &Orvex::BindSceneUI,                 // SceneUI
+                                     &Orvex::BindSceneUIManager,          // SceneUIManager
                                      &Orvex::BindScreenNumberManager,     // ScreenNumberManager
                                      &Orvex::BindUIButton,                // UIButton
                                      &Orvex::BindUIGraphicsDarkEffect,    // UIGraphicsDarkEffect
                                      &Orvex::BindUIRendererSprite,        // UIRendererSprite
                                      &Orvex::BindEventTriggerListener,    // EventTriggerListener
                                      &Orvex::BindSpriteCollection,        // SpriteCollection
+                                     &Orvex::BindTroopController,         // TroopController
                                      &script::BindListInt,                // ListInt
                                      &script::BindDictIntStr,             // DictIntStr
                                      &script::BindString,                 // String

@@ -227,9 +227,9 @@ void BindServices(Binder& b) {
 
 LuaServer::List EngineCoreClasses() {
 #ifdef ORVEX_SCRIPT_ENGINE_UI
-  return {"engine core classes", {&BindMath, &BindVector4, &BindObjects, &BindRender, &BindServices, &BindRoutines}};
+  return {"engine core classes", {&BindMath, &BindVector4, &BindObjects, &BindRender, &BindServices, &BindRoutines, &BindEngineAudio}};
 #else
-  return {"engine core classes", {&BindMath, &BindVector4, &BindObjects, &BindServices, &BindRoutines}};
+  return {"engine core classes", {&BindMath, &BindVector4, &BindObjects, &BindServices, &BindRoutines, &BindEngineAudio}};
 #endif
 }
 
