@@ -343,3 +343,67 @@ TEST(PlayWindow, ScaledWindowAndCloseOnOsExit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample game as its scripted input plays it: the flow in its log, and its screens against
+// stored pictures (a few pixels may differ where text is anti-aliased).
+TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
+  const fs::path work = TempDir("frontier");
+  const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/frontier";
+  const fs::path log = work / "out.txt";
+  const int status = RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", game + "/desktop-sdk.json", "--screenshot-at",
+                               "90,240,365,430", "--out", (work / "shots").string(), "--data",
+                               (work / "data").string()},
+                              log);
+  const std::string out = ReadFile(log);
+  ASSERT_EQ(status, 0) << out;
+  const char* expected[] = {
+      "[frontier] launcher: classes are registered",
+      "[frontier] logged in as ann",
+      "[frontier] 2 server(s), first Aurora",
+      "[frontier] role reported on server 7",
+      "[frontier] mail list filled with 10000 mails",
+      "[frontier] city opened",
+      "[frontier] mail 7 selected",
+      "[frontier] mail 8 held",
+      "[frontier] tab 1 (Bag)",
+      "[frontier] language fr",
+      "[frontier] victory effect playing",
+      "[frontier] settings opened",
+      "[frontier] city focus false",
+      // the tap outside closes the popup; the tab under it hears nothing
+      "[frontier] settings closed",
+      "[frontier] city focus true",
+      "[frontier] settings opened",
+      "[frontier] settings closed",
+      "[frontier] back key taken by a view",
+      "[frontier] city closed",
+      "[frontier] back key not taken: nothing is open",
+  };
+  std::size_t at = 0;
+  for (const char* line : expected) {
+    const std::size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+    at = found + 1;
+  }
+  EXPECT_EQ(out.find("tab 0 (Mail)", out.find("[frontier] tab 1 (Bag)")), std::string::npos)
+      << "a tap through the mask reached the tabs\n"
+      << out;
+  for (const char* shot : {"frame_00090.png", "frame_00240.png", "frame_00365.png", "frame_00430.png"}) {
+    SCOPED_TRACE(shot);
+    const fs::path golden = fs::path(ORVEX_TEST_DIR) / "golden/frontier" / shot;
+    const auto image = engine::PixelBuffer::LoadPng((work / "shots" / shot).string());
+    if (std::getenv("ORVEX_UPDATE_GOLDEN")) {
+      image.WritePng(golden.string());
+      continue;
+    }
+    const auto expectedImage = engine::PixelBuffer::LoadPng(golden.string());
+    const long differing = image.CountDifferent(expectedImage, 24);
+    ASSERT_GE(differing, 0) << "the sizes differ";
+    EXPECT_LT(differing, 1280 * 720 / 500) << "pixels differ by more than 24 levels: " << differing;
+  }
+  fs::remove_all(work);
+}
+
+}  // namespace
