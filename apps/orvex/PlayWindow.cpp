@@ -75,6 +75,8 @@ PlayWindow::PlayWindow(const Settings& settings) : m(std::make_unique<Impl>()) {
     SDL_Quit();
     throw SdlError("no renderer for the window");
   }
+  // Without vsync a present must not wait for the display either (some drivers default to it).
+  if (!settings.vsync) SDL_RenderSetVSync(m->renderer, 0);
   // The picture is the screen's pixels, scaled without smoothing so that scale 1 is exact.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_StartTextInput();

@@ -6,11 +6,14 @@
 // texture and presented, without vsync). The goal: the window adds at most 10 %. The game is
 // the one named by ORVEX_BENCH_GAME (a game folder), else examples/views, played at 1280x720
 // with its scripted input up to its busiest screen first. The window needs a display (DISPLAY,
-// such as Xvfb's); without one that benchmark is skipped with the reason.
+// such as Xvfb's); without one that benchmark is skipped with the reason. Both cases share one
+// process (one game is booted for every case of it); BM_HotReload boots its own game, so it runs
+// in a process of its own (--benchmark_filter=BM_HotReload).
 //
 // BM_HotReload: from a script's change on disk to the first frame in which the new Main ran,
-// with the runner's 100 ms of quiet before a reload (quiet:100) and without it (quiet:0, the
-// reload's own cost).
+// with the runner's 100 ms of quiet before a reload, or with ORVEX_BENCH_QUIET_MS=0 without it
+// (the reload's own cost). One game is booted per process for it: a second boot after reloads in
+// the same process does not get past its preload.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +25,7 @@
 #include <unistd.h>
 
 #include "apps/orvex/PlayWindow.h"
+#include "engine/ui/Canvas.h"
 #include "orvex/app/GameHost.h"
 #include "orvex/app/ScriptWatcher.h"
 #include "orvex/shell/OrvexLua.h"
@@ -52,15 +56,35 @@ fs::path TempDir(const std::string& name) {
   return dir;
 }
 
-void BM_Frame(benchmark::State& state) {
-  const bool window = state.range(0) == 1;
-  const fs::path data = TempDir("frame");
+// One game for the whole process (the engine is process-wide): booted at the first measurement
+// and played up to its busiest screen, then every case measures frames of it.
+std::unique_ptr<Orvex::GameHost> g_Host;
+fs::path g_Data;
+bool g_HostFailed = false;
+
+Orvex::GameHost* SharedHost() {
+  if (g_Host || g_HostFailed) return g_Host.get();
+  g_Data = TempDir("frame");
   Orvex::GameOptions options;
   options.gameDir = BenchGame();
-  options.dataDir = data.string();
-  options.quiet = true;
+  options.dataDir = g_Data.string();
+  options.quiet = std::getenv("ORVEX_BENCH_LOG") == nullptr;
   options.screenWidth = 1280;
   options.screenHeight = 720;
+  g_Host = std::make_unique<Orvex::GameHost>(options);
+  g_Host->Boot();
+  const int warm = WarmFrames();
+  while (g_Host->running() && g_Host->frame() < warm) g_Host->Step(1.0f / 60.0f);
+  if (!g_Host->running() || engine::Canvas::SortedRootCanvases().empty()) {
+    g_Host->Shutdown();
+    g_Host.reset();
+    g_HostFailed = true;
+  }
+  return g_Host.get();
+}
+
+void BM_Frame(benchmark::State& state) {
+  const bool window = state.range(0) == 1;
   std::unique_ptr<orvex_runner::PlayWindow> shown;
   if (window) {
     try {
@@ -71,26 +95,22 @@ void BM_Frame(benchmark::State& state) {
       return;
     }
   }
-  {
-    Orvex::GameHost host(options);
-    host.Boot();
-    const int warm = WarmFrames();
-    while (host.running() && host.frame() < warm) host.Step(1.0f / 60.0f);
-    // The input file ends; the screen stays as it is, animated by whatever plays on it.
-    for (auto _ : state) {
-      host.Step(1.0f / 60.0f);
-      engine::PixelBuffer picture = orvex_runner::PlayWindow::Paint();
-      if (shown) shown->Show(picture);
-      benchmark::DoNotOptimize(picture.pixels().data());
-      if (!host.running()) {
-        state.SkipWithError("the game ended while measured");
-        break;
-      }
-    }
-    host.Shutdown();
+  Orvex::GameHost* host = SharedHost();
+  if (!host) {
+    state.SkipWithError("the game ended or showed nothing before its busiest frame");
+    return;
   }
-  shown.reset();
-  fs::remove_all(data);
+  // The input file has ended by now; the screen stays, animated by whatever plays on it.
+  for (auto _ : state) {
+    host->Step(1.0f / 60.0f);
+    engine::PixelBuffer picture = orvex_runner::PlayWindow::Paint();
+    if (shown) shown->Show(picture);
+    benchmark::DoNotOptimize(picture.pixels().data());
+    if (!host->running()) {
+      state.SkipWithError("the game ended while measured");
+      break;
+    }
+  }
 }
 BENCHMARK(BM_Frame)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -111,7 +131,12 @@ void WriteMain(const fs::path& game, long mark) {
 }
 
 void BM_HotReload(benchmark::State& state) {
+  if (g_Host || g_HostFailed) {
+    state.SkipWithError("run it in a process of its own: --benchmark_filter=BM_HotReload");
+    return;
+  }
   const auto quiet = std::chrono::milliseconds(state.range(0));
+  state.SetLabel("quiet " + std::to_string(quiet.count()) + " ms");
   const fs::path work = TempDir("reload");
   const fs::path game = work / "game";
   fs::copy(fs::path(ORVEX_SOURCE_DIR) / "tests/apps/orvex/fixtures/reload", game, fs::copy_options::recursive);
@@ -120,12 +145,16 @@ void BM_HotReload(benchmark::State& state) {
   Orvex::GameOptions options;
   options.gameDir = game.string();
   options.dataDir = (work / "data").string();
-  options.quiet = true;
+  options.quiet = std::getenv("ORVEX_BENCH_LOG") == nullptr;
   options.keepRunningOnError = true;
   {
     Orvex::GameHost host(options);
     host.Boot();
-    while (host.frame() < 30) host.Step(1.0f / 60.0f);
+    while (host.frame() < 3000 && MarkOf() != 0) host.Step(1.0f / 60.0f);
+    if (MarkOf() != 0) {
+      state.SkipWithError("the game did not start");
+      return;
+    }
     Orvex::ScriptWatcher watcher({(game / "Lua").string()}, quiet);
     for (auto _ : state) {
       ++mark;
@@ -157,4 +186,12 @@ BENCHMARK(BM_HotReload)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_Host) g_Host->Shutdown();
+  g_Host.reset();
+  if (!g_Data.empty()) fs::remove_all(g_Data);
+  return 0;
+}

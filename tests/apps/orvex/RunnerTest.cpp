@@ -352,10 +352,10 @@ TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
   const fs::path work = TempDir("frontier");
   const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/frontier";
   const fs::path log = work / "out.txt";
-  const int status = RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", game + "/desktop-sdk.json", "--screenshot-at",
-                               "90,240,365,430", "--out", (work / "shots").string(), "--data",
-                               (work / "data").string()},
-                              log);
+  const int status =
+      RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", game + "/desktop-sdk.json", "--screenshot-at", "90,240,365,430",
+                "--out", (work / "shots").string(), "--data", (work / "data").string()},
+               log);
   const std::string out = ReadFile(log);
   ASSERT_EQ(status, 0) << out;
   const char* expected[] = {
