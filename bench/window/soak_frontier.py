@@ -37,7 +37,7 @@ def run(runner, game, frames, input_path, work):
     out = os.path.join(work, "stats_%d.json" % frames)
     subprocess.run([runner, "run", game, "--quiet", "--frames", str(frames), "--input", input_path,
                     "--sdk", os.path.join(game, "desktop-sdk.json"), "--data", os.path.join(work, "data_%d" % frames),
-                    "--stats-json", out], check=True)
+                    "--stats-json", out], check=True, stdout=subprocess.DEVNULL)
     with open(out) as f:
         return json.load(f)
 
