@@ -86,7 +86,7 @@ class StatsReport {
     m_Period.ResetFrames();
   }
   // Read before the teardown, while the game is whole.
-  void CollectFinal() { m_Final = m_Run.Collect(); }
+  void CollectFinal() { m_Final = m_Run.Collect(/*fullCollect=*/true); }
   // Returns false when the JSON file cannot be written.
   bool Finish() const {
     if (m_Options.stats) std::fprintf(stderr, "orvex stats: %s\n", Orvex::RunStats::FormatText(m_Final).c_str());

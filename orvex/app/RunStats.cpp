@@ -74,13 +74,14 @@ double RunStats::Percentile(double fraction) const {
   return m_Max * 1000.0;
 }
 
-RunFigures RunStats::Collect() const {
+RunFigures RunStats::Collect(bool fullCollect) const {
   RunFigures f;
   f.frames = m_Frames;
   f.frameP50Ms = Percentile(0.50);
   f.frameP95Ms = Percentile(0.95);
   f.frameMaxMs = m_Max * 1000.0;
   if (lua_State* L = OrvexLua::G()) {
+    if (fullCollect) lua_gc(L, LUA_GCCOLLECT, 0);
     f.luaMemoryKb = lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
     f.registryReferences = script::Registry::Of(L).liveReferences();
   }

@@ -29,8 +29,10 @@ class RunStats {
   void AddFrame(double seconds);
   // Forgets the frame times (the live figures are read afresh anyway).
   void ResetFrames();
-  // The frame-time figures so far, with the live process's figures.
-  RunFigures Collect() const;
+  // The frame-time figures so far, with the live process's figures. With fullCollect the Lua state
+  // is collected in full first, so that Lua memory and the objects script handles keep count only
+  // what is still referenced (garbage not yet collected keeps its engine objects alive).
+  RunFigures Collect(bool fullCollect = false) const;
 
   // "frames 600: frame time p50 0.41 ms, p95 0.60 ms, max 3.10 ms; ..." on one line.
   static std::string FormatText(const RunFigures& f);

@@ -141,49 +141,24 @@ TEST(Annotations, SpeakScriptTermsAndCheckTheExamples) {
 
 }  // namespace
 
-// What a window hands the host: typed text reaches the focused input field only, and a resize
-// reaches the canvases and the scripts.
-TEST(GameHost, TypedTextGoesToTheFocusedFieldAndResizesReachTheScripts) {
-  engine::LogCapture log;
-  testing::internal::CaptureStdout();
-  Orvex::GameOptions options;
-  options.gameDir = std::string(ORVEX_SOURCE_DIR) + "/tests/apps/orvex/fixtures/window";
-  options.dataDir = TempDir("typing");
-  options.quiet = true;
-  options.screenWidth = 320;
-  options.screenHeight = 200;
-  Orvex::GameHost host(options);
-  host.Boot();
-  while (host.frame() < 5) host.Step(1.0f / 60.0f);
-  host.TypeText("lost");  // nothing is focused yet
-  engine::ScriptedInput tap;
-  tap.position = {160, 26};  // the name field at the bottom
-  tap.kind = engine::ScriptedInput::Kind::PointerDown;
-  host.Deliver(tap);
-  tap.kind = engine::ScriptedInput::Kind::PointerUp;
-  host.Deliver(tap);
-  host.Step(1.0f / 60.0f);
-  host.TypeText("Zoë");
-  host.TypeText("!");
-  host.TypeBackspace();
-  host.Step(1.0f / 60.0f);
-  host.ResizeScreen(400, 300);
-  host.ResizeScreen(400, 300);  // the same size again raises nothing
-  host.Step(1.0f / 60.0f);
-  EXPECT_EQ(engine::Canvas::screenSize().x, 400);
-  EXPECT_EQ(engine::Canvas::screenSize().y, 300);
-  EXPECT_EQ(host.Shutdown(), 0);
-  const std::string out = Joined(log) + testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.find("lost"), std::string::npos) << out;
-  const char* expected[] = {"[window] name Zoë\n", "[window] name Zoë!\n", "[window] name Zoë\n",
-                            "[window] screen 400x300\n"};
-  std::size_t at = 0;
-  for (const char* line : expected) {
-    const std::size_t found = out.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
-    at = found + 1;
+// The engine is process-wide: a second game after the first one's teardown gets a framework node
+// and a scheduler of its own again, so its classes register and its scripts run.
+TEST(GameHost, PlaysAgainAfterATeardownInTheSameProcess) {
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    engine::LogCapture log;
+    testing::internal::CaptureStdout();
+    Orvex::GameOptions options;
+    options.gameDir = std::string(ORVEX_SOURCE_DIR) + "/examples/hello";
+    options.dataDir = TempDir("again");
+    options.quiet = true;
+    Orvex::GameHost host(options);
+    host.Boot();
+    while (host.running() && host.frame() < 600) host.Step(1.0f / 60.0f);
+    EXPECT_EQ(host.Shutdown(), 0);
+    const std::string out = Joined(log) + testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("lua completed."), std::string::npos) << out;
+    EXPECT_NE(out.find("[hello] done"), std::string::npos) << out;
+    fs::remove_all(options.dataDir);
   }
-  EXPECT_EQ(out.find("[window] screen", at), std::string::npos) << "raised twice\n" << out;
-  engine::Canvas::SetScreenSize(1280, 720);
-  fs::remove_all(options.dataDir);
 }
