@@ -81,7 +81,9 @@ RunFigures RunStats::Collect(bool fullCollect) const {
   f.frameP95Ms = Percentile(0.95);
   f.frameMaxMs = m_Max * 1000.0;
   if (lua_State* L = OrvexLua::G()) {
-    if (fullCollect) lua_gc(L, LUA_GCCOLLECT, 0);
+    // Twice: what finalizers let go of in the first collection goes in the second.
+    if (fullCollect)
+      for (int i = 0; i < 2; ++i) lua_gc(L, LUA_GCCOLLECT, 0);
     f.luaMemoryKb = lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
     f.registryReferences = script::Registry::Of(L).liveReferences();
   }
