@@ -71,9 +71,17 @@ Orvex::GameHost* SharedHost() {
   options.quiet = std::getenv("ORVEX_BENCH_LOG") == nullptr;
   options.screenWidth = 1280;
   options.screenHeight = 720;
+  // The game's own walk up to the busiest frame only: what comes after it (such as the back
+  // key that ends the game) is left out, so the measured frames keep showing that screen.
+  const int warm = WarmFrames();
+  if (std::ifstream walk(options.gameDir + "/OrvexInput"); walk) {
+    options.inputFile = (g_Data / "walk.txt").string();
+    std::ofstream kept(options.inputFile);
+    for (std::string line; std::getline(walk, line);)
+      if (line.empty() || line[0] == '#' || std::atoi(line.c_str()) < warm) kept << line << "\n";
+  }
   g_Host = std::make_unique<Orvex::GameHost>(options);
   g_Host->Boot();
-  const int warm = WarmFrames();
   while (g_Host->running() && g_Host->frame() < warm) g_Host->Step(1.0f / 60.0f);
   if (!g_Host->running() || engine::Canvas::SortedRootCanvases().empty()) {
     g_Host->Shutdown();
@@ -176,10 +184,13 @@ void BM_HotReload(benchmark::State& state) {
   }
   fs::remove_all(work);
 }
+int QuietMs() {
+  const char* q = std::getenv("ORVEX_BENCH_QUIET_MS");
+  return q && *q ? std::atoi(q) : 100;
+}
 BENCHMARK(BM_HotReload)
     ->ArgName("quiet")
-    ->Arg(100)
-    ->Arg(0)
+    ->Arg(QuietMs())
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
