@@ -39,11 +39,15 @@ void CalculateInput(Node& n, bool horizontal) {
 
 // Controllers place parents first, so children are laid out inside their final rect.
 void SetLayout(Node& n, bool horizontal) {
-  ForEachActive<ILayoutController>(n, [&](ILayoutController& c) {
+  auto set = [horizontal](ILayoutController& c) {
     if (horizontal)
       c.SetLayoutHorizontal();
     else
       c.SetLayoutVertical();
+  };
+  ForEachActive<ILayoutSelfController>(n, set);
+  ForEachActive<ILayoutController>(n, [&](ILayoutController& c) {
+    if (!dynamic_cast<ILayoutSelfController*>(&c)) set(c);
   });
   for (const auto& child : n.children())
     if (child->activeInHierarchy()) SetLayout(*child, horizontal);
