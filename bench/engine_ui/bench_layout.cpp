@@ -104,8 +104,10 @@ void BM_UnchangedFrame(benchmark::State& state) {
   const long callsBefore = CountingElement::calls;
   const std::size_t allocationsBefore = bench::AllocationCount();
   for (auto _ : state) CanvasUpdateRegistry::instance().PerformUpdate();
-  state.counters["layout_queries"] = static_cast<double>(CountingElement::calls - callsBefore);
-  state.counters["allocations"] = static_cast<double>(bench::AllocationCount() - allocationsBefore);
+  state.counters["layout_queries"] =
+      benchmark::Counter(static_cast<double>(CountingElement::calls - callsBefore), benchmark::Counter::kAvgIterations);
+  state.counters["allocations"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore),
+                                                     benchmark::Counter::kAvgIterations);
   Player::Reset();
 }
 BENCHMARK(BM_UnchangedFrame)->Arg(1000);

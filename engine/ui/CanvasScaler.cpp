@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Node.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/Canvas.h"
 

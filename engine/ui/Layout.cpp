@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
+#include "engine/ui/FastCast.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -12,17 +13,21 @@ namespace {
 template <class I>
 bool HasActive(const Node& n) {
   for (const auto& c : n.components())
-    if (auto* i = dynamic_cast<I*>(c.get()))
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); !b || b->isActiveAndEnabled()) return true;
+    if (FastCast<I>(c.get()))
+      if (auto* b = FastCast<Behaviour>(c.get()); !b || b->isActiveAndEnabled()) return true;
   return false;
 }
 
+// By index over the live list: a component added by a callback is not visited this time and
+// moves no iterator; nothing is copied, so a pass allocates nothing.
 template <class I, class F>
 void ForEachActive(const Node& n, F&& fn) {
-  const auto comps = n.components();
-  for (const auto& c : comps)
-    if (auto* i = dynamic_cast<I*>(c.get()))
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); !b || b->isActiveAndEnabled()) fn(*i);
+  const auto& comps = n.components();
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (auto* e = FastCast<I>(c))
+      if (auto* b = FastCast<Behaviour>(c); !b || b->isActiveAndEnabled()) fn(*e);
+  }
 }
 
 // Elements report children first, so a parent can sum what its children need.
@@ -47,7 +52,7 @@ void SetLayout(Node& n, bool horizontal) {
   };
   ForEachActive<ILayoutSelfController>(n, set);
   ForEachActive<ILayoutController>(n, [&](ILayoutController& c) {
-    if (!dynamic_cast<ILayoutSelfController*>(&c)) set(c);
+    if (!FastCast<ILayoutSelfController>(&c)) set(c);
   });
   for (const auto& child : n.children())
     if (child->activeInHierarchy()) SetLayout(*child, horizontal);
@@ -71,7 +76,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (!rect || !rect->node() || !rect->alive()) return;
   RectTransform* root = rect;
   for (Node* p = rect->node()->parent(); p; p = p->parent()) {
-    auto* prt = dynamic_cast<RectTransform*>(p->transform());
+    auto* prt = FastCast<RectTransform>(p->transform());
     if (!prt || !HasActive<ILayoutGroup>(*p)) break;
     root = prt;
   }

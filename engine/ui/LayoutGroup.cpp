@@ -86,8 +86,7 @@ void LayoutElement::SetDirty() {
   if (!isActiveAndEnabled()) {
     // A disabled element still changes what its parent group sees.
     if (Node* n = node(); n && n->parent())
-      if (auto* prt = dynamic_cast<RectTransform*>(n->parent()->transform()))
-        LayoutRebuilder::MarkLayoutForRebuild(prt);
+      if (auto* prt = FastCast<RectTransform>(n->parent()->transform())) LayoutRebuilder::MarkLayoutForRebuild(prt);
     return;
   }
   LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
@@ -116,7 +115,7 @@ void LayoutGroup::SetDirty() {
 void LayoutGroup::OnDisable() {
   // The parent's layout loses this group's sizes.
   if (Node* n = node(); n && n->parent())
-    if (auto* prt = dynamic_cast<RectTransform*>(n->parent()->transform())) LayoutRebuilder::MarkLayoutForRebuild(prt);
+    if (auto* prt = FastCast<RectTransform>(n->parent()->transform())) LayoutRebuilder::MarkLayoutForRebuild(prt);
 }
 
 void LayoutGroup::OnDestroy() { m_RectChildren.clear(); }
@@ -133,7 +132,7 @@ void LayoutGroup::CollectRectChildren() {
   if (!n) return;
   for (const auto& child : n->children()) {
     if (!child->activeInHierarchy()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    auto* rt = FastCast<RectTransform>(child->transform());
     if (!rt || IgnoresLayout(*child)) continue;
     m_RectChildren.push_back(rt);
   }

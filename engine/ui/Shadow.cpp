@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Node.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
