@@ -62,12 +62,6 @@ bool CanvasGroup::GroupsAllowInteraction(const Node* node) {
   return allowed;
 }
 
-bool CanvasGroup::GroupsBlockRaycasts(const Node* node) {
-  bool blocks = true;
-  ForEachGroup(node, [&](const CanvasGroup& g) { blocks = blocks && g.blocksRaycasts(); });
-  return blocks;
-}
-
 void CanvasGroup::NotifyChanged() {
   Node* n = node();
   if (!n) return;

@@ -30,7 +30,6 @@ class CanvasGroup : public UIBehaviour, public ICanvasRaycastFilter {
   // What the enabled groups at and above a node give it (up to a group that ignores its parents).
   static float GroupAlpha(const Node* node);
   static bool GroupsAllowInteraction(const Node* node);
-  static bool GroupsBlockRaycasts(const Node* node);
 
   static void Describe(Descriptor<CanvasGroup>& d);
 

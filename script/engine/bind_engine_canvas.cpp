@@ -4,9 +4,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Raycaster.h"
 #include "engine/ui/RectTransform.h"
@@ -262,6 +264,37 @@ void CompleteControls(Binder& b) {
       .Method("ActiveToggles", &ToggleGroup::ActiveToggles);
   b.Class<Toggle>("Engine.Toggle").Property("group", &Toggle::group);
   b.Class<Selectable>("Engine.Selectable").Method("IsInteractable", &Selectable::IsInteractable);
+  b.Class<Dropdown>("Engine.Dropdown")
+      .Property("captionText", &Dropdown::captionText, &Dropdown::set_captionText)
+      .Property("captionImage", &Dropdown::captionImage, &Dropdown::set_captionImage)
+      .Property("optionCount", [](const Dropdown& d) { return static_cast<int>(d.options().size()); })
+      .Method("RefreshShownValue", &Dropdown::RefreshShownValue)
+      .Method("IsExpanded", &Dropdown::IsExpanded)
+      .Method("Show", &Dropdown::Show)
+      .Method("Hide", &Dropdown::Hide);
+  using Field = InputField;
+  b.Enum<Field::LineType>("Engine.InputField.LineType")
+      .Value("SingleLine", Field::LineType::SingleLine)
+      .Value("MultiLineSubmit", Field::LineType::MultiLineSubmit)
+      .Value("MultiLineNewline", Field::LineType::MultiLineNewline);
+  b.Enum<Field::ContentType>("Engine.InputField.ContentType")
+      .Value("Standard", Field::ContentType::Standard)
+      .Value("IntegerNumber", Field::ContentType::IntegerNumber)
+      .Value("DecimalNumber", Field::ContentType::DecimalNumber)
+      .Value("Alphanumeric", Field::ContentType::Alphanumeric);
+  b.Class<Field>("Engine.InputField")
+      .Property("characterLimit", &Field::characterLimit, &Field::set_characterLimit)
+      .Property("lineType", &Field::lineType, &Field::set_lineType)
+      .Property("contentType", &Field::contentType, &Field::set_contentType)
+      .Property("readOnly", &Field::readOnly, &Field::set_readOnly)
+      .Property("textComponent", &Field::textComponent, &Field::set_textComponent)
+      .Property("placeholder", &Field::placeholder, &Field::set_placeholder)
+      .Property("isFocused", &Field::isFocused)
+      .Method("SetTextWithoutNotify", [](Field& f, std::string text) { f.SetTextWithoutNotify(std::move(text)); },
+              {"input"})
+      .Method("ActivateInputField", &Field::ActivateInputField)
+      .Method("DeactivateInputField", &Field::DeactivateInputField)
+      .Event("onSubmit", EventSetter(&Field::onSubmit));
   b.Class<Mask>("Engine.Mask")
       .Base<UIBehaviour>()
       .Property("showMaskGraphic", &Mask::showMaskGraphic, &Mask::set_showMaskGraphic)

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -86,6 +87,7 @@ TEST(EngineUI, LayoutCanvasAndEffectClasses) {
   global("fitter", other->AddComponent<ContentSizeFitter>());
   global("aspect", other->AddComponent<AspectRatioFitter>());
   global("scroll", other->AddComponent<ScrollRect>());
+  global("field", Node::Create("Field")->AddComponent<InputField>());
 
   EXPECT_NO_THROW(server.doFile("engine_layout"));
   EXPECT_EQ(lua_gettop(L), 0);

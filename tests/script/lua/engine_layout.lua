@@ -35,6 +35,9 @@ local cases = {
     {scroll, "horizontal", false, false},
     {scroll, "verticalScrollbarVisibility", 2, 0},
     {scroll, "horizontalScrollbarSpacing", 5, 0},
+    {field, "lineType", Engine.InputField.LineType.MultiLineSubmit, 1},
+    {field, "contentType", Engine.InputField.ContentType.IntegerNumber, 1},
+    {field, "readOnly", true, true},
 }
 local function close(a, b)
     if type(a) == "number" then return math.abs(a - b) < 1e-5 end
