@@ -4,11 +4,17 @@
 #include <vector>
 
 #include "UiWorld.h"
+#include "engine/assets/TemplateReader.h"
+#include "engine/core/Clone.h"
 #include "engine/media/Screen.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/LayoutFitter.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/UITypes.h"
 
 namespace uitest {
 namespace {
@@ -342,6 +348,131 @@ TEST_F(LayoutTest, ScalerSetsTheCanvasScaleFromTheScreen) {
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f) << "the canvas is unscaled again";
   }
   Screen::set_dpi(160);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// Every new type read from a template, with its fields, references and kept ranges.
+TEST_F(LayoutTest, TemplatesCarryTheLayoutCanvasAndEffectComponents) {
+  RegisterUITypes();
+  auto root = TemplateReader::ReadTemplate(R"({
+    "rect": {},
+    "components": [
+      {"type": "engine.Canvas"},
+      {"type": "engine.CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [640, 360],
+        "screenMatchMode": 2, "matchWidthOrHeight": 0.25, "physicalUnit": 1}},
+      {"type": "engine.CanvasGroup", "fields": {"alpha": 0.4, "interactable": false, "blocksRaycasts": false,
+        "ignoreParentGroups": true}}
+    ],
+    "children": [
+      {"name": "Row", "rect": {}, "components": [
+        {"type": "engine.HorizontalLayoutGroup", "fields": {"padding": {"left": 1, "right": 2, "top": 3, "bottom": 4},
+          "spacing": 7, "childAlignment": 5, "childControlWidth": false, "childForceExpandHeight": false,
+          "reverseArrangement": true}},
+        {"type": "engine.ContentSizeFitter", "fields": {"horizontalFit": 1, "verticalFit": 2}},
+        {"type": "engine.Shadow", "fields": {"effectColor": [0, 1, 0, 1], "effectDistance": [900, -3], "useGraphicAlpha": false}}
+      ]},
+      {"name": "Column", "rect": {}, "components": [
+        {"type": "engine.VerticalLayoutGroup", "fields": {"spacing": 2}},
+        {"type": "engine.LayoutElement", "fields": {"minWidth": 5, "preferredHeight": 6, "flexibleWidth": 2,
+          "layoutPriority": 4, "ignoreLayout": true}},
+        {"type": "engine.Outline"}
+      ]},
+      {"name": "Grid", "rect": {}, "components": [
+        {"type": "engine.GridLayoutGroup", "fields": {"cellSize": [30, 40], "spacing": [1, 2], "startCorner": 2,
+          "startAxis": 1, "constraint": 2, "constraintCount": 0}},
+        {"type": "engine.AspectRatioFitter", "fields": {"aspectMode": 4, "aspectRatio": 1.5}}
+      ]},
+      {"name": "Scroll", "rect": {}, "components": [
+        {"type": "engine.ScrollRect", "fields": {"content": {"node": "content", "type": "engine.RectTransform"},
+          "verticalScrollbar": {"node": "bar", "type": "engine.Scrollbar"}, "horizontal": false, "movementType": 2,
+          "elasticity": 0.3, "inertia": false, "decelerationRate": 0.5, "scrollSensitivity": 3}}
+      ], "children": [
+        {"name": "Content", "id": "content", "rect": {}},
+        {"name": "Bar", "id": "bar", "rect": {}, "components": [{"type": "engine.Image"}, {"type": "engine.Scrollbar"}]}
+      ]}
+    ]
+  })",
+                                           "UI/Everything.prefab", nullptr);
+  auto* scaler = root->GetComponent<CanvasScaler>();
+  ASSERT_TRUE(scaler);
+  EXPECT_EQ(scaler->uiScaleMode(), CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  EXPECT_EQ(scaler->referenceResolution(), Vector2(640, 360));
+  EXPECT_EQ(scaler->screenMatchMode(), CanvasScaler::ScreenMatchMode::Shrink);
+  EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.25f);
+  EXPECT_EQ(scaler->physicalUnit(), CanvasScaler::Unit::Millimeters);
+  auto* group = root->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(group);
+  EXPECT_FLOAT_EQ(group->alpha(), 0.4f);
+  EXPECT_FALSE(group->interactable());
+  EXPECT_FALSE(group->blocksRaycasts());
+  EXPECT_TRUE(group->ignoreParentGroups());
+
+  Node* row = root->Find("Row");
+  auto* h = row->GetComponent<HorizontalLayoutGroup>();
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->padding()->left, 1);
+  EXPECT_EQ(h->padding()->bottom, 4);
+  EXPECT_FLOAT_EQ(h->spacing(), 7);
+  EXPECT_EQ(h->childAlignment(), TextAnchor::MiddleRight);
+  EXPECT_FALSE(h->childControlWidth());
+  EXPECT_TRUE(h->childControlHeight());
+  EXPECT_FALSE(h->childForceExpandHeight());
+  EXPECT_TRUE(h->reverseArrangement());
+  auto* fit = row->GetComponent<ContentSizeFitter>();
+  EXPECT_EQ(fit->horizontalFit(), ContentSizeFitter::FitMode::MinSize);
+  EXPECT_EQ(fit->verticalFit(), ContentSizeFitter::FitMode::PreferredSize);
+  auto* shadow = row->GetComponent<Shadow>();
+  EXPECT_EQ(shadow->effectDistance(), Vector2(600, -3)) << "kept within 600";
+  EXPECT_FALSE(shadow->useGraphicAlpha());
+
+  Node* column = root->Find("Column");
+  EXPECT_FLOAT_EQ(column->GetComponent<VerticalLayoutGroup>()->spacing(), 2);
+  auto* element = column->GetComponent<LayoutElement>();
+  EXPECT_FLOAT_EQ(element->minWidth(), 5);
+  EXPECT_FLOAT_EQ(element->minHeight(), -1);
+  EXPECT_FLOAT_EQ(element->preferredHeight(), 6);
+  EXPECT_FLOAT_EQ(element->flexibleWidth(), 2);
+  EXPECT_EQ(element->layoutPriority(), 4);
+  EXPECT_TRUE(element->ignoreLayout());
+  auto* outline = column->GetComponent<Outline>();
+  ASSERT_TRUE(outline);
+  EXPECT_EQ(outline->effectDistance(), Vector2(1, -1));
+
+  Node* gridNode = root->Find("Grid");
+  auto* grid = gridNode->GetComponent<GridLayoutGroup>();
+  EXPECT_EQ(grid->cellSize(), Vector2(30, 40));
+  EXPECT_EQ(grid->spacing(), Vector2(1, 2));
+  EXPECT_EQ(grid->startCorner(), GridLayoutGroup::Corner::LowerLeft);
+  EXPECT_EQ(grid->startAxis(), GridLayoutGroup::Axis::Vertical);
+  EXPECT_EQ(grid->constraint(), GridLayoutGroup::Constraint::FixedRowCount);
+  EXPECT_EQ(grid->constraintCount(), 1) << "at least one";
+  auto* aspect = gridNode->GetComponent<AspectRatioFitter>();
+  EXPECT_EQ(aspect->aspectMode(), AspectRatioFitter::AspectMode::EnvelopeParent);
+  EXPECT_FLOAT_EQ(aspect->aspectRatio(), 1.5f);
+
+  Node* scrollNode = root->Find("Scroll");
+  auto* scroll = scrollNode->GetComponent<ScrollRect>();
+  ASSERT_TRUE(scroll);
+  EXPECT_EQ(scroll->content(), scrollNode->Find("Content")->transform());
+  EXPECT_EQ(scroll->verticalScrollbar(), scrollNode->Find("Bar")->GetComponent<Scrollbar>());
+  EXPECT_FALSE(scroll->horizontal());
+  EXPECT_EQ(scroll->movementType(), ScrollRect::MovementType::Clamped);
+  EXPECT_FLOAT_EQ(scroll->elasticity(), 0.3f);
+  EXPECT_FALSE(scroll->inertia());
+  EXPECT_FLOAT_EQ(scroll->decelerationRate(), 0.5f);
+  EXPECT_FLOAT_EQ(scroll->scrollSensitivity(), 3);
+
+  // A copy carries every field and its own padding record.
+  auto copy = Instantiate(*root);
+  auto* copied = copy->Find("Row")->GetComponent<HorizontalLayoutGroup>();
+  EXPECT_EQ(copied->padding()->top, 3);
+  EXPECT_NE(copied->padding(), h->padding());
+  EXPECT_EQ(copy->Find("Scroll")->GetComponent<ScrollRect>()->content(), copy->Find("Scroll/Content")->transform());
 }
 
 }  // namespace
