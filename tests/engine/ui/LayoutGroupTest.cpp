@@ -279,7 +279,12 @@ TEST_F(LayoutTest, FittersSizeTheirOwnRect) {
 }
 
 TEST_F(LayoutTest, AFrameWithoutChangesLaysNothingOutAndAChangeLaysOutOnce) {
+  // Under a scaler that recomputes every frame, and a group stretched over the scaled canvas.
+  auto* scaler = canvasNode->AddComponent<CanvasScaler>();
+  scaler->set_referenceResolution({640, 360});
+  scaler->set_uiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
   auto box = Container(100, 100);
+  Rt(box)->set_anchorMax({1, 1});
   auto* g = box->AddComponent<HorizontalLayoutGroup>();
   auto kid = UiNode("Counted", box.get());
   auto* counter = kid->AddComponent<CountingElement>();
@@ -299,6 +304,11 @@ TEST_F(LayoutTest, AFrameWithoutChangesLaysNothingOutAndAChangeLaysOutOnce) {
   Rt(box)->set_sizeDelta({120, 100});
   Update();
   EXPECT_EQ(counter->inputs, first + 2) << "a new size lays out again";
+  Canvas::SetScreenSize(1920, 1080);
+  Player::Step(1.0f / 60);
+  EXPECT_EQ(counter->inputs, first + 3) << "a new screen lays out again, once";
+  for (int frame = 0; frame < 3; ++frame) Player::Step(1.0f / 60);
+  EXPECT_EQ(counter->inputs, first + 3);
 }
 
 TEST_F(LayoutTest, ScalerSetsTheCanvasScaleFromTheScreen) {
