@@ -233,6 +233,27 @@ TEST_F(LayoutTest, GridFillsFromItsStartCornerAlongItsStartAxisWithinItsConstrai
   }
 }
 
+TEST_F(LayoutTest, ImagesAskForTheirSpritesNaturalSizeUnlessAnElementSaysOtherwise) {
+  auto box = Container(300, 100);
+  auto* g = box->AddComponent<HorizontalLayoutGroup>();
+  g->set_childForceExpandWidth(false);
+  g->set_childForceExpandHeight(false);
+  auto sprite = Sprite::Create(std::make_shared<Texture>(64, 32), {0, 0, 64, 32}, {0.5f, 0.5f});
+  auto kids = Children(box.get(), 3);
+  auto* plain = kids[0]->node()->AddComponent<Image>();
+  auto* withSprite = kids[1]->node()->AddComponent<Image>();
+  withSprite->set_sprite(sprite);
+  kids[2]->node()->AddComponent<Image>()->set_sprite(sprite);
+  kids[2]->node()->AddComponent<LayoutElement>()->set_preferredWidth(10);
+  Update();
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(*kids[0]), 0);
+  ExpectBox(*kids[1], {0, 0, 64, 32}, "the sprite's size");
+  ExpectBox(*kids[2], {64, 0, 10, 32}, "the element's width wins, the sprite's height stays");
+  plain->set_sprite(sprite);
+  Update();
+  ExpectBox(*kids[0], {0, 0, 64, 32}, "a new sprite lays out again");
+}
+
 TEST_F(LayoutTest, FittersSizeTheirOwnRect) {
   // A content size fitter over a vertical group: the preferred height of two rows plus padding.
   auto box = Container(100, 10);
