@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/ui/FastCast.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,16 +19,15 @@ bool HasActive(const Node& n) {
   return false;
 }
 
-// By index over the live list: a component added by a callback is not visited this time and
-// moves no iterator; nothing is copied, so a pass allocates nothing.
 template <class I, class F>
 void ForEachActive(const Node& n, F&& fn) {
-  const auto& comps = n.components();
-  for (std::size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i].get();
-    if (auto* e = FastCast<I>(c))
-      if (auto* b = FastCast<Behaviour>(c); !b || b->isActiveAndEnabled()) fn(*e);
-  }
+  // A snapshot: a layout call may add or remove components. Casts go through the UI's cache.
+  ScratchStack<std::shared_ptr<Component>>::Lease lease(ScratchStack<std::shared_ptr<Component>>::Shared());
+  std::vector<std::shared_ptr<Component>>& comps = lease.items();
+  comps.assign(n.components().begin(), n.components().end());
+  for (const auto& c : comps)
+    if (auto* i = FastCast<I>(c.get()))
+      if (auto* b = FastCast<Behaviour>(c.get()); !b || b->isActiveAndEnabled()) fn(*i);
 }
 
 // Elements report children first, so a parent can sum what its children need.
