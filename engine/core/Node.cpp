@@ -264,6 +264,57 @@ void Node::SetAsLastSibling() {
     SetSiblingIndex(m_Scene->rootCount() - 1);
 }
 
+void Node::MoveChildrenToEnd(std::span<Node* const> children) {
+  if (destroyed() || m_Destroying || children.empty()) return;
+  // Already the last children in this order (so no child is listed twice): nothing moves. The
+  // steady state of a sorted list.
+  if (children.size() <= m_Children.size() &&
+      std::equal(children.begin(), children.end(), m_Children.end() - static_cast<std::ptrdiff_t>(children.size()),
+                 [](Node* listed, const std::shared_ptr<Node>& child) { return listed == child.get(); }))
+    return;
+  // (child, its last position in the list), sorted by child for lookups. Nothing calls out while
+  // it is in use, so one scratch list serves every call.
+  struct Mention {
+    Node* child;
+    std::size_t last;
+    std::size_t index;  // among this node's children
+  };
+  static auto* mentions = new std::vector<Mention>();
+  static auto* order = new std::vector<std::size_t>();
+  mentions->clear();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i] && children[i]->m_Parent == this) mentions->push_back({children[i], i, 0});
+  if (mentions->empty()) return;
+  std::sort(mentions->begin(), mentions->end(), [](const Mention& a, const Mention& b) {
+    return a.child != b.child ? std::less<Node*>()(a.child, b.child) : a.last > b.last;
+  });
+  mentions->erase(std::unique(mentions->begin(), mentions->end(),
+                              [](const Mention& a, const Mention& b) { return a.child == b.child; }),
+                  mentions->end());
+  // The unlisted children keep their order, then the listed ones by their last mention.
+  order->clear();
+  for (std::size_t i = 0; i < m_Children.size(); ++i) {
+    Node* c = m_Children[i].get();
+    auto it = std::lower_bound(mentions->begin(), mentions->end(), c,
+                               [](const Mention& m, Node* n) { return std::less<Node*>()(m.child, n); });
+    if (it != mentions->end() && it->child == c)
+      it->index = i;
+    else
+      order->push_back(i);
+  }
+  std::sort(mentions->begin(), mentions->end(), [](const Mention& a, const Mention& b) { return a.last < b.last; });
+  for (const Mention& m : *mentions) order->push_back(m.index);
+  bool moved = false;
+  for (std::size_t i = 0; i < order->size() && !moved; ++i) moved = (*order)[i] != i;
+  if (!moved) return;
+  ScratchStack<std::shared_ptr<Node>>::Lease lease(NodeScratch());
+  std::vector<std::shared_ptr<Node>>& arranged = lease.items();
+  arranged.reserve(m_Children.size());
+  for (std::size_t i : *order) arranged.push_back(std::move(m_Children[i]));
+  m_Children.swap(arranged);
+  NotifyChildrenChanged();
+}
+
 bool Node::IsChildOf(const Node* ancestor) const {
   for (const Node* n = this; n; n = n->m_Parent)
     if (n == ancestor) return true;
