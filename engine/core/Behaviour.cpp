@@ -1,7 +1,6 @@
 #include "engine/core/Behaviour.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/LifeCycle.h"
@@ -32,8 +31,11 @@ enum Phase { kAll = 0, kUpdate = 1, kLateUpdate = 2, kRenderObject = 3, kPhases 
 
 struct Registry {
   EnabledList lists[kPhases];
-  std::unordered_set<Behaviour*> pending;  // waiting for Start
-  std::vector<Behaviour*> starting;        // the pending snapshot the start phase is walking
+  // Waiting for Start; each holds its place (null once it left), so joining and leaving allocate
+  // nothing once the list has grown to its working size.
+  std::vector<Behaviour*> pending;
+  std::size_t pendingHoles = 0;
+  std::vector<Behaviour*> starting;  // the pending snapshot the start phase is walking
   int iterating = 0;
 };
 
@@ -136,7 +138,10 @@ void LifeCycle::Register(Behaviour* b) {
     else
       InsertSorted(l.list, b);
   }
-  if (!b->started()) r.pending.insert(b);
+  if (!b->started() && b->m_PendingPlace == Behaviour::kNotPending) {
+    b->m_PendingPlace = r.pending.size();
+    r.pending.push_back(b);
+  }
 }
 
 void LifeCycle::Unregister(Behaviour* b) {
@@ -152,14 +157,28 @@ void LifeCycle::Unregister(Behaviour* b) {
       }
     if (!l.added.empty()) std::erase(l.added, b);
   }
-  r.pending.erase(b);
+  if (b->m_PendingPlace != Behaviour::kNotPending) {
+    r.pending[b->m_PendingPlace] = nullptr;
+    b->m_PendingPlace = Behaviour::kNotPending;
+    // Reclaimed once the holes are half the list (no frame may run between many toggles).
+    if (++r.pendingHoles * 2 >= r.pending.size()) {
+      std::erase(r.pending, nullptr);
+      for (std::size_t i = 0; i < r.pending.size(); ++i) r.pending[i]->m_PendingPlace = i;
+      r.pendingHoles = 0;
+    }
+  }
   if (!r.starting.empty()) std::replace(r.starting.begin(), r.starting.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 void LifeCycle::RunStart() {
   Registry& r = R();
-  r.starting.assign(r.pending.begin(), r.pending.end());
+  for (Behaviour* b : r.pending)
+    if (b) {
+      b->m_PendingPlace = Behaviour::kNotPending;
+      r.starting.push_back(b);
+    }
   r.pending.clear();
+  r.pendingHoles = 0;
   std::sort(r.starting.begin(), r.starting.end(), ById);
   for (std::size_t i = 0; i < r.starting.size(); ++i) {
     Behaviour* b = r.starting[i];
@@ -205,7 +224,7 @@ std::size_t LifeCycle::enabledCount() {
   return l.list.size() - l.holes + l.added.size();
 }
 
-std::size_t LifeCycle::pendingStartCount() { return R().pending.size(); }
+std::size_t LifeCycle::pendingStartCount() { return R().pending.size() - R().pendingHoles; }
 
 Behaviour::~Behaviour() {
   LifeCycle::Unregister(this);

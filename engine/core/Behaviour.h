@@ -18,6 +18,7 @@
 // its first call, so idle components cost a frame nothing.
 // Routines: StartCoroutine / StopCoroutine / StopAllCoroutines (see Coroutine.h); deactivating the
 // node or destroying the behaviour stops them, disabling the behaviour does not.
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -79,6 +80,9 @@ class Behaviour : public Component {
   // The frame calls this behaviour's class does not override (found on their first call).
   static constexpr unsigned char kNoUpdate = 1, kNoLateUpdate = 2, kNoRenderObject = 4;
   unsigned char m_Unused = 0;
+  // Its place in the list waiting for Start, or kNotPending.
+  static constexpr std::size_t kNotPending = ~std::size_t{0};
+  std::size_t m_PendingPlace = kNotPending;
   bool m_Enabled = true;
   bool m_Awoken = false;
   bool m_Started = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/FastCast.h"
@@ -113,8 +114,12 @@ void Canvas::OnEnable() {
   m_RenderOrder = g_NextRenderOrder++;
   UpdateRootRect();
   // Graphics below now belong to this canvas.
-  if (Node* n = node())
-    for (Graphic* g : n->GetComponentsInChildren<Graphic>()) g->SetAllDirty();
+  if (Node* n = node()) {
+    ScratchStack<Graphic*>::Lease lease(ScratchStack<Graphic*>::Shared());
+    std::vector<Graphic*>& graphics = lease.items();
+    n->GetComponentsInChildren(graphics);
+    for (Graphic* g : graphics) g->SetAllDirty();
+  }
 }
 
 void Canvas::OnDisable() {

@@ -95,8 +95,17 @@ Bounds UIScroller::GetBounds() {
   constexpr float kMax = std::numeric_limits<float>::max();
   Vector3 vMin(kMax, kMax, kMax);
   Vector3 vMax(-kMax, -kMax, -kMax);
-  content->GetWorldCorners(m_Corners);
-  const engine::Matrix4x4 toLocal = m_RectTransform->worldToLocalMatrix();
+  // The content's corners in the view's space. Content below the view (the usual case) is
+  // carried up by its local placements alone: no world matrices and no inverse.
+  engine::Matrix4x4 toLocal = content->localMatrix();
+  const engine::Transform* t = content->parent();
+  for (; t && t != m_RectTransform; t = t->parent()) toLocal = t->localMatrix() * toLocal;
+  if (t) {
+    content->GetLocalCorners(m_Corners);
+  } else {
+    content->GetWorldCorners(m_Corners);
+    toLocal = m_RectTransform->worldToLocalMatrix();
+  }
   for (const Vector3& corner : m_Corners) {
     const Vector3 v = toLocal.MultiplyPoint3x4(corner);
     vMin = Vector3::Min(v, vMin);

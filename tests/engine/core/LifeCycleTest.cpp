@@ -83,6 +83,25 @@ TEST_F(LifeCycle, PhasesCallOnlyTheBehavioursThatTakePartInThem) {
   EXPECT_THAT(Take(), ElementsAre("a.Pause", "quiet.Pause", "late.Pause", "b.Pause"));
 }
 
+// Toggled many times before its first frame, a behaviour waits for Start once; one left disabled
+// does not wait at all.
+TEST_F(LifeCycle, ABehaviourToggledBeforeItsFirstFrameStartsOnce) {
+  auto n = Node::Create("n");
+  Behaviour* on = AddRecorder(n.get(), "on");
+  Behaviour* off = AddRecorder(n.get(), "off");
+  for (int i = 0; i < 100; ++i) {
+    on->set_enabled(false);
+    off->set_enabled(false);
+    on->set_enabled(true);
+    if (i < 99) off->set_enabled(true);
+  }
+  EXPECT_EQ(engine::LifeCycle::pendingStartCount(), 1u);
+  Take();
+  Player::Step(0.1f);
+  EXPECT_THAT(Take(), ElementsAre("on.Start", "on.Update", "on.LateUpdate"));
+  EXPECT_EQ(engine::LifeCycle::pendingStartCount(), 0u);
+}
+
 TEST_F(LifeCycle, ActivationChangesRaiseEnableAndDisable) {
   auto root = Node::Create("root");
   auto child = Node::Create("child", root.get());

@@ -102,7 +102,7 @@ TEST_F(UiLeakTest, DestroyedNodesLeaveNoObjectAndNoMemory) {
   EXPECT_LT(g_LiveBlocks.load() - blocks, 64);
 }
 
-// A panel of images under a clipping mask, with layout rebuilds and graphic rebuilds queued every
+// A panel of images under a clipping mask and a nested canvas, with layout rebuilds and graphic rebuilds queued every
 // frame: the rebuild queues and the layout rebuilders are reused, so a warm frame allocates nothing.
 class UiSteadyTest : public uitest::World {
  protected:
@@ -112,6 +112,7 @@ class UiSteadyTest : public uitest::World {
     uitest::Place(uitest::Rt(panel), 0, 0, 400, 400);
     panel->AddComponent<Image>();
     panel->AddComponent<RectMask2D>();
+    panel->AddComponent<Canvas>();  // a nested canvas redraws what is below it when shown
     for (int i = 0; i < 20; ++i) images.push_back(AddImage("Cell", panel.get(), 0, 20.0f * i, 100, 20));
     Player::Step(1.0f / 60);
   }
@@ -155,6 +156,14 @@ TEST_F(UiSteadyTest, WarmFramesAllocateNothing) {
        [](UiSteadyTest& t, int) {
          t.panel->SetActive(false);
          t.panel->SetActive(true);
+         Player::Step(1.0f / 60);
+       }},
+      {"panel hidden and shown many times between frames",
+       [](UiSteadyTest& t, int) {
+         for (int k = 0; k < 10; ++k) {
+           t.panel->SetActive(false);
+           t.panel->SetActive(true);
+         }
          Player::Step(1.0f / 60);
        }},
   };
