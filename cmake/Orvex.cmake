@@ -91,6 +91,25 @@ function(orvex_reuse_pch name donor)
   endif()
 endfunction()
 
+# Unity builds: each target's sources compiled in batches of ORVEX_UNITY_BATCH files, so the
+# templates and inline functions they share are compiled once per batch instead of once per file.
+# Several times faster for a cold build (CI turns it on); off by default, since a change then
+# recompiles its whole batch. Files of one target then share one translation unit: file-local
+# helpers need distinct names, or the target goes on ORVEX_NO_UNITY.
+option(ORVEX_UNITY "Compile each target's sources in batches (faster cold builds)" OFF)
+set(ORVEX_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
+set(ORVEX_NO_UNITY
+  engine_base engine_core engine_bind script orvex_scheduler orvex_shell
+  test_engine_assets test_engine_render test_script test_tween_lib test_orvex_scheduler test_orvex_shell
+  test_orvex_data test_orvex_assets test_orvex_net test_orvex_sdk test_orvex_ui_views test_orvex_ui_atlases
+  test_orvex_locale test_orvex_game_particles)
+
+function(orvex_unity name)
+  if(ORVEX_UNITY AND NOT name IN_LIST ORVEX_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEX_UNITY_BATCH})
+  endif()
+endfunction()
+
 # What the sanitizers report and how, the same for unit tests and corpus replays.
 set(ORVEX_TEST_ENVIRONMENT
   "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
@@ -101,6 +120,7 @@ function(orvex_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC orvex_options ${ARG_DEPS})
   orvex_reuse_pch(${name} orvex_pch_lib)
+  orvex_unity(${name})
 endfunction()
 
 # orvex_test(<target> SOURCES ... [DEPS ...]): one GoogleTest executable per module, run by ctest
@@ -110,6 +130,7 @@ function(orvex_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE orvex_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   orvex_reuse_pch(${name} orvex_pch_test)
+  orvex_unity(${name})
   target_compile_definitions(${name} PRIVATE ORVEX_SOURCE_DIR="${ORVEX_ROOT}"
     ORVEX_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}" ORVEX_SHARED_DATA="${ORVEX_SHARED_DATA}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
