@@ -93,21 +93,22 @@ function(orvex_reuse_pch name donor)
   endif()
 endfunction()
 
-# Unity builds: each target's sources compiled in batches of ORVEX_UNITY_BATCH files, so the
-# templates and inline functions they share are compiled once per batch instead of once per file.
-# Several times faster for a cold build (CI turns it on); off by default, since a change then
-# recompiles its whole batch. Files of one target then share one translation unit: file-local
-# helpers need distinct names, or the target goes on ORVEX_NO_UNITY.
-option(ORVEX_UNITY "Compile each target's sources in batches (faster cold builds)" OFF)
+# Unity builds: the sources of the targets below compiled in batches of ORVEX_UNITY_BATCH files,
+# so the templates and inline functions they share are compiled once per batch instead of once
+# per file. Several times faster for a cold build (CI turns it on); off by default, since a change
+# then recompiles its whole batch. The files of a listed target share one translation unit, so
+# their file-local helpers need distinct names; a target joins the list once it builds that way.
+option(ORVEX_UNITY "Compile the listed targets' sources in batches (faster cold builds)" OFF)
 set(ORVEX_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
-set(ORVEX_NO_UNITY
-  engine_base engine_core engine_bind script orvex_scheduler orvex_shell
-  test_engine_assets test_engine_render test_script test_tween_lib test_orvex_scheduler test_orvex_shell
-  test_orvex_data test_orvex_assets test_orvex_net test_orvex_sdk test_orvex_ui_views test_orvex_ui_atlases
-  test_orvex_locale test_orvex_game_particles)
+set(ORVEX_UNITY_TARGETS
+  engine_math engine_assets engine_media engine_ui tween_lib
+  orvex_data orvex_data_bind orvex_assets orvex_tween orvex_net orvex_sdk orvex_ui_views orvex_ui_controls
+  orvex_locale orvex_game_mapdata orvex_game_particles orvex_app
+  test_engine_base test_engine_core test_engine_media test_engine_ui test_orvex_ui_controls
+  test_orvex_game_mapdata)
 
 function(orvex_unity name)
-  if(ORVEX_UNITY AND NOT name IN_LIST ORVEX_NO_UNITY)
+  if(ORVEX_UNITY AND name IN_LIST ORVEX_UNITY_TARGETS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEX_UNITY_BATCH})
   endif()
 endfunction()
