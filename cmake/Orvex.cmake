@@ -93,6 +93,26 @@ function(orvex_reuse_pch name donor)
   endif()
 endfunction()
 
+# Unity builds: the sources of the targets below compiled in batches of ORVEX_UNITY_BATCH files,
+# so the templates and inline functions they share are compiled once per batch instead of once
+# per file. Several times faster for a cold build (CI turns it on); off by default, since a change
+# then recompiles its whole batch. The files of a listed target share one translation unit, so
+# their file-local helpers need distinct names; a target joins the list once it builds that way.
+option(ORVEX_UNITY "Compile the listed targets' sources in batches (faster cold builds)" OFF)
+set(ORVEX_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
+set(ORVEX_UNITY_TARGETS
+  engine_math engine_assets engine_media engine_ui tween_lib
+  orvex_data orvex_data_bind orvex_assets orvex_tween orvex_net orvex_sdk orvex_ui_views orvex_ui_controls
+  orvex_locale orvex_game_mapdata orvex_game_particles orvex_app
+  test_engine_base test_engine_core test_engine_media test_engine_ui test_orvex_ui_controls
+  test_orvex_game_mapdata)
+
+function(orvex_unity name)
+  if(ORVEX_UNITY AND name IN_LIST ORVEX_UNITY_TARGETS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEX_UNITY_BATCH})
+  endif()
+endfunction()
+
 # What the sanitizers report and how, the same for unit tests and corpus replays.
 set(ORVEX_TEST_ENVIRONMENT
   "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
@@ -103,6 +123,7 @@ function(orvex_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC orvex_options ${ARG_DEPS})
   orvex_reuse_pch(${name} orvex_pch_lib)
+  orvex_unity(${name})
 endfunction()
 
 # orvex_test(<target> SOURCES ... [DEPS ...]): one GoogleTest executable per module, run by ctest
@@ -112,6 +133,7 @@ function(orvex_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE orvex_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   orvex_reuse_pch(${name} orvex_pch_test)
+  orvex_unity(${name})
   target_compile_definitions(${name} PRIVATE ORVEX_SOURCE_DIR="${ORVEX_ROOT}"
     ORVEX_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}" ORVEX_SHARED_DATA="${ORVEX_SHARED_DATA}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})

@@ -253,6 +253,46 @@ struct ArgList<std::tuple<P...>> {
   }
 };
 
+// --- Default arguments ---
+template <class Tuple, size_t Offset, class Seq>
+struct Slice;
+template <class Tuple, size_t Offset, size_t... I>
+struct Slice<Tuple, Offset, std::index_sequence<I...>> {
+  using type = std::tuple<std::tuple_element_t<Offset + I, Tuple>...>;
+};
+template <class Tuple, size_t Offset, size_t Count>
+using SliceOf = typename Slice<Tuple, Offset, std::make_index_sequence<Count>>::type;
+
+template <class First, class Tuple>
+struct Prepend;
+template <class First, class... A>
+struct Prepend<First, std::tuple<A...>> {
+  using type = std::tuple<First, A...>;
+};
+
+// f called with its trailing parameters optional: one the script leaves out (or passes nil)
+// takes its default. The parameters stay f's own, so the reference shows them with their types.
+template <class F, class Head, class Tail>
+struct Defaulted;
+template <class F, class... H, class... P>
+struct Defaulted<F, std::tuple<H...>, std::tuple<P...>> {
+  F f;
+  std::tuple<Bare<P>...> defaults;
+  decltype(auto) operator()(H... head, std::optional<Bare<P>>... tail) const {
+    return Call(std::index_sequence_for<P...>(), std::forward_as_tuple(tail...), std::forward<H>(head)...);
+  }
+
+ private:
+  template <size_t... I>
+  decltype(auto) Call(std::index_sequence<I...>, std::tuple<std::optional<Bare<P>>&...> tail, H... head) const {
+    return std::invoke(f, std::forward<H>(head)..., ValueOr<I>(std::get<I>(tail))...);
+  }
+  template <size_t I, class V>
+  V ValueOr(std::optional<V>& given) const {
+    return given ? std::move(*given) : V(std::get<I>(defaults));
+  }
+};
+
 SignatureMeta MakeSignature(TypeNameFn result, const TypeNameFn* params, size_t paramCount, const TypeNameFn* outs,
                             size_t outCount, bool variadic);
 
@@ -493,6 +533,34 @@ TypeNameFn GetterType() {
 
 class Binder;
 
+// The values of a bound function's last parameters when a script leaves them out, in order:
+//   .Function("Kill", &Kill, {"target", "complete"}, Defaults(false))
+// lets scripts call Kill(target) for Kill(target, false); the reference marks them optional.
+template <class... D>
+struct DefaultArgs {
+  std::tuple<D...> values;
+};
+template <class... D>
+DefaultArgs<std::decay_t<D>...> Defaults(D&&... values) {
+  return {std::tuple<std::decay_t<D>...>(std::forward<D>(values)...)};
+}
+
+namespace detail {
+// f wrapped so that its last sizeof...(D) parameters take the given defaults. A member function
+// bound as a method gets its object as the wrapper's first parameter.
+template <class T, bool Method, class F, class... D>
+auto WithDefaults(F f, DefaultArgs<D...> given) {
+  using Args = typename CallableSig<F>::Args;
+  using Full = std::conditional_t<Method && std::is_member_function_pointer_v<F>, typename Prepend<T&, Args>::type, Args>;
+  constexpr size_t all = std::tuple_size_v<Full>;
+  constexpr size_t count = sizeof...(D);
+  static_assert(count <= all - (Method ? 1 : 0), "more defaults than parameters");
+  using Tail = SliceOf<Full, all - count, count>;
+  using W = Defaulted<F, SliceOf<Full, 0, all - count>, Tail>;
+  return W{std::move(f), std::move(given.values)};
+}
+}  // namespace detail
+
 namespace detail {
 // The non-template halves of registration, so each bound member compiles to little more than
 // its own call path.
@@ -528,6 +596,13 @@ class ClassBuilder {
   ClassBuilder& Method(std::string_view name, F f, std::initializer_list<const char*> params);
   template <class F>
   ClassBuilder& Function(std::string_view name, F f, std::initializer_list<const char*> params);
+  // The same with default values of the last parameters (see Defaults).
+  template <class F, class... D>
+  ClassBuilder& Method(std::string_view name, F f, std::initializer_list<const char*> params,
+                       DefaultArgs<D...> defaults);
+  template <class F, class... D>
+  ClassBuilder& Function(std::string_view name, F f, std::initializer_list<const char*> params,
+                         DefaultArgs<D...> defaults);
   // A plain lua_CFunction on the class table (several results, varying kinds of arguments).
   ClassBuilder& Raw(std::string_view name, lua_CFunction f);
 
@@ -671,6 +746,24 @@ template <class T>
 template <class F>
 ClassBuilder<T>& ClassBuilder<T>::Function(std::string_view name, F f, std::initializer_list<const char*> params) {
   AddOverload<false>(name, std::move(f), false, params);
+  return *this;
+}
+
+template <class T>
+template <class F, class... D>
+ClassBuilder<T>& ClassBuilder<T>::Method(std::string_view name, F f, std::initializer_list<const char*> params,
+                                         DefaultArgs<D...> defaults) {
+  AddOverload<true>(name, detail::WithDefaults<T, true>(detail::Decay(std::move(f)), std::move(defaults)), false,
+                    params);
+  return *this;
+}
+
+template <class T>
+template <class F, class... D>
+ClassBuilder<T>& ClassBuilder<T>::Function(std::string_view name, F f, std::initializer_list<const char*> params,
+                                           DefaultArgs<D...> defaults) {
+  AddOverload<false>(name, detail::WithDefaults<T, false>(detail::Decay(std::move(f)), std::move(defaults)), false,
+                     params);
   return *this;
 }
 

@@ -1,6 +1,5 @@
 #include "orvex/tween/bind_tween.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,8 +173,8 @@ void BindTween(script::Binder& b) {
       .Method("OnUpdate", [](Tween& t, TweenCallback a) { return t.OnUpdate(std::move(a)); }, {"callback"})
       .Method("OnWaypointChange", [](Tween& t, std::function<void(int)> a) { return t.OnWaypointChange(std::move(a)); },
               {"callback"})
-      .Method("SetAutoKill", [](Tween& t, std::optional<bool> v) { return t.SetAutoKill(v.value_or(true)); },
-              {"endValue"})
+      .Method(
+          "SetAutoKill", [](Tween& t, bool v) { return t.SetAutoKill(v); }, {"endValue"}, script::Defaults(true))
       .Method("SetDelay", [](Tween& t, float delay) { return t.SetDelay(delay); }, {"delay"})
       .Method("SetEase", [](Tween& t, Ease e) { return t.SetEase(e); }, {"onError"})
       .Method("SetEase", [](Tween& t, Ease e, float overshoot) { return t.SetEase(e, overshoot); },
@@ -186,12 +185,12 @@ void BindTween(script::Binder& b) {
       .Method("SetId", [](Tween& t, Key id) { return t.SetId(std::move(id)); }, {"id"})
       .Method("SetLoops", [](Tween& t, int loops) { return t.SetLoops(loops); }, {"loops"})
       .Method("SetLoops", [](Tween& t, int loops, LoopType type) { return t.SetLoops(loops, type); }, {"loops", "type"})
-      .Method("SetRecyclable", [](Tween& t, std::optional<bool> v) { return t.SetRecyclable(v.value_or(true)); },
-              {"endValue"})
-      .Method("SetRelative", [](Tween& t, std::optional<bool> v) { return t.SetRelative(v.value_or(true)); },
-              {"endValue"})
-      .Method("SetSpeedBased", [](Tween& t, std::optional<bool> v) { return t.SetSpeedBased(v.value_or(true)); },
-              {"endValue"})
+      .Method(
+          "SetRecyclable", [](Tween& t, bool v) { return t.SetRecyclable(v); }, {"endValue"}, script::Defaults(true))
+      .Method(
+          "SetRelative", [](Tween& t, bool v) { return t.SetRelative(v); }, {"endValue"}, script::Defaults(true))
+      .Method(
+          "SetSpeedBased", [](Tween& t, bool v) { return t.SetSpeedBased(v); }, {"endValue"}, script::Defaults(true))
       .Method("SetTarget", [](Tween& t, Key target) { return t.SetTarget(std::move(target)); }, {"target"})
       .Method("SetUpdate", [](Tween& t, bool independent) { return t.SetUpdate(independent); }, {"independent"})
       .Method("SetUpdate", [](Tween& t, UpdateType type) { return t.SetUpdate(type); }, {"type"})
@@ -203,8 +202,9 @@ void BindTween(script::Binder& b) {
 void BindTweener(script::Binder& b) {
   b.Class<Tweener>("Orvex.Tweening.Tweener")
       .Base<Tween>()
-      .Method("From", [](Tweener& t, std::optional<bool> isRelative) { return t.From(isRelative.value_or(false)); },
-              {"isRelative"});
+      .Method(
+          "From", [](Tweener& t, bool isRelative) { return t.From(isRelative); }, {"isRelative"},
+          script::Defaults(false));
 }
 
 void BindSequence(script::Binder& b) {
@@ -227,25 +227,29 @@ void BindSequence(script::Binder& b) {
 
 void BindOrvexTween(script::Binder& b) {
   using T = OrvexTween;
-  using O = std::optional<bool>;
-  using F = std::optional<float>;
-  using I = std::optional<int>;
   b.StaticClass("OrvexTween")
       .Function("Sequence", [] { return T::Sequence(); })
-      .Function("Clear", [](O destroy) { T::Clear(destroy.value_or(false)); }, {"destroy"})
-      .Function("Complete", [](Key k, O cb) { return T::Complete(k, cb.value_or(false)); },
-                {"targetOrId", "withCallbacks"})
-      .Function("CompleteAll", [](O cb) { return T::CompleteAll(cb.value_or(false)); }, {"withCallbacks"})
+      .Function(
+          "Clear", [](bool destroy) { T::Clear(destroy); }, {"destroy"}, script::Defaults(false))
+      .Function(
+          "Complete", [](Key k, bool cb) { return T::Complete(k, cb); }, {"targetOrId", "withCallbacks"},
+          script::Defaults(false))
+      .Function(
+          "CompleteAll", [](bool cb) { return T::CompleteAll(cb); }, {"withCallbacks"}, script::Defaults(false))
       .Function("Flip", [](Key k) { return T::Flip(k); }, {"targetOrId"})
       .Function("FlipAll", [] { return T::FlipAll(); })
-      .Function("Goto", [](Key k, float to, O andPlay) { return T::Goto(k, to, andPlay.value_or(false)); },
-                {"targetOrId", "to", "andPlay"})
-      .Function("GotoAll", [](float to, O andPlay) { return T::GotoAll(to, andPlay.value_or(false)); },
-                {"to", "andPlay"})
+      .Function(
+          "Goto", [](Key k, float to, bool andPlay) { return T::Goto(k, to, andPlay); },
+          {"targetOrId", "to", "andPlay"}, script::Defaults(false))
+      .Function(
+          "GotoAll", [](float to, bool andPlay) { return T::GotoAll(to, andPlay); }, {"to", "andPlay"},
+          script::Defaults(false))
       .Function("IsTweening", [](Key k) { return T::IsTweening(k); }, {"targetOrId"})
-      .Function("Kill", [](Key k, O complete) { return T::Kill(k, complete.value_or(false)); },
-                {"targetOrId", "complete"})
-      .Function("KillAll", [](O complete) { return T::KillAll(complete.value_or(false)); }, {"complete"})
+      .Function(
+          "Kill", [](Key k, bool complete) { return T::Kill(k, complete); }, {"targetOrId", "complete"},
+          script::Defaults(false))
+      .Function(
+          "KillAll", [](bool complete) { return T::KillAll(complete); }, {"complete"}, script::Defaults(false))
       .Function("KillAll", [](bool complete, std::vector<Key> exclude) { return T::KillAll(complete, exclude); },
                 {"complete", "exclude"})
       .Function("Pause", [](Key k) { return T::Pause(k); }, {"targetOrId"})
@@ -261,16 +265,21 @@ void BindOrvexTween(script::Binder& b) {
       .Function("PlayForward", [](Key k) { return T::PlayForward(k); }, {"targetOrId"})
       .Function("PlayForward", [](Key target, Key id) { return T::PlayForward(target, id); }, {"target", "id"})
       .Function("PlayForwardAll", [] { return T::PlayForwardAll(); })
-      .Function("Restart", [](Key k, O includeDelay) { return T::Restart(k, includeDelay.value_or(true)); },
-                {"targetOrId", "includeDelay"})
-      .Function("Restart",
-                [](Key target, Key id, O includeDelay) { return T::Restart(target, id, includeDelay.value_or(true)); },
-                {"target", "id", "includeDelay"})
-      .Function("RestartAll", [](O includeDelay) { return T::RestartAll(includeDelay.value_or(true)); },
-                {"includeDelay"})
-      .Function("Rewind", [](Key k, O includeDelay) { return T::Rewind(k, includeDelay.value_or(true)); },
-                {"targetOrId", "includeDelay"})
-      .Function("RewindAll", [](O includeDelay) { return T::RewindAll(includeDelay.value_or(true)); }, {"includeDelay"})
+      .Function(
+          "Restart", [](Key k, bool includeDelay) { return T::Restart(k, includeDelay); },
+          {"targetOrId", "includeDelay"}, script::Defaults(true))
+      .Function(
+          "Restart", [](Key target, Key id, bool includeDelay) { return T::Restart(target, id, includeDelay); },
+          {"target", "id", "includeDelay"}, script::Defaults(true))
+      .Function(
+          "RestartAll", [](bool includeDelay) { return T::RestartAll(includeDelay); }, {"includeDelay"},
+          script::Defaults(true))
+      .Function(
+          "Rewind", [](Key k, bool includeDelay) { return T::Rewind(k, includeDelay); }, {"targetOrId", "includeDelay"},
+          script::Defaults(true))
+      .Function(
+          "RewindAll", [](bool includeDelay) { return T::RewindAll(includeDelay); }, {"includeDelay"},
+          script::Defaults(true))
       .Function("SmoothRewind", [](Key k) { return T::SmoothRewind(k); }, {"targetOrId"})
       .Function("SmoothRewindAll", [] { return T::SmoothRewindAll(); })
       .Function("TotalPlayingTweens", [] { return T::TotalPlayingTweens(); })
@@ -280,34 +289,34 @@ void BindOrvexTween(script::Binder& b) {
                 [](std::function<void(float)> f, float from, float to, float d) { return T::ToFloat(f, from, to, d); },
                 {"setter", "from", "to", "duration"})
       // Node transforms.
-      .Function("DOMove",
-                [](Transform* t, float x, float y, float z, float d, O snap) {
-                  return T::DOMove(t, x, y, z, d, snap.value_or(false));
-                },
-                {"target", "x", "y", "z", "duration", "snapping"})
-      .Function("DOMoveX",
-                [](Transform* t, float v, float d, O snap) { return T::DOMoveX(t, v, d, snap.value_or(false)); },
-                {"target", "endValue", "duration", "snapping"})
-      .Function("DOMoveY",
-                [](Transform* t, float v, float d, O snap) { return T::DOMoveY(t, v, d, snap.value_or(false)); },
-                {"target", "endValue", "duration", "snapping"})
-      .Function("DOMoveZ",
-                [](Transform* t, float v, float d, O snap) { return T::DOMoveZ(t, v, d, snap.value_or(false)); },
-                {"target", "endValue", "duration", "snapping"})
-      .Function("DOLocalMove",
-                [](Transform* t, float x, float y, float z, float d, O snap) {
-                  return T::DOLocalMove(t, x, y, z, d, snap.value_or(false));
-                },
-                {"target", "x", "y", "z", "duration", "snapping"})
-      .Function("DOLocalMoveX",
-                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveX(t, v, d, snap.value_or(false)); },
-                {"target", "endValue", "duration", "snapping"})
-      .Function("DOLocalMoveY",
-                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveY(t, v, d, snap.value_or(false)); },
-                {"target", "endValue", "duration", "snapping"})
-      .Function("DOLocalMoveZ",
-                [](Transform* t, float v, float d, O snap) { return T::DOLocalMoveZ(t, v, d, snap.value_or(false)); },
-                {"target", "endValue", "duration", "snapping"})
+      .Function(
+          "DOMove",
+          [](Transform* t, float x, float y, float z, float d, bool snap) { return T::DOMove(t, x, y, z, d, snap); },
+          {"target", "x", "y", "z", "duration", "snapping"}, script::Defaults(false))
+      .Function(
+          "DOMoveX", [](Transform* t, float v, float d, bool snap) { return T::DOMoveX(t, v, d, snap); },
+          {"target", "endValue", "duration", "snapping"}, script::Defaults(false))
+      .Function(
+          "DOMoveY", [](Transform* t, float v, float d, bool snap) { return T::DOMoveY(t, v, d, snap); },
+          {"target", "endValue", "duration", "snapping"}, script::Defaults(false))
+      .Function(
+          "DOMoveZ", [](Transform* t, float v, float d, bool snap) { return T::DOMoveZ(t, v, d, snap); },
+          {"target", "endValue", "duration", "snapping"}, script::Defaults(false))
+      .Function(
+          "DOLocalMove",
+          [](Transform* t, float x, float y, float z, float d, bool snap) {
+            return T::DOLocalMove(t, x, y, z, d, snap);
+          },
+          {"target", "x", "y", "z", "duration", "snapping"}, script::Defaults(false))
+      .Function(
+          "DOLocalMoveX", [](Transform* t, float v, float d, bool snap) { return T::DOLocalMoveX(t, v, d, snap); },
+          {"target", "endValue", "duration", "snapping"}, script::Defaults(false))
+      .Function(
+          "DOLocalMoveY", [](Transform* t, float v, float d, bool snap) { return T::DOLocalMoveY(t, v, d, snap); },
+          {"target", "endValue", "duration", "snapping"}, script::Defaults(false))
+      .Function(
+          "DOLocalMoveZ", [](Transform* t, float v, float d, bool snap) { return T::DOLocalMoveZ(t, v, d, snap); },
+          {"target", "endValue", "duration", "snapping"}, script::Defaults(false))
       .Function("DOScale", [](Transform* t, float x, float y, float z, float d) { return T::DOScale(t, x, y, z, d); },
                 {"target", "x", "y", "z", "duration"})
       .Function("DOScale", [](Transform* t, float v, float d) { return T::DOScale(t, v, d); },
@@ -318,62 +327,68 @@ void BindOrvexTween(script::Binder& b) {
                 {"target", "endValue", "duration"})
       .Function("DOScaleZ", [](Transform* t, float v, float d) { return T::DOScaleZ(t, v, d); },
                 {"target", "endValue", "duration"})
-      .Function("DORotate",
-                [](Transform* t, float x, float y, float z, float d, std::optional<tween::RotateMode> m) {
-                  return T::DORotate(t, x, y, z, d, m.value_or(tween::RotateMode::Fast));
-                },
-                {"target", "x", "y", "z", "duration", "mode"})
-      .Function("DOLocalRotate",
-                [](Transform* t, float x, float y, float z, float d, std::optional<tween::RotateMode> m) {
-                  return T::DOLocalRotate(t, x, y, z, d, m.value_or(tween::RotateMode::Fast));
-                },
-                {"target", "x", "y", "z", "duration", "mode"})
-      .Function("DOShakePosition",
-                [](Transform* t, float d, F s, I vib, F rnd, O fade) {
-                  return T::DOShakePosition(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90),
-                                            fade.value_or(true));
-                },
-                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
-      .Function("DOShakePosition",
-                [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-                  return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                },
-                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
-      .Function("DOShakeRotation",
-                [](Transform* t, float d, F s, I vib, F rnd, O fade) {
-                  return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90),
-                                            fade.value_or(true));
-                },
-                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
-      .Function("DOShakeRotation",
-                [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-                  return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                },
-                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
-      .Function("DOShakeScale",
-                [](Transform* t, float d, F s, I vib, F rnd, O fade) {
-                  return T::DOShakeScale(t, d, s.value_or(1), vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                },
-                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
-      .Function("DOShakeScale",
-                [](Transform* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-                  return T::DOShakeScale(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                },
-                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
-      .Function("DOPath",
-                [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
-                   std::optional<tween::PathMode> mode, I resolution) {
-                  return T::DOPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
-                                   mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
-                },
-                {"target", "path", "duration", "type", "mode", "resolution"})
-      .Function("DOLocalPath",
-                [](Transform* t, script::Table path, float d, std::optional<tween::PathType> type,
-                   std::optional<tween::PathMode> mode, I resolution) {
-                  return T::DOLocalPath(t, ReadPath(path), d, type.value_or(tween::PathType::Linear),
-                                        mode.value_or(tween::PathMode::Full3D), resolution.value_or(10));
-                },
-                {"target", "path", "duration", "type", "mode", "resolution"})
+      .Function(
+          "DORotate",
+          [](Transform* t, float x, float y, float z, float d, tween::RotateMode m) {
+            return T::DORotate(t, x, y, z, d, m);
+          },
+          {"target", "x", "y", "z", "duration", "mode"}, script::Defaults(tween::RotateMode::Fast))
+      .Function(
+          "DOLocalRotate",
+          [](Transform* t, float x, float y, float z, float d, tween::RotateMode m) {
+            return T::DOLocalRotate(t, x, y, z, d, m);
+          },
+          {"target", "x", "y", "z", "duration", "mode"}, script::Defaults(tween::RotateMode::Fast))
+      .Function(
+          "DOShakePosition",
+          [](Transform* t, float d, float s, int vib, float rnd, bool fade) {
+            return T::DOShakePosition(t, d, s, vib, rnd, fade);
+          },
+          {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"}, script::Defaults(1, 10, 90, true))
+      .Function(
+          "DOShakePosition",
+          [](Transform* t, float d, float sx, float sy, float sz, int vib, float rnd, bool fade) {
+            return T::DOShakePosition(t, d, sx, sy, sz, vib, rnd, fade);
+          },
+          {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"}, script::Defaults(10, 90, true))
+      .Function(
+          "DOShakeRotation",
+          [](Transform* t, float d, float s, int vib, float rnd, bool fade) {
+            return T::DOShakeRotation(t, d, s, vib, rnd, fade);
+          },
+          {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"}, script::Defaults(90, 10, 90, true))
+      .Function(
+          "DOShakeRotation",
+          [](Transform* t, float d, float sx, float sy, float sz, int vib, float rnd, bool fade) {
+            return T::DOShakeRotation(t, d, sx, sy, sz, vib, rnd, fade);
+          },
+          {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"}, script::Defaults(10, 90, true))
+      .Function(
+          "DOShakeScale",
+          [](Transform* t, float d, float s, int vib, float rnd, bool fade) {
+            return T::DOShakeScale(t, d, s, vib, rnd, fade);
+          },
+          {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"}, script::Defaults(1, 10, 90, true))
+      .Function(
+          "DOShakeScale",
+          [](Transform* t, float d, float sx, float sy, float sz, int vib, float rnd, bool fade) {
+            return T::DOShakeScale(t, d, sx, sy, sz, vib, rnd, fade);
+          },
+          {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"}, script::Defaults(10, 90, true))
+      .Function(
+          "DOPath",
+          [](Transform* t, script::Table path, float d, tween::PathType type, tween::PathMode mode, int resolution) {
+            return T::DOPath(t, ReadPath(path), d, type, mode, resolution);
+          },
+          {"target", "path", "duration", "type", "mode", "resolution"},
+          script::Defaults(tween::PathType::Linear, tween::PathMode::Full3D, 10))
+      .Function(
+          "DOLocalPath",
+          [](Transform* t, script::Table path, float d, tween::PathType type, tween::PathMode mode, int resolution) {
+            return T::DOLocalPath(t, ReadPath(path), d, type, mode, resolution);
+          },
+          {"target", "path", "duration", "type", "mode", "resolution"},
+          script::Defaults(tween::PathType::Linear, tween::PathMode::Full3D, 10))
       // Audio sources, cameras and trail renderers.
       .Function("DOFade", [](AudioSource* t, float v, float d) { return T::DOFade(t, v, d); },
                 {"target", "endValue", "duration"})
@@ -394,28 +409,30 @@ void BindOrvexTween(script::Binder& b) {
       .Function("DOColor",
                 [](Camera* t, float r, float g, float b, float a, float d) { return T::DOColor(t, r, g, b, a, d); },
                 {"target", "r", "g", "b", "callback", "duration"})
-      .Function("DOShakePosition",
-                [](Camera* t, float d, F s, I vib, F rnd, O fade) {
-                  return T::DOShakePosition(t, d, s.value_or(3), vib.value_or(10), rnd.value_or(90),
-                                            fade.value_or(true));
-                },
-                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
-      .Function("DOShakePosition",
-                [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-                  return T::DOShakePosition(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                },
-                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
-      .Function("DOShakeRotation",
-                [](Camera* t, float d, F s, I vib, F rnd, O fade) {
-                  return T::DOShakeRotation(t, d, s.value_or(90), vib.value_or(10), rnd.value_or(90),
-                                            fade.value_or(true));
-                },
-                {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"})
-      .Function("DOShakeRotation",
-                [](Camera* t, float d, float sx, float sy, float sz, I vib, F rnd, O fade) {
-                  return T::DOShakeRotation(t, d, sx, sy, sz, vib.value_or(10), rnd.value_or(90), fade.value_or(true));
-                },
-                {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"})
+      .Function(
+          "DOShakePosition",
+          [](Camera* t, float d, float s, int vib, float rnd, bool fade) {
+            return T::DOShakePosition(t, d, s, vib, rnd, fade);
+          },
+          {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"}, script::Defaults(3, 10, 90, true))
+      .Function(
+          "DOShakePosition",
+          [](Camera* t, float d, float sx, float sy, float sz, int vib, float rnd, bool fade) {
+            return T::DOShakePosition(t, d, sx, sy, sz, vib, rnd, fade);
+          },
+          {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"}, script::Defaults(10, 90, true))
+      .Function(
+          "DOShakeRotation",
+          [](Camera* t, float d, float s, int vib, float rnd, bool fade) {
+            return T::DOShakeRotation(t, d, s, vib, rnd, fade);
+          },
+          {"target", "duration", "strength", "vibrato", "randomness", "fadeOut"}, script::Defaults(90, 10, 90, true))
+      .Function(
+          "DOShakeRotation",
+          [](Camera* t, float d, float sx, float sy, float sz, int vib, float rnd, bool fade) {
+            return T::DOShakeRotation(t, d, sx, sy, sz, vib, rnd, fade);
+          },
+          {"target", "duration", "sx", "sy", "sz", "vibrato", "randomness", "fadeOut"}, script::Defaults(10, 90, true))
       .Function("DOTime", [](TrailRenderer* t, float v, float d) { return T::DOTime(t, v, d); },
                 {"target", "endValue", "duration"});
 }

@@ -40,6 +40,11 @@ struct Counter {
     value += a + b;
     return "pair";
   }
+  // Adds by * times and gives the new value.
+  int Step(int by, int times) {
+    value += by * times;
+    return value;
+  }
   void Fail(const std::string& why) { throw std::out_of_range(why); }
   int Sum(const script::Params<int>& xs) const {
     int s = 0;
@@ -47,6 +52,10 @@ struct Counter {
     return s;
   }
 };
+
+inline std::string Join(const std::string& a, const std::string& b, const std::string& separator) {
+  return a + separator + b;
+}
 
 // Removes the item id when it exists: the id comes back as 0 after a removal.
 inline bool TryRemove(int& id) {
@@ -108,6 +117,7 @@ inline void BindTestClasses(script::Binder& b) {
       .Method("Fail", &Counter::Fail)
       .Method("Sum", &Counter::Sum)
       .Method("Twice", [](Counter& c, int n) { return c.value * 0 + n * 2; })
+      .Method("Step", &Counter::Step, {"by", "times"}, script::Defaults(1, 2))
       .Property("value", &Counter::value, &Counter::value)
       .Property("label", [](const Counter& c) { return c.label; })
       .Event("onChanged", [](Counter& c, script::Function f) { c.changed = std::move(f); })
@@ -160,6 +170,8 @@ inline void BindTestClasses(script::Binder& b) {
                 })
       .Function("Optional", [](std::optional<int> v) { return v ? *v : -1; })
       .Function("Flag", [](bool b) { return b; })
+      .Function("Join", &Join, {"a", "b", "separator"}, script::Defaults(", "))
+      .Function("Scaled", [](int n, float by) { return n * by; }, {"n", "by"}, script::Defaults(1.5))
       .Function("Mul", [](int a, float b) { return a * b; })
       .Function("TypeName", [](script::TypeArg t) { return t.cls ? t.cls->name : std::string(); })
       .Function("Pair", [] { return std::make_tuple(true, std::string("result")); })

@@ -55,7 +55,10 @@ TEST_F(Annotations, DescribeTheRegistration) {
                                "---@field label string read-only", "---@overload fun(p1: integer): Test.Counter",
                                "---@return boolean\n---@return integer\nfunction Test.Counter.TryRemove(p1) end",
                                "---@overload fun(p1: string): string\n", "function Test.Counter:Add(p1) end",
-                               "---@enum Test.Color", "Blue = 4,", "---@field onChanged function?"}) {
+                               "---@enum Test.Color", "Blue = 4,", "---@field onChanged function?",
+                               "---@param by? integer\n---@param times? integer\n---@return integer\n"
+                               "function Test.Counter:Step(by, times) end",
+                               "---@param a string\n---@param b string\n---@param separator? string\n"}) {
     EXPECT_NE(t.find(expected), std::string::npos) << expected << "\n" << t;
   }
   ASSERT_TRUE(files.count("ListInt.lua"));

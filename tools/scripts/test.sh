@@ -17,13 +17,14 @@ step() { printf '\n== %s (%s)\n' "$1" "$(date +%T)"; }
 
 step "test configuration: $BUILD_DIR"
 # Benchmarks are not tests: bench/ builds them (-DORVEX_BENCH=ON, the default elsewhere).
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_BENCH=OFF
+# A cold build compiles each target's files in batches (ORVEX_UNITY, see cmake/Orvex.cmake).
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_BENCH=OFF -DORVEX_UNITY=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
 
 step "run configuration: $RELEASE_DIR"
-# Line tables (-g1) are enough for the backtraces of a failing run and halve this build's time.
-cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_BENCH=OFF \
+# Line tables (-g1) are enough for the backtraces of a failing run and cut this build's time.
+cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_BENCH=OFF -DORVEX_UNITY=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$RELEASE_DIR" -j "$JOBS"
 ctest --test-dir "$RELEASE_DIR" --output-on-failure -j "$JOBS" "$@"

@@ -46,6 +46,24 @@ cases.single_form_errors_follow_lua = function()
   assert(err:find("number has no integer representation", 1, true), err)
 end
 
+cases.default_arguments_fill_what_is_left_out = function()
+  local c = Counter()
+  assert(c:Step() == 2, "by 1, times 2")
+  assert(c:Step(3) == 8)
+  assert(c:Step(1, 1) == 9)
+  assert(c:Step(nil, 3) == 12, "nil takes the default")
+  local Holder = Test.Holder
+  assert(Holder.Join("a", "b") == "a, b")
+  assert(Holder.Join("a", "b", "-") == "a-b")
+  assert(Holder.Scaled(2) == 3.0)
+  assert(Holder.Scaled(2, 2) == 4.0)
+  assert(Holder.Join("a") == "a, ", "a left-out string is empty, as without defaults")
+  local err = errorOf(function() return Holder.Scaled() end)
+  assert(err:find("bad argument #1 to 'Scaled' (number expected, got no value)", 1, true), err)
+  err = errorOf(function() return c:Step("x") end)
+  assert(err:find("bad argument #1 to 'Step' (number expected, got string)", 1, true), err)
+end
+
 cases.properties_read_and_write_like_fields = function()
   local c = Counter(3)
   assert(c.value == 3)
