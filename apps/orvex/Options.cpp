@@ -52,6 +52,7 @@ bool ParseScale(const std::string& s, float& out) { return ParseDecimal(s, out) 
 
 std::string Usage() {
   return "usage: orvex run GAME_DIR [--frames N] [--dt SECONDS] [--realtime] [--data DIR]\n"
+         "                 [--app-data DIR]\n"
          "                 [--input FILE] [--screenshot-every N] [--screenshot-at FRAME[,FRAME...]]\n"
          "                 [--out DIR] [--quiet] [--verify-key HEX] [--sdk FILE]\n"
          "                 [--width W --height H] [--watch] [--stats] [--stats-every SECONDS]\n"
@@ -117,6 +118,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.realtime = true;
     } else if (a == "--data") {
       if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--app-data") {
+      if (!value(o.appDataDir)) return std::nullopt;
     } else if (a == "--input") {
       if (!value(o.inputFile)) return std::nullopt;
     } else if (a == "--screenshot-every") {

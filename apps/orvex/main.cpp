@@ -118,6 +118,7 @@ int Run(const Options& o) {
   Orvex::GameOptions game;
   game.gameDir = o.gameDir;
   game.dataDir = o.dataDir;
+  game.appDataDir = o.appDataDir;
   game.inputFile = o.inputFile;
   // A window's screenshots are its own pixels, read back after each present.
   if (!play) {

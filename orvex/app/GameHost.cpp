@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
+#include "engine/media/MediaTypes.h"
 #include "engine/render/CanvasPainter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -24,7 +25,11 @@
 #include "engine/ui/UITypes.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
+#include "orvex/game/anchored/SceneUI.h"
+#include "orvex/game/arrows/ArrowLine.h"
+#include "orvex/game/effects/Effects.h"
 #include "orvex/game/mapdata/MapObjects.h"
+#include "orvex/game/numbers/ScreenNumberManager.h"
 #include "orvex/game/particles/ParticleHosts.h"
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
@@ -134,13 +139,19 @@ void GameHost::Boot() {
 
   // Components that templates name but no code of the runner refers to.
   engine::RegisterUITypes();
+  engine::RegisterMediaTypes();
   RegisterParticleTypes();
   RegisterMapDataTypes();
+  RegisterNumberTypes();
+  RegisterArrowTypes();
+  RegisterAnchoredTypes();
+  RegisterEffectsTypes();
 
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);
   engine::Application::set_streamingAssetsPath(game);
-  engine::Application::set_dataPath(game);
+  engine::Application::set_dataPath(o.appDataDir.empty() ? game
+                                                         : fs::absolute(o.appDataDir, ec).lexically_normal().string());
   LuaRuntime::SetFolders(data + "/assets", game);
   LuaRuntime::SetVerificationKey(key);
 
