@@ -55,9 +55,22 @@ class Child {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // "NAME=value" adds or replaces a variable, "-NAME" removes it.
     std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-    for (const auto& e : env) envStrings.push_back(e);
+    auto named = [](const std::string& entry, const std::string& name) {
+      return entry.compare(0, name.size() + 1, name + "=") == 0;
+    };
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      bool dropped = false;
+      for (const auto& change : env) {
+        const std::string name = change[0] == '-' ? change.substr(1) : change.substr(0, change.find('='));
+        dropped = dropped || named(entry, name);
+      }
+      if (!dropped) envStrings.push_back(entry);
+    }
+    for (const auto& e : env)
+      if (e[0] != '-') envStrings.push_back(e);
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -317,6 +330,18 @@ TEST(PlayWindow, ShowsThePixelsOfTheHeadlessRunFrameByFrame) {
   }
   // Each tap and the back key change the picture, so equal pictures are not equal by accident.
   for (std::size_t i = 1; i < shots.size(); ++i) EXPECT_GT(shots[i].CountDifferent(shots[i - 1], 8), 50) << i;
+  fs::remove_all(work);
+}
+
+TEST(PlayWindow, WithoutADisplayPlayIsRefusedWithStatus2) {
+  if (!ORVEX_WINDOW_BUILT) GTEST_SKIP() << "this build has no window (ORVEX_WINDOW is off)";
+  const fs::path work = TempDir("nodisplay");
+  const fs::path log = work / "out.txt";
+  const int status = RunToEnd({ORVEX_RUNNER, "play", std::string(ORVEX_TEST_DIR) + "/fixtures/window", "--frames", "5",
+                               "--data", (work / "data").string()},
+                              log, {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
+  EXPECT_EQ(status, 2) << ReadFile(log);
+  EXPECT_NE(ReadFile(log).find("orvex: no window can be opened"), std::string::npos) << ReadFile(log);
   fs::remove_all(work);
 }
 
