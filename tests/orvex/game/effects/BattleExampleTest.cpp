@@ -103,6 +103,17 @@ TEST_F(BattleExample, TheBarFollowsTheUnitTheAttackSoundsAndTheMapFilesAreWritte
   EXPECT_FALSE(fs::exists(fs::path(ORVEX_EXAMPLE) / "Game")) << "nothing is written into the game folder";
 }
 
+TEST_F(BattleExample, WithoutAppDataTheFilesGoUnderTheGameFolder) {
+  const fs::path game = work / "game";
+  fs::copy(ORVEX_EXAMPLE, game, fs::copy_options::recursive);
+  fs::create_directories(game / "Game" / "Editor" / "MapEditor" / "MapInfo");
+  auto [code, out] = RunRunner("run " + game.string() + " --frames 400 --data " + (work / "data").string());
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(ReadJson(game / "Game" / "Editor" / "MapEditor" / "MapInfo" / "RoadInfo.txt")["roadInfoList"][0]["id"],
+            100);
+  EXPECT_FALSE(fs::exists(mapInfo / "RoadInfo.txt"));
+}
+
 TEST_F(BattleExample, AMissingEditorFolderIsTheScriptsErrorAndTheRunFails) {
   fs::remove_all(work / "app" / "Game");
   fs::create_directories(work / "app");
