@@ -1,12 +1,12 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeCycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -101,41 +101,10 @@ void Node::SetActive(bool value) {
 namespace {
 
 // Snapshots for the notifications below, reused so that moving nodes around (a list recycling
-// its cells) allocates nothing once warm. One slot per nesting level: a handler may move nodes.
-template <class T>
-class ScratchStack {
- public:
-  class Lease {
-   public:
-    explicit Lease(ScratchStack& s) : m_Stack(s) {
-      if (s.m_Depth == s.m_Slots.size()) s.m_Slots.emplace_back();
-      m_Items = &s.m_Slots[s.m_Depth++];
-    }
-    ~Lease() {
-      m_Items->clear();
-      --m_Stack.m_Depth;
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    std::vector<T>& items() { return *m_Items; }
-
-   private:
-    ScratchStack& m_Stack;
-    std::vector<T>* m_Items;
-  };
-
- private:
-  std::deque<std::vector<T>> m_Slots;  // a deque keeps leased slots in place as it grows
-  std::size_t m_Depth = 0;
-};
-
-ScratchStack<std::shared_ptr<Node>>& NodeScratch() {
-  static auto* s = new ScratchStack<std::shared_ptr<Node>>();
-  return *s;
-}
+// its cells) allocates nothing once warm.
+ScratchStack<std::shared_ptr<Node>>& NodeScratch() { return ScratchStack<std::shared_ptr<Node>>::Shared(); }
 ScratchStack<std::shared_ptr<Component>>& ComponentScratch() {
-  static auto* s = new ScratchStack<std::shared_ptr<Component>>();
-  return *s;
+  return ScratchStack<std::shared_ptr<Component>>::Shared();
 }
 
 }  // namespace

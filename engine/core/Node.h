@@ -131,12 +131,17 @@ class Node : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  // Appends to `out` (whose storage a caller may reuse from frame to frame).
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     Walk(includeInactive, [&out](const Node& n) {
       for (const auto& c : n.m_Components)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
       return true;
     });
-    return out;
   }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {

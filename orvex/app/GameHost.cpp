@@ -22,8 +22,10 @@
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
 #include "orvex/game/anchored/SceneUI.h"
+#include "orvex/game/arrows/ArrowLine.h"
 #include "orvex/game/effects/Effects.h"
 #include "orvex/game/mapdata/MapObjects.h"
+#include "orvex/game/numbers/ScreenNumberManager.h"
 #include "orvex/game/particles/ParticleHosts.h"
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
@@ -135,6 +137,8 @@ void GameHost::Boot() {
   engine::RegisterMediaTypes();
   RegisterParticleTypes();
   RegisterMapDataTypes();
+  RegisterNumberTypes();
+  RegisterArrowTypes();
   RegisterAnchoredTypes();
   RegisterEffectsTypes();
 

@@ -5,8 +5,10 @@
 #include "orvex/assets/bind_assets.h"
 #include "orvex/data/bind_data.h"
 #include "orvex/game/anchored/bind_anchored.h"
+#include "orvex/game/arrows/bind_arrows.h"
 #include "orvex/game/effects/bind_effects.h"
 #include "orvex/game/mapdata/bind_mapdata.h"
+#include "orvex/game/numbers/bind_numbers.h"
 #include "orvex/locale/bind_locale.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/sdk/bind_sdk.h"
@@ -67,6 +69,7 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindEffectController,        // EffectController
                                      &Orvex::BindAudioManager,            // AudioManager
                                      &Orvex::BindLocalizationController,  // LocalizationController
+                                     &Orvex::BindArrowLine,               // ArrowLine
                                      &Orvex::BindLuaDataBridge,           // LuaDataBridge
                                      &Orvex::BindCityInfo,                // MapInfo.CityInfo
                                      &Orvex::BindCityInfoCollection,      // MapInfo.CityInfoCollection
@@ -76,6 +79,7 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
                                      &Orvex::BindSceneUI,                 // SceneUI
                                      &Orvex::BindSceneUIManager,          // SceneUIManager
+                                     &Orvex::BindScreenNumberManager,     // ScreenNumberManager
                                      &Orvex::BindUIButton,                // UIButton
                                      &Orvex::BindUIGraphicsDarkEffect,    // UIGraphicsDarkEffect
                                      &Orvex::BindUIRendererSprite,        // UIRendererSprite

@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "script/engine/EngineClasses.h"
 #include "script/engine/Routine.h"
+#include "script/engine/bind_engine_render.h"
 
 namespace script {
 namespace {
@@ -225,7 +226,11 @@ void BindServices(Binder& b) {
 }  // namespace
 
 LuaServer::List EngineCoreClasses() {
-  return {"engine core classes", {&BindMath, &BindObjects, &BindServices, &BindRoutines, &BindEngineAudio}};
+#ifdef ORVEX_SCRIPT_ENGINE_UI
+  return {"engine core classes", {&BindMath, &BindVector4, &BindObjects, &BindRender, &BindServices, &BindRoutines, &BindEngineAudio}};
+#else
+  return {"engine core classes", {&BindMath, &BindVector4, &BindObjects, &BindServices, &BindRoutines, &BindEngineAudio}};
+#endif
 }
 
 }  // namespace script
