@@ -293,7 +293,8 @@ void BindEventData(Binder& b) {
 }
 
 LuaServer::List EngineUIClasses() {
-  return {"engine UI classes", {&BindRects, &BindControls, &BindSprites, &BindEventData}};
+  return {"engine UI classes",
+          {&BindRects, &BindControls, &BindSprites, &BindEventData, &BindEngineLayout, &BindEngineCanvas}};
 }
 
 }  // namespace script
