@@ -1,6 +1,6 @@
 // The battle example played by the runner: the health bar follows the walking unit (72 canvas
-// units per world unit under its orthographic camera), music, the Attack button's hit, and the
-// map editor's two files written under --app-data.
+// units per world unit under its orthographic camera), the path arrow, music, the Attack button's
+// hit and damage number, and the map editor's two files written under --app-data.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,14 +59,19 @@ TEST_F(BattleExample, TheBarFollowsTheUnitTheAttackSoundsAndTheMapFilesAreWritte
       "[battle] marker at 288.0, -108.0",  // the troop at (4, -2) plus 0.5 up
       "[battle] troop of 2: Front, Back; head marker true",
       "[battle] music battle playing true, looping true, volume 0.80",
+      // map (0, 0) to (3, 4) at height 1: world (1.5, 1, 2), 5 long, 10 repeats of 0.5
+      "[battle] arrow at 1.50, 1.00, 2.00, length 5.00, texture repeats 10",
+      "[battle] a number with a plus refused: true",
       "[battle] ready",
       "[battle] frame 30:",
       "[battle] attack at frame 41: hit on the unit, 3D 1.0, heard to 5, muted false",
       "[battle] hit effect played: loop false, 0.5 s",
       "[battle] frame 60:",
+      "[battle] damage number half a second on: visible true",
       "Write To File Finish! FileName = CityInfo.txt",
       "Write To File Finish! FileName = RoadInfo.txt",
       "[battle] map files written",
+      "[battle] damage number after 1.7 s: visible false",
       "[battle] frame 150:",
       "[battle] music still true at 2.5 s",
   };
@@ -101,6 +106,17 @@ TEST_F(BattleExample, TheBarFollowsTheUnitTheAttackSoundsAndTheMapFilesAreWritte
   EXPECT_EQ(roads, nlohmann::ordered_json::parse(R"({"roadInfoList": [{"id": 100, "cityA": 1, "cityB": 2}]})"))
       << roads.dump();
   EXPECT_FALSE(fs::exists(fs::path(ORVEX_EXAMPLE) / "Game")) << "nothing is written into the game folder";
+}
+
+TEST_F(BattleExample, WithoutAppDataTheFilesGoUnderTheGameFolder) {
+  const fs::path game = work / "game";
+  fs::copy(ORVEX_EXAMPLE, game, fs::copy_options::recursive);
+  fs::create_directories(game / "Game" / "Editor" / "MapEditor" / "MapInfo");
+  auto [code, out] = RunRunner("run " + game.string() + " --frames 400 --data " + (work / "data").string());
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(ReadJson(game / "Game" / "Editor" / "MapEditor" / "MapInfo" / "RoadInfo.txt")["roadInfoList"][0]["id"],
+            100);
+  EXPECT_FALSE(fs::exists(mapInfo / "RoadInfo.txt"));
 }
 
 TEST_F(BattleExample, AMissingEditorFolderIsTheScriptsErrorAndTheRunFails) {

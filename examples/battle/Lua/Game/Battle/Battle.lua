@@ -1,6 +1,7 @@
 -- A small battle scene: a unit walks right under an orthographic camera with its health bar
--- following it, a troop marker stands still below it, music plays, the Attack button plays a hit
--- sound and effect on the unit, and the map editor's city and road files are written.
+-- following it, a troop marker stands still below it, an arrow points the troop's way, music
+-- plays, the Attack button plays a hit sound and effect on the unit and raises a damage number
+-- over it, and the map editor's city and road files are written.
 local Scheduler = Orvex.Scheduler
 
 local function log(fmt, ...)
@@ -31,8 +32,21 @@ local music = Engine.Node.FindNode("Audio"):GetComponent(Engine.AudioSource)
 log("music %s playing %s, looping %s, volume %.2f", music.clip.name, tostring(music.isPlaying),
     tostring(music.loop), music.volume)
 
--- Attack: a positional hit on the unit and the hit effect played on it.
+-- The path arrow in map coordinates (map x and y are world x and z; the last number the height):
+-- from (0, 0) to (3, 4) it is 5 long, so its texture repeats 10 times at 0.5 units a repeat.
+local arrow = Orvex.Assets.InstantiatePrefab("Arrows/Arrow")
+arrow:GetComponent(ArrowLine):Draw(0, 0, 3, 4, 1)
+local ax, ay, az = arrow.transform:GetPosition()
+local uv = arrow:GetComponent(Engine.MeshFilter).mesh.uv
+log("arrow at %.2f, %.2f, %.2f, length %.2f, texture repeats %g", ax, ay, az, arrow.transform:GetLocalScale(), uv[2].x)
+
+local numbers = Engine.Node.FindNode("Numbers"):GetComponent(ScreenNumberManager)
+local ok, err = pcall(numbers.ShowNumber, numbers, "+5", 0, 0, 0)
+log("a number with a plus refused: %s", tostring(not ok and err ~= nil))
+
+-- Attack: a positional hit on the unit, the hit effect played on it, the damage over its head.
 local hit
+local shownAt
 Engine.Node.FindNode("Canvas/Attack"):GetComponent(UIButton).onClick = function()
     AudioManager.PlaySound("hit", unit)
     local source = unit:GetComponent(Engine.AudioSource)
@@ -44,6 +58,15 @@ Engine.Node.FindNode("Canvas/Attack"):GetComponent(UIButton).onClick = function(
     end
     hit:Play()
     log("hit effect played: loop %s, %.1f s", tostring(hit.loop), hit.duration)
+    local x, y, z = unit.transform:GetPosition()
+    numbers:ShowNumber("-125", x, y + 1.5, z)
+    shownAt = Engine.Time.frameCount
+end
+
+-- The damage number's slot: shown (w above 0) while it rises, gone after 1.5 s.
+local function numberSlot()
+    local instance = Engine.Node.FindNode("Numbers").transform:GetChild(1).node
+    return instance:GetComponent(Engine.MeshRenderer).material:GetVectorArray("_NumVars")[1]
 end
 
 -- The map editor's files under the application data folder.
@@ -66,6 +89,12 @@ Scheduler.Update(function()
         local bx, by = bar.transform:GetAnchoredPosition()
         log("frame %d: unit at %.2f, %.2f; bar at %.1f, %.1f; bar drawn %s the marker", frames, x, y, bx, by,
             bar.transform:GetSiblingIndex() > marker.transform:GetSiblingIndex() and "over" or "under")
+    end
+    if shownAt and Engine.Time.frameCount == shownAt + 30 then
+        log("damage number half a second on: visible %s", tostring(numberSlot().w > 0))
+    end
+    if shownAt and Engine.Time.frameCount == shownAt + 100 then
+        log("damage number after 1.7 s: visible %s", tostring(numberSlot().w > 0))
     end
     if frames == 100 then writeMap() end
     if frames == 150 then
