@@ -20,6 +20,13 @@ if [[ -f "$example/source/orvex-pack.json" ]]; then
 fi
 args=()
 [[ -f "$example/desktop-sdk.json" ]] && args+=(--sdk "$example/desktop-sdk.json")
+# A game that writes under the application data path gets a fresh one, laid out from its app-data/.
+if [[ -d "$example/app-data" ]]; then
+  app="$BUILD_DIR/examples/$name-app"
+  rm -rf "$app" && mkdir -p "$BUILD_DIR/examples" && cp -r "$example/app-data" "$app"
+  args+=(--app-data "$app")
+  echo "run-example: application data in $app"
+fi
 if [[ $# -eq 0 && -z ${EXAMPLE:-} ]]; then
   set -- --screenshot-every 60 --out "$BUILD_DIR/shots/$name"
   echo "run-example: screenshots go to $BUILD_DIR/shots/$name"

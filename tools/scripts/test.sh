@@ -45,6 +45,12 @@ for example in examples/*/; do
   fi
   # A game that talks to the publisher's SDK plays against the desktop stand-in's answers.
   [[ -f "$example/desktop-sdk.json" ]] && args+=(--sdk "$example/desktop-sdk.json")
+  # A game that writes under the application data path gets a fresh one, laid out from its
+  # app-data/ folder (the map editor, for one, never creates its folders); nothing lands in the clone.
+  if [[ -d "$example/app-data" ]]; then
+    cp -r "$example/app-data" "$played/$name-app"
+    args+=(--app-data "$played/$name-app")
+  fi
   status=0
   "$runner" run "$game" --quiet --data "$played/$name-data" "${args[@]}" || status=$?
   if [[ $status -eq 0 ]]; then
