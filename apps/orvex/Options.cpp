@@ -43,6 +43,28 @@ bool ParseFrames(const std::string& s, std::vector<int>& out) {
   }
 }
 
+// WxH in whole pixels, each at least 1 ("720x1280").
+bool ParseSize(const std::string& s, int& w, int& h) {
+  const std::size_t x = s.find('x');
+  return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w >= 1 && h >= 1 &&
+         w <= 16384 && h <= 16384;
+}
+
+// X,Y,W,H: four plain decimals.
+bool ParseArea(const std::string& s, std::vector<float>& out) {
+  std::size_t start = 0;
+  out.clear();
+  while (out.size() < 4) {
+    const std::size_t comma = s.find(',', start);
+    float v = 0;
+    if (!ParseDecimal(s.substr(start, comma - start), v)) return false;
+    out.push_back(v);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out.size() == 4 && s.find(',', start) == std::string::npos;
+}
+
 bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
 
 }  // namespace
@@ -51,6 +73,7 @@ std::string Usage() {
   return "usage: orvex run GAME_DIR [--frames N] [--dt SECONDS] [--realtime] [--data DIR]\n"
          "                 [--input FILE] [--screenshot-every N] [--screenshot-at FRAME[,FRAME...]]\n"
          "                 [--out DIR] [--quiet] [--verify-key HEX] [--sdk FILE]\n"
+         "                 [--screen WxH] [--dpi DPI] [--safe-area X,Y,W,H]\n"
          "       orvex annotations --out DIR\n"
          "       orvex --help\n";
 }
@@ -127,6 +150,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.verifyKey)) return std::nullopt;
     } else if (a == "--sdk") {
       if (!value(o.sdkFile)) return std::nullopt;
+    } else if (a == "--screen") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseSize(v, o.screenWidth, o.screenHeight)) {
+        error = "--screen needs a size in pixels such as 720x1280, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--dpi") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDecimal(v, o.dpi) || !(o.dpi > 0) || o.dpi > 10000) {
+        error = "--dpi needs a positive number of dots per inch, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--safe-area") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseArea(v, o.safeArea)) {
+        error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels (such as 0,48,720,1184), not '" + v + "'";
+        return std::nullopt;
+      }
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option '" + a + "'";
       return std::nullopt;

@@ -23,6 +23,10 @@ struct Options {
   bool quiet = false;
   std::string verifyKey;  // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
   std::string sdkFile;
+  int screenWidth = 0;  // --screen WxH; 0: the engine's 1280 x 720
+  int screenHeight = 0;
+  float dpi = 0;                // --dpi; 0: the engine's 160
+  std::vector<float> safeArea;  // --safe-area X,Y,W,H; empty: the whole screen
 };
 
 // Parses the arguments after the program name; on failure returns nothing and sets error.

@@ -54,6 +54,10 @@ int Run(const Options& o) {
   game.quiet = o.quiet;
   game.verifyKey = o.verifyKey;
   game.sdkFile = o.sdkFile;
+  game.screenWidth = o.screenWidth;
+  game.screenHeight = o.screenHeight;
+  game.dpi = o.dpi;
+  if (o.safeArea.size() == 4) game.safeArea = engine::Rect(o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]);
   game.onProgress = [&bar](int p) { bar.Show(p); };
 
   Orvex::GameHost host(std::move(game));

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
+#include "engine/media/Screen.h"
 #include "engine/render/CanvasPainter.h"
 #include "engine/ui/UITypes.h"
 #include "orvex/app/ScriptClasses.h"
@@ -33,47 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace Orvex {
-
-namespace {
-
-void Feed(const engine::ScriptedInput& in) {
-  using K = engine::ScriptedInput::Kind;
-  engine::PointerEvent e;
-  e.pointerId = in.pointerId;
-  e.position = in.position;
-  switch (in.kind) {
-    case K::PointerDown:
-      e.phase = engine::PointerPhase::Down;
-      break;
-    case K::PointerMove:
-      e.phase = engine::PointerPhase::Move;
-      break;
-    case K::PointerUp:
-      e.phase = engine::PointerPhase::Up;
-      break;
-    case K::Scroll:
-      e.phase = engine::PointerPhase::Wheel;
-      e.scrollDelta = in.scrollDelta;
-      break;
-    case K::BackKey:
-      engine::Input::QueueKeyUp(engine::KeyCode::Escape);
-      return;
-    case K::Submit:
-    case K::Cancel: {
-      const char* button = in.kind == K::Submit ? "Submit" : "Cancel";
-      engine::Input::QueueButtonDown(button);
-      engine::Input::QueueButtonUp(button);
-      return;
-    }
-    case K::Move:
-      engine::Input::SetAxis("Horizontal", in.moveVector.x);
-      engine::Input::SetAxis("Vertical", in.moveVector.y);
-      return;
-  }
-  engine::Input::QueuePointer(e);
-}
-
-}  // namespace
 
 std::string DefaultDataDir(const std::string& gameDir) {
   std::error_code ec;
@@ -131,6 +91,13 @@ void GameHost::Boot() {
   engine::RegisterUITypes();
   RegisterParticleTypes();
   RegisterMapDataTypes();
+
+  // A host played before in this process leaves no quit request behind.
+  engine::Application::Reset();
+  engine::Screen::Reset();
+  if (o.screenWidth > 0 && o.screenHeight > 0) engine::Screen::SetResolution(o.screenWidth, o.screenHeight);
+  if (o.dpi > 0) engine::Screen::set_dpi(o.dpi);
+  if (o.safeArea) engine::Screen::set_safeArea(*o.safeArea);
 
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);
@@ -206,9 +173,9 @@ void GameHost::Boot() {
   }
 }
 
-void GameHost::FeedInput() {
-  for (const auto& e : m_Input.EventsAt(m_Frame)) Feed(e);
-}
+// The input file's own conversion: a non-primary button goes as the mouse, the wheel as the
+// mouse, navigation axes last one frame.
+void GameHost::FeedInput() { m_Input.QueueFrame(m_Frame); }
 
 void GameHost::Step(float dt) {
   FeedInput();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Rect.h"
 #include "engine/ui/InputScript.h"
 
 namespace engine {
@@ -31,6 +32,12 @@ struct GameOptions {
   std::string verifyKey;                        // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
   std::string sdkFile;                          // answers of the desktop SDK stand-in; empty: none
   std::function<void(int percent)> onProgress;  // while the classes register
+  // The device's screen: size in pixels (0: 1280 x 720), dots per inch (0: 160) and the safe area
+  // in pixels from the bottom-left (none: the whole screen).
+  int screenWidth = 0;
+  int screenHeight = 0;
+  float dpi = 0;
+  std::optional<engine::Rect> safeArea;
 };
 
 // $XDG_DATA_HOME (or ~/.local/share) followed by /orvex/<name of the game folder>.

@@ -33,16 +33,6 @@ using engine::Vector3;
 using Property = BindExtension::RectTransformExtension::Property;
 
 void BindRects(Binder& b) {
-  using engine::Rect;
-  b.Class<Rect>("Engine.Rect")
-      .ValueType()
-      .Constructor<>()
-      .Constructor<float, float, float, float>()
-      .Property("x", &Rect::x, &Rect::x)
-      .Property("y", &Rect::y, &Rect::y)
-      .Property("width", &Rect::width, &Rect::width)
-      .Property("height", &Rect::height, &Rect::height);
-
   b.Class<RectTransform>("Engine.RectTransform")
       .Base<engine::Transform>()
       .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
