@@ -25,7 +25,9 @@ if(ORVEX_SANITIZE)
   # Line tables are all the sanitizers' reports need; full debug info only slows the build.
   target_compile_options(orvex_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
     -fno-omit-frame-pointer -g1)
-  target_link_options(orvex_options INTERFACE -fsanitize=address,undefined)
+  # Position-dependent test programs: a PIE carries a dynamic relocation for every sanitizer
+  # record (about a third of each test program's size, on a small disk, times fifty programs).
+  target_link_options(orvex_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 if(ORVEX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
