@@ -1,12 +1,14 @@
 // The engine classes from Lua, side by side with their peers:
 //  - a member call on a bound engine class against a hand-written lua_CFunction doing the same
-//    work after a type-tag check (luaL_checkudata on a userdata that points at the same node);
+//    work after a type-tag check (luaL_checkudata on a userdata that points at the same node,
+//    whose __index is a function because the class has properties too);
 //  - vector arithmetic on Engine.Vector3 values against the same arithmetic on Lua tables with
 //    __add and __mul metamethods written in Lua.
 // Compare the pairs (bound / hand-written).
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bench/support/RatioReporter.h"
@@ -33,6 +35,20 @@ int HandSetActive(lua_State* L) {
   return 0;
 }
 
+// A node has properties (layer, activeSelf, ...) besides its methods, so its __index is a
+// function, as the bound class's is: properties by name, then the methods table.
+int HandIndex(lua_State* L) {
+  engine::Node* n = CheckNode(L);
+  const char* k = luaL_checkstring(L, 2);
+  if (std::strcmp(k, "layer") == 0) {
+    lua_pushinteger(L, n->layer());
+    return 1;
+  }
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(1));
+  return 1;
+}
+
 void OpenHand(lua_State* L, engine::Node* node) {
   luaL_newmetatable(L, "HandNode");
   lua_newtable(L);
@@ -40,6 +56,7 @@ void OpenHand(lua_State* L, engine::Node* node) {
   lua_setfield(L, -2, "CompareTag");
   lua_pushcfunction(L, HandSetActive);
   lua_setfield(L, -2, "SetActive");
+  lua_pushcclosure(L, HandIndex, 1);
   lua_setfield(L, -2, "__index");
   lua_pop(L, 1);
   *static_cast<engine::Node**>(lua_newuserdata(L, sizeof(engine::Node*))) = node;
@@ -105,6 +122,7 @@ struct Fixture {
 
 ORVEX_BENCH_PAIR(NodeCompareTag, "r = hnode:CompareTag('Enemy')", "r = bnode:CompareTag('Enemy')")
 ORVEX_BENCH_PAIR(NodeSetActive, "hnode:SetActive(true)", "bnode:SetActive(true)")
+ORVEX_BENCH_PAIR(NodeLayerRead, "r = hnode.layer", "r = bnode.layer")
 // Hand: Lua tables; Bound: Engine.Vector3 with its C++ metamethods.
 ORVEX_BENCH_PAIR(VectorAddScale, "r = (ta + tb) * 0.5", "r = (va + vb) * 0.5")
 ORVEX_BENCH_PAIR(VectorAdd, "r = ta + tb", "r = va + vb")

@@ -422,6 +422,16 @@ cases.shaders_textures_resources = function()
   assert(tex:GetPixel(1, 1) == Color.red and tex:GetPixel(0, 0) == Color.clear)
   tex.filterMode = E.FilterMode.Point
   assert(tex.filterMode == E.FilterMode.Point)
+  local sprite = E.Sprite.Create(tex, E.Rect(0, 0, 2, 2), V2(0.5, 0.5), 50)
+  assert(sprite.texture == tex and sprite.pivot == V2(1, 1) and sprite.pixelsPerUnit == 50)
+  local holder = E.Node("Sprites")
+  local renderer = holder:AddComponent(E.SpriteRenderer)
+  renderer.sprite = sprite
+  renderer.flipX = true
+  assert(renderer.sprite == sprite and renderer.flipX and not renderer.flipY)
+  local label = E.Node("Label"):AddComponent(E.TextMesh)
+  label.text, label.fontSize, label.color = "HP", 24, Color.red
+  assert(label.text == "HP" and label.fontSize == 24 and label.color == Color.red)
   assert(E.Resources.Load("No/Such/Thing") == nil)
   assert(E.Resources.Load("No/Such/Thing", E.Texture2D) == nil)
   local err = errorOf(E.AssetBundle.LoadFromFile, "/no/such/bundle.zip")
