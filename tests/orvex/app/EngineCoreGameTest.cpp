@@ -69,8 +69,9 @@ TEST(EngineCoreGame, ReadsTheScreenCameraInputPreferencesAndScenes) {
            "loaded Tavern mode 1 roots 1 barkeep true",
            "unloaded Tavern valid false",
            "waited until frame count 3",
+           "waited while frame count was below 6: 6",
            "right button at 50,60",
-           "back key",
+           "back key (down in the same frame: true)",
        })
     EXPECT_TRUE(Has(first, line)) << line << "\n" << first.all;
 

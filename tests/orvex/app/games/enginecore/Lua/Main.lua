@@ -48,7 +48,7 @@ Orvex.Scheduler.Update(function()
     log("right button at %g,%g", I.mousePosition.x, I.mousePosition.y)
   end
   if I.GetKeyUp(E.KeyCode.Escape) then
-    log("back key")
+    log("back key (down in the same frame: %s)", tostring(I.GetKeyDown("escape")))
     E.Application.Quit(0)
   end
 end)
@@ -56,4 +56,6 @@ end)
 OrvexHelper.StartCoroutine(function()
   coroutine.yield(E.WaitUntil(function() return frames >= 3 end))
   log("waited until frame count %d", frames)
+  coroutine.yield(E.WaitWhile(function() return frames < 6 end))
+  log("waited while frame count was below 6: %d", frames)
 end)
