@@ -21,6 +21,13 @@ endif()
 add_library(orvex_options INTERFACE)
 target_compile_options(orvex_options INTERFACE -Wall -Wextra -fno-fast-math)
 target_include_directories(orvex_options INTERFACE ${ORVEX_ROOT})
+# lld links the large sanitizer and debug-info programs several times faster than the default linker.
+option(ORVEX_LLD "Link with lld when the compiler can use it" ON)
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ORVEX_HAVE_LLD)
+if(ORVEX_LLD AND ORVEX_HAVE_LLD)
+  target_link_options(orvex_options INTERFACE -fuse-ld=lld)
+endif()
 if(ORVEX_SANITIZE)
   # Line tables are all the sanitizers' reports need; full debug info only slows the build.
   target_compile_options(orvex_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -41,6 +48,51 @@ if(ORVEX_FUZZ)
   target_link_options(orvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Precompiled headers: the standard library (and GoogleTest for test programs) is parsed once per
+# build folder and the result reused by every target, instead of once per source file. Off in the
+# fuzz build, whose targets add their own sanitizer flags. ORVEX_PCH=OFF checks that every file
+# still includes what it uses.
+if(ORVEX_FUZZ)
+  set(orvex_pch_default OFF)
+else()
+  set(orvex_pch_default ON)
+endif()
+option(ORVEX_PCH "Precompile the standard library and GoogleTest headers once for all targets" ${orvex_pch_default})
+set(ORVEX_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <exception> <filesystem> <fstream> <functional> <limits> <map> <memory> <mutex> <optional> <set>
+  <span> <sstream> <stdexcept> <string> <string_view> <type_traits> <unordered_map> <unordered_set>
+  <utility> <variant> <vector>)
+# orvex_cxx_only(<var> <header>...): the headers as C++-only entries, so a C file never gets them.
+function(orvex_cxx_only var)
+  set(entries)
+  foreach(header IN LISTS ARGN)
+    list(APPEND entries "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  set(${var} ${entries} PARENT_SCOPE)
+endfunction()
+if(ORVEX_PCH)
+  orvex_cxx_only(orvex_pch_lib_headers ${ORVEX_PCH_HEADERS})
+  orvex_cxx_only(orvex_pch_test_headers ${ORVEX_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  # Every library and fuzz target reuses this one; every test program the next one. Both are object
+  # libraries of one empty file with the same flags as the targets that reuse them.
+  add_library(orvex_pch_lib OBJECT ${ORVEX_ROOT}/cmake/pch.cpp)
+  target_link_libraries(orvex_pch_lib PRIVATE orvex_options)
+  target_precompile_headers(orvex_pch_lib PRIVATE ${orvex_pch_lib_headers})
+  if(ORVEX_TESTS)
+    add_library(orvex_pch_test OBJECT ${ORVEX_ROOT}/cmake/pch.cpp)
+    target_link_libraries(orvex_pch_test PRIVATE orvex_options GTest::gtest GTest::gmock)
+    target_precompile_headers(orvex_pch_test PRIVATE ${orvex_pch_test_headers})
+  endif()
+endif()
+
+# orvex_reuse_pch(<target> <donor>): compiles <target> against the donor's precompiled headers.
+function(orvex_reuse_pch name donor)
+  if(ORVEX_PCH)
+    set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+  endif()
+endfunction()
+
 # What the sanitizers report and how, the same for unit tests and corpus replays.
 set(ORVEX_TEST_ENVIRONMENT
   "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
@@ -50,6 +102,7 @@ function(orvex_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC orvex_options ${ARG_DEPS})
+  orvex_reuse_pch(${name} orvex_pch_lib)
 endfunction()
 
 # orvex_test(<target> SOURCES ... [DEPS ...]): one GoogleTest executable per module, run by ctest
@@ -58,6 +111,7 @@ function(orvex_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE orvex_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  orvex_reuse_pch(${name} orvex_pch_test)
   target_compile_definitions(${name} PRIVATE ORVEX_SOURCE_DIR="${ORVEX_ROOT}"
     ORVEX_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}" ORVEX_SHARED_DATA="${ORVEX_SHARED_DATA}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
@@ -71,6 +125,7 @@ function(orvex_fuzz name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE orvex_options ${ARG_DEPS})
+  orvex_reuse_pch(${name} orvex_pch_lib)
   if(ORVEX_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)

@@ -71,6 +71,7 @@ bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
 
 std::string Usage() {
   return "usage: orvex run GAME_DIR [--frames N] [--dt SECONDS] [--realtime] [--data DIR]\n"
+         "                 [--app-data DIR]\n"
          "                 [--input FILE] [--screenshot-every N] [--screenshot-at FRAME[,FRAME...]]\n"
          "                 [--out DIR] [--quiet] [--verify-key HEX] [--sdk FILE]\n"
          "                 [--screen WxH] [--dpi DPI] [--safe-area X,Y,W,H]\n"
@@ -128,6 +129,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.realtime = true;
     } else if (a == "--data") {
       if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--app-data") {
+      if (!value(o.appDataDir)) return std::nullopt;
     } else if (a == "--input") {
       if (!value(o.inputFile)) return std::nullopt;
     } else if (a == "--screenshot-every") {

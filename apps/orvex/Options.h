@@ -15,7 +15,8 @@ struct Options {
   int frames = 600;
   float dt = 1.0f / 60.0f;
   bool realtime = false;
-  std::string dataDir;  // empty: a per-game folder under the user's data home
+  std::string dataDir;     // empty: a per-game folder under the user's data home
+  std::string appDataDir;  // the application data path; empty: the game folder
   std::string inputFile;
   int screenshotEvery = 0;
   std::vector<int> screenshotAt;  // frames to capture besides every screenshotEvery-th

@@ -53,6 +53,7 @@ int Run(const Options& o) {
   Orvex::GameOptions game;
   game.gameDir = o.gameDir;
   game.dataDir = o.dataDir;
+  game.appDataDir = o.appDataDir;
   game.inputFile = o.inputFile;
   game.screenshotEvery = o.screenshotEvery;
   game.screenshotAt = o.screenshotAt;

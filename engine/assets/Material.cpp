@@ -1,5 +1,7 @@
 #include "engine/assets/Material.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::shared_ptr<Material> Material::Copy(const Material& source) {
@@ -67,6 +69,19 @@ std::vector<Vector4> Material::GetVectorArray(const std::string& property) const
 
 void Material::SetVectorArray(const std::string& property, std::vector<Vector4> values) {
   m_VectorArrays[property] = std::move(values);
+}
+
+void Material::SetVectorArray(const std::string& property, std::span<const Vector4> values) {
+  auto& stored = m_VectorArrays[property];
+  if (stored.size() == values.size())
+    std::copy(values.begin(), values.end(), stored.begin());
+  else
+    stored.assign(values.begin(), values.end());
+}
+
+std::span<const Vector4> Material::VectorArrayView(const std::string& property) const {
+  auto it = m_VectorArrays.find(property);
+  return it == m_VectorArrays.end() ? std::span<const Vector4>() : std::span<const Vector4>(it->second);
 }
 
 bool Material::HasProperty(const std::string& property) const {

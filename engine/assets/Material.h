@@ -5,6 +5,7 @@
 // ("_NumVars"), the render queue and the blend factors.
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ class Material : public Object {
   void SetVector(const std::string& property, Vector4 v);
   std::vector<Vector4> GetVectorArray(const std::string& property) const;
   void SetVectorArray(const std::string& property, std::vector<Vector4> values);
+  // Copies into the array the property already holds when the length is the same, so a value
+  // refreshed every frame allocates nothing once set.
+  void SetVectorArray(const std::string& property, std::span<const Vector4> values);
+  // The array as stored, for readers that must not copy it (the renderer); empty when never set.
+  std::span<const Vector4> VectorArrayView(const std::string& property) const;
   bool HasProperty(const std::string& property) const;
 
   int renderQueue() const { return m_RenderQueue; }

@@ -88,6 +88,21 @@ void Mesh::SetColors32(std::span<const Color32> colors) {
   std::copy(colors.begin(), colors.end(), m_Colors.begin());
 }
 
+namespace {
+template <class T>
+void WriteRange(std::vector<T>& into, int start, std::span<const T> values, const std::string& mesh, const char* what) {
+  if (start < 0 || static_cast<size_t>(start) > into.size() || values.size() > into.size() - static_cast<size_t>(start))
+    throw ArgumentOutOfRangeException(what, "Mesh '" + mesh + "': " + std::to_string(values.size()) + " " + what +
+                                                " from " + std::to_string(start) + " do not fit in " +
+                                                std::to_string(into.size()));
+  std::copy(values.begin(), values.end(), into.begin() + start);
+}
+}  // namespace
+
+void Mesh::SetVertices(int start, std::span<const Vector3> v) { WriteRange(m_Vertices, start, v, name(), "vertices"); }
+
+void Mesh::SetUVs(int start, std::span<const Vector2> uv) { WriteRange(m_Uv, start, uv, name(), "uv"); }
+
 void Mesh::SetTriangles(std::span<const int> triangles) {
   const Bounds keep = m_Bounds;
   if (triangles.size() == m_Triangles.size() && std::equal(triangles.begin(), triangles.end(), m_Triangles.begin()))

@@ -48,6 +48,12 @@ class Mesh : public Object {
   // Unlike set_triangles, leaves the bounds as they are (callers that rewrite a mesh per frame set
   // their own box).
   void SetTriangles(std::span<const int> triangles);
+  // Ranged writes: overwrite vertices (or texture coordinates) start .. start + span - 1 in place,
+  // so that a mesh holding many small pieces rewrites one piece. The range must lie within the
+  // vertex count (for uv, within an existing uv array), else ArgumentOutOfRangeException and the
+  // mesh is unchanged. The bounds are left as they are.
+  void SetVertices(int start, std::span<const Vector3> v);
+  void SetUVs(int start, std::span<const Vector2> uv);
 
   const Bounds& bounds() const { return m_Bounds; }
   void set_bounds(const Bounds& b) { m_Bounds = b; }

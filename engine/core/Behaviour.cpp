@@ -12,19 +12,26 @@ namespace engine {
 
 namespace {
 
-// The enabled list is kept sorted by instance id. A behaviour that leaves it leaves its id behind
-// with an empty place (so the list stays sorted and binary search finds anyone), and the places
-// are reclaimed once they are half the list: leaving takes logarithmic time, not a scan and a
-// shift of everything after it.
+// Each list of enabled behaviours is kept sorted by instance id. A behaviour that leaves one
+// leaves its id behind with an empty place (so the list stays sorted and binary search finds
+// anyone), and the places are reclaimed once they are half the list: leaving takes logarithmic
+// time, not a scan and a shift of everything after it.
 struct Entry {
   int id;
   Behaviour* b;  // null once it left
 };
 
+struct EnabledList {
+  std::vector<Entry> list;        // by instance id
+  std::size_t holes = 0;          // entries of list that left
+  std::vector<Behaviour*> added;  // enabled while the lists were being walked
+};
+
+// Every enabled behaviour, and per frame call those whose class may do something in it.
+enum Phase { kAll = 0, kUpdate = 1, kLateUpdate = 2, kRenderObject = 3, kPhases = 4 };
+
 struct Registry {
-  std::vector<Entry> list;                 // enabled, by instance id
-  std::size_t holes = 0;                   // entries of list that left
-  std::vector<Behaviour*> added;           // enabled while the list was being walked
+  EnabledList lists[kPhases];
   std::unordered_set<Behaviour*> pending;  // waiting for Start
   std::vector<Behaviour*> starting;        // the pending snapshot the start phase is walking
   int iterating = 0;
@@ -44,40 +51,60 @@ void InsertSorted(std::vector<Entry>& v, Behaviour* b) {
   v.insert(at, Entry{id, b});
 }
 
-void Compact() {
-  Registry& r = R();
-  if (r.holes == 0) return;
-  std::erase_if(r.list, [](const Entry& e) { return e.b == nullptr; });
-  r.holes = 0;
+void Compact(EnabledList& l) {
+  if (l.holes == 0) return;
+  std::erase_if(l.list, [](const Entry& e) { return e.b == nullptr; });
+  l.holes = 0;
+}
+
+void Leave(EnabledList& l, Entry& e) {
+  e.b = nullptr;
+  ++l.holes;
 }
 
 void Merge() {
-  Registry& r = R();
-  if (r.holes * 2 >= r.list.size()) Compact();
-  for (Behaviour* b : r.added) InsertSorted(r.list, b);
-  r.added.clear();
+  for (EnabledList& l : R().lists) {
+    if (l.holes * 2 >= l.list.size()) Compact(l);
+    for (Behaviour* b : l.added) InsertSorted(l.list, b);
+    l.added.clear();
+  }
 }
 
 template <class F>
-void Walk(F&& fn) {
+void Walk(Phase phase, F&& fn) {
   Registry& r = R();
+  EnabledList& l = r.lists[phase];
   ++r.iterating;
   struct Done {
     ~Done() {
       if (--R().iterating == 0) Merge();
     }
   } done;
-  const std::size_t n = r.list.size();
+  const std::size_t n = l.list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = r.list[i].b;
+    Behaviour* b = l.list[i].b;
     if (!b) continue;
     // Held for the call: a behaviour may destroy its own node at once.
     std::shared_ptr<Object> keep = b->weak_from_this().lock();
-    fn(*b);
+    if (fn(*b) && l.list[i].b == b) Leave(l, l.list[i]);
   }
 }
 
 }  // namespace
+
+// The frame-call lists a behaviour belongs in while enabled.
+bool LifeCycle::InPhase(const Behaviour& b, int phase) {
+  switch (phase) {
+    case kUpdate:
+      return !(b.m_Unused & Behaviour::kNoUpdate);
+    case kLateUpdate:
+      return !(b.m_Unused & Behaviour::kNoLateUpdate);
+    case kRenderObject:
+      return !(b.m_Unused & Behaviour::kNoRenderObject);
+    default:
+      return true;
+  }
+}
 
 void LifeCycle::SafeCall(const std::function<void()>& fn) {
   try {
@@ -101,25 +128,30 @@ void LifeCycle::Safe(Behaviour& b, void (Behaviour::*call)()) {
 
 void LifeCycle::Register(Behaviour* b) {
   Registry& r = R();
-  if (r.iterating > 0)
-    r.added.push_back(b);
-  else
-    InsertSorted(r.list, b);
+  for (int phase = 0; phase < kPhases; ++phase) {
+    if (!InPhase(*b, phase)) continue;
+    EnabledList& l = r.lists[phase];
+    if (r.iterating > 0)
+      l.added.push_back(b);
+    else
+      InsertSorted(l.list, b);
+  }
   if (!b->started()) r.pending.insert(b);
 }
 
 void LifeCycle::Unregister(Behaviour* b) {
   Registry& r = R();
   const int id = b->GetInstanceID();
-  auto it = std::lower_bound(r.list.begin(), r.list.end(), id, [](const Entry& e, int x) { return e.id < x; });
-  for (; it != r.list.end() && it->id == id; ++it)
-    if (it->b == b) {
-      it->b = nullptr;
-      ++r.holes;
-      if (r.iterating == 0 && r.holes * 2 >= r.list.size()) Compact();
-      break;
-    }
-  if (!r.added.empty()) std::erase(r.added, b);
+  for (EnabledList& l : r.lists) {
+    auto it = std::lower_bound(l.list.begin(), l.list.end(), id, [](const Entry& e, int x) { return e.id < x; });
+    for (; it != l.list.end() && it->id == id; ++it)
+      if (it->b == b) {
+        Leave(l, *it);
+        if (r.iterating == 0 && l.holes * 2 >= l.list.size()) Compact(l);
+        break;
+      }
+    if (!l.added.empty()) std::erase(l.added, b);
+  }
   r.pending.erase(b);
   if (!r.starting.empty()) std::replace(r.starting.begin(), r.starting.end(), b, static_cast<Behaviour*>(nullptr));
 }
@@ -138,31 +170,39 @@ void LifeCycle::RunStart() {
   r.starting.clear();
 }
 
+// Each walk calls the behaviours of its list; one whose class turns out not to override the call
+// leaves that list (true from the walker), for good.
 void LifeCycle::RunUpdate() {
-  Walk([](Behaviour& b) {
+  Walk(kUpdate, [](Behaviour& b) {
     if (b.started()) Safe(b, &Behaviour::Update);
+    return (b.m_Unused & Behaviour::kNoUpdate) != 0;
   });
 }
 
 void LifeCycle::RunLateUpdate() {
-  Walk([](Behaviour& b) {
+  Walk(kLateUpdate, [](Behaviour& b) {
     if (b.started()) Safe(b, &Behaviour::LateUpdate);
+    return (b.m_Unused & Behaviour::kNoLateUpdate) != 0;
   });
 }
 
 void LifeCycle::RunRenderObject() {
-  Walk([](Behaviour& b) {
+  Walk(kRenderObject, [](Behaviour& b) {
     if (b.started()) Safe(b, &Behaviour::OnRenderObject);
+    return (b.m_Unused & Behaviour::kNoRenderObject) != 0;
   });
 }
 
 void LifeCycle::ForEachEnabled(const std::function<void(Behaviour&)>& fn) {
-  Walk([&fn](Behaviour& b) { SafeCall([&] { fn(b); }); });
+  Walk(kAll, [&fn](Behaviour& b) {
+    SafeCall([&] { fn(b); });
+    return false;
+  });
 }
 
 std::size_t LifeCycle::enabledCount() {
-  Registry& r = R();
-  return r.list.size() - r.holes + r.added.size();
+  const EnabledList& l = R().lists[kAll];
+  return l.list.size() - l.holes + l.added.size();
 }
 
 std::size_t LifeCycle::pendingStartCount() { return R().pending.size(); }

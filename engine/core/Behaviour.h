@@ -13,7 +13,9 @@
 //   OnApplicationQuit / OnApplicationPause(bool) / OnApplicationFocus(bool)  raised through
 //              Application; OnRenderObject after the render phase's cameras drew.
 // A component on a template (a node outside every scene) receives nothing until a copy is placed.
-// Exceptions thrown by these calls are logged and do not stop the frame.
+// Exceptions thrown by these calls are logged and do not stop the frame. A behaviour whose class
+// leaves Update, LateUpdate or OnRenderObject as they are here is walked past in that phase after
+// its first call, so idle components cost a frame nothing.
 // Routines: StartCoroutine / StopCoroutine / StopAllCoroutines (see Coroutine.h); deactivating the
 // node or destroying the behaviour stops them, disabling the behaviour does not.
 #include <functional>
@@ -51,14 +53,14 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { m_Unused |= kNoUpdate; }
+  virtual void LateUpdate() { m_Unused |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationFocus(bool focused) { (void)focused; }
-  virtual void OnRenderObject() {}
+  virtual void OnRenderObject() { m_Unused |= kNoRenderObject; }
 
   static void Describe(Descriptor<Behaviour>& d) {
     d.Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled);
@@ -74,6 +76,9 @@ class Behaviour : public Component {
   void CallEnable();
   void CallDisable();
 
+  // The frame calls this behaviour's class does not override (found on their first call).
+  static constexpr unsigned char kNoUpdate = 1, kNoLateUpdate = 2, kNoRenderObject = 4;
+  unsigned char m_Unused = 0;
   bool m_Enabled = true;
   bool m_Awoken = false;
   bool m_Started = false;

@@ -24,6 +24,9 @@ class LifeCycle {
   // Runs a life-cycle call; an exception is logged, not propagated.
   static void Safe(Behaviour& b, void (Behaviour::*call)());
   static void SafeCall(const std::function<void()>& fn);
+
+ private:
+  static bool InPhase(const Behaviour& b, int phase);
 };
 
 }  // namespace engine

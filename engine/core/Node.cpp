@@ -1,12 +1,12 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeCycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -101,41 +101,10 @@ void Node::SetActive(bool value) {
 namespace {
 
 // Snapshots for the notifications below, reused so that moving nodes around (a list recycling
-// its cells) allocates nothing once warm. One slot per nesting level: a handler may move nodes.
-template <class T>
-class ScratchStack {
- public:
-  class Lease {
-   public:
-    explicit Lease(ScratchStack& s) : m_Stack(s) {
-      if (s.m_Depth == s.m_Slots.size()) s.m_Slots.emplace_back();
-      m_Items = &s.m_Slots[s.m_Depth++];
-    }
-    ~Lease() {
-      m_Items->clear();
-      --m_Stack.m_Depth;
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    std::vector<T>& items() { return *m_Items; }
-
-   private:
-    ScratchStack& m_Stack;
-    std::vector<T>* m_Items;
-  };
-
- private:
-  std::deque<std::vector<T>> m_Slots;  // a deque keeps leased slots in place as it grows
-  std::size_t m_Depth = 0;
-};
-
-ScratchStack<std::shared_ptr<Node>>& NodeScratch() {
-  static auto* s = new ScratchStack<std::shared_ptr<Node>>();
-  return *s;
-}
+// its cells) allocates nothing once warm.
+ScratchStack<std::shared_ptr<Node>>& NodeScratch() { return ScratchStack<std::shared_ptr<Node>>::Shared(); }
 ScratchStack<std::shared_ptr<Component>>& ComponentScratch() {
-  static auto* s = new ScratchStack<std::shared_ptr<Component>>();
-  return *s;
+  return ScratchStack<std::shared_ptr<Component>>::Shared();
 }
 
 }  // namespace
@@ -293,6 +262,57 @@ void Node::SetAsLastSibling() {
     SetSiblingIndex(m_Parent->childCount() - 1);
   else if (m_Scene)
     SetSiblingIndex(m_Scene->rootCount() - 1);
+}
+
+void Node::MoveChildrenToEnd(std::span<Node* const> children) {
+  if (destroyed() || m_Destroying || children.empty()) return;
+  // Already the last children in this order (so no child is listed twice): nothing moves. The
+  // steady state of a sorted list.
+  if (children.size() <= m_Children.size() &&
+      std::equal(children.begin(), children.end(), m_Children.end() - static_cast<std::ptrdiff_t>(children.size()),
+                 [](Node* listed, const std::shared_ptr<Node>& child) { return listed == child.get(); }))
+    return;
+  // (child, its last position in the list), sorted by child for lookups. Nothing calls out while
+  // it is in use, so one scratch list serves every call.
+  struct Mention {
+    Node* child;
+    std::size_t last;
+    std::size_t index;  // among this node's children
+  };
+  static auto* mentions = new std::vector<Mention>();
+  static auto* order = new std::vector<std::size_t>();
+  mentions->clear();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i] && children[i]->m_Parent == this) mentions->push_back({children[i], i, 0});
+  if (mentions->empty()) return;
+  std::sort(mentions->begin(), mentions->end(), [](const Mention& a, const Mention& b) {
+    return a.child != b.child ? std::less<Node*>()(a.child, b.child) : a.last > b.last;
+  });
+  mentions->erase(std::unique(mentions->begin(), mentions->end(),
+                              [](const Mention& a, const Mention& b) { return a.child == b.child; }),
+                  mentions->end());
+  // The unlisted children keep their order, then the listed ones by their last mention.
+  order->clear();
+  for (std::size_t i = 0; i < m_Children.size(); ++i) {
+    Node* c = m_Children[i].get();
+    auto it = std::lower_bound(mentions->begin(), mentions->end(), c,
+                               [](const Mention& m, Node* n) { return std::less<Node*>()(m.child, n); });
+    if (it != mentions->end() && it->child == c)
+      it->index = i;
+    else
+      order->push_back(i);
+  }
+  std::sort(mentions->begin(), mentions->end(), [](const Mention& a, const Mention& b) { return a.last < b.last; });
+  for (const Mention& m : *mentions) order->push_back(m.index);
+  bool moved = false;
+  for (std::size_t i = 0; i < order->size() && !moved; ++i) moved = (*order)[i] != i;
+  if (!moved) return;
+  ScratchStack<std::shared_ptr<Node>>::Lease lease(NodeScratch());
+  std::vector<std::shared_ptr<Node>>& arranged = lease.items();
+  arranged.reserve(m_Children.size());
+  for (std::size_t i : *order) arranged.push_back(std::move(m_Children[i]));
+  m_Children.swap(arranged);
+  NotifyChildrenChanged();
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {

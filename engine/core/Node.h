@@ -25,6 +25,7 @@
 //             Message); used by Application::SendMessage.
 // Destroy (Object::Destroy) destroys the subtree and every component on it.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,10 @@ class Node : public Object {
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
+  // The same final order as calling SetAsLastSibling on each listed child in turn (a child listed
+  // twice ends where its last mention puts it; nodes that are not children are skipped), with
+  // the children rearranged once and one children-changed notice, none when nothing moved.
+  void MoveChildrenToEnd(std::span<Node* const> children);
   bool IsChildOf(const Node* ancestor) const;
   void DetachChildren();
   // Path relative to this node ("a/b/c"), inactive nodes included; null when missing.
@@ -126,12 +131,17 @@ class Node : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  // Appends to `out` (whose storage a caller may reuse from frame to frame).
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     Walk(includeInactive, [&out](const Node& n) {
       for (const auto& c : n.m_Components)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
       return true;
     });
-    return out;
   }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {

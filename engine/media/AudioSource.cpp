@@ -19,6 +19,8 @@ void AudioSource::Describe(Descriptor<AudioSource>& d) {
 }
 
 void AudioSource::Record(Action a, const std::shared_ptr<AudioClip>& clip, float volume) {
+  if (!s_KeepPlayLogs) return;
+  if (m_Log.size() >= kPlayLogCapacity) m_Log.erase(m_Log.begin());
   m_Log.push_back({a, clip ? clip->name() : std::string(), volume, Time::frameCount()});
 }
 

@@ -9,6 +9,9 @@
 //    overlap each other); Stop() stops everything, one-shots included.
 //  - isPlaying is true while the main clip or any one-shot plays. Disabling the source stops it.
 //  - volume is kept in [0, 1].
+//  - The play log is kept only while KeepPlayLogs(true) is in force (tests ask for it), and then
+//    holds the latest kPlayLogCapacity entries, so a long run with a click per press does not
+//    grow.
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +63,10 @@ class AudioSource : public Behaviour {
   void set_time(float t) { m_Time = t < 0 ? 0 : t; }
   int oneShotCount() const { return static_cast<int>(m_OneShots.size()); }
   const std::vector<LogEntry>& playLog() const { return m_Log; }
+  static constexpr std::size_t kPlayLogCapacity = 1024;
+  // Process-wide; off by default.
+  static void KeepPlayLogs(bool keep) { s_KeepPlayLogs = keep; }
+  static bool keepingPlayLogs() { return s_KeepPlayLogs; }
 
   static void Describe(Descriptor<AudioSource>& d);
 
@@ -87,6 +94,7 @@ class AudioSource : public Behaviour {
   float m_Time = 0;
   std::vector<OneShot> m_OneShots;
   std::vector<LogEntry> m_Log;
+  static inline bool s_KeepPlayLogs = false;
 };
 
 }  // namespace engine

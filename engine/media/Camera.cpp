@@ -101,13 +101,6 @@ Matrix4x4 Camera::projectionMatrix() const {
 
 namespace {
 
-// The point in the camera's frame: x right, y up, z forward.
-Vector3 ToLocal(const Camera& c, Vector3 world) {
-  Transform* t = c.transform();
-  if (!t) return world;
-  return Quaternion::Inverse(t->rotation()) * (world - t->position());
-}
-
 Vector3 FromLocal(const Camera& c, Vector3 local) {
   Transform* t = c.transform();
   if (!t) return local;
@@ -116,20 +109,35 @@ Vector3 FromLocal(const Camera& c, Vector3 local) {
 
 }  // namespace
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  Vector3 p = ToLocal(*this, world);
+ViewportProjection Camera::viewportProjection() const {
+  ViewportProjection v;
+  if (Transform* t = transform()) {
+    v.inverseRotation = Quaternion::Inverse(t->rotation());
+    v.position = t->position();
+    v.placed = true;
+  }
+  v.orthographic = m_Orthographic;
+  v.orthographicSize = m_OrthographicSize;
+  v.focal = 1.0f / std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad);
+  v.aspect = aspect();
+  return v;
+}
+
+Vector3 ViewportProjection::Project(Vector3 world) const {
+  const Vector3 p = placed ? inverseRotation * (world - position) : world;
   float nx, ny;
-  if (m_Orthographic) {
-    nx = p.x / (m_OrthographicSize * aspect());
-    ny = p.y / m_OrthographicSize;
+  if (orthographic) {
+    nx = p.x / (orthographicSize * aspect);
+    ny = p.y / orthographicSize;
   } else {
-    float f = 1.0f / std::tan(m_FieldOfView * 0.5f * Mathf::Deg2Rad);
-    float w = p.z != 0 ? p.z : FLT_MIN;
-    nx = p.x * f / aspect() / w;
-    ny = p.y * f / w;
+    const float w = p.z != 0 ? p.z : FLT_MIN;
+    nx = p.x * focal / aspect / w;
+    ny = p.y * focal / w;
   }
   return Vector3((nx + 1) * 0.5f, (ny + 1) * 0.5f, p.z);
 }
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const { return viewportProjection().Project(world); }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
   Rect r = pixelRect();

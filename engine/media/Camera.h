@@ -17,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "engine/media/Ray.h"
@@ -24,6 +25,21 @@
 namespace engine {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+// WorldToViewportPoint frozen for a camera's placement and settings at one moment, for code that
+// projects many points in a frame: the same arithmetic, without finding the camera's transform
+// and its projection again for every point.
+struct ViewportProjection {
+  Quaternion inverseRotation = Quaternion::identity();
+  Vector3 position;
+  bool placed = false;  // false: the camera has no transform and points stay as they are
+  bool orthographic = false;
+  float orthographicSize = 5.0f;
+  float focal = 1.0f;  // 1 / tan(fieldOfView / 2)
+  float aspect = 1.0f;
+
+  Vector3 Project(Vector3 world) const;
+};
 
 class Camera : public Behaviour {
   ENGINE_OBJECT(Camera, Behaviour, "engine.Camera")
@@ -67,6 +83,7 @@ class Camera : public Behaviour {
   Matrix4x4 projectionMatrix() const;
 
   Vector3 WorldToViewportPoint(Vector3 world) const;
+  ViewportProjection viewportProjection() const;
   Vector3 WorldToScreenPoint(Vector3 world) const;
   // z is the depth in front of the camera.
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;

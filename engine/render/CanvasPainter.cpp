@@ -11,6 +11,7 @@
 #include "engine/media/Camera.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/ScenePainter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -187,6 +188,8 @@ PixelBuffer CanvasPainter::PaintScreen(const PaintOptions& options) {
   CanvasUpdateRegistry::instance().PerformUpdate();
   const Vector2 size = Canvas::screenSize();
   PixelBuffer image(static_cast<int>(size.x), static_cast<int>(size.y), options.clearColor);
+  // The scene lies under every canvas drawn here.
+  ScenePainter::Paint(image, options);
   for (Canvas* c : Canvas::SortedRootCanvases())
     if (c->renderMode() != RenderMode::WorldSpace) Paint(*c, image, options);
   return image;

@@ -7,7 +7,8 @@
 //   clipped by every rect mask and mask above them; culled graphics, inactive nodes, disabled
 //   graphics and nodes on layers outside `visibleLayers` are skipped, and a camera-mode root
 //   canvas with a camera draws only the layers in that camera's culling mask.
-// Overlay canvases map world units to pixels one to one (origin bottom-left).
+// Overlay canvases map world units to pixels one to one (origin bottom-left). PaintScreen draws
+// the scene through the main camera first (ScenePainter), under every canvas.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ struct PaintOptions {
 
 class CanvasPainter {
  public:
-  // Runs the pending canvas update, then draws every enabled root canvas.
+  // Runs the pending canvas update, draws the scene, then every enabled root canvas.
   static PixelBuffer PaintScreen(const PaintOptions& options = {});
   // Draws one root canvas into target (no clearing).
   static void Paint(Canvas& root, PixelBuffer& target, const PaintOptions& options = {});

@@ -11,17 +11,52 @@ float Edge(float ax, float ay, float bx, float by, float px, float py) {
   return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
 }
 
+// A texel index under the wrap mode: clamped to the edge, repeated, or mirrored at every edge.
+int WrapIndex(int i, int n, TextureWrapMode wrap) {
+  switch (wrap) {
+    case TextureWrapMode::Repeat:
+      return ((i % n) + n) % n;
+    case TextureWrapMode::Mirror: {
+      const int period = 2 * n;
+      const int m = ((i % period) + period) % period;
+      return m < n ? m : period - 1 - m;
+    }
+    case TextureWrapMode::Clamp:
+    default:
+      return std::clamp(i, 0, n - 1);
+  }
+}
+
+// A coordinate brought into one period of the texture; clamping stays with the edge texels.
+float WrapCoordinate(float t, TextureWrapMode wrap) {
+  if (!std::isfinite(t)) return 0.0f;
+  switch (wrap) {
+    case TextureWrapMode::Repeat:
+      return t - std::floor(t);
+    case TextureWrapMode::Mirror: {
+      const float m = t - 2.0f * std::floor(t * 0.5f);
+      return m <= 1.0f ? m : 2.0f - m;
+    }
+    case TextureWrapMode::Clamp:
+    default:
+      return std::clamp(t, 0.0f, 1.0f);
+  }
+}
+
 }  // namespace
 
 void Rasterizer::Sample(const RasterTexture& texture, float u, float v, float out[4]) {
   if (texture.rgba && texture.width > 0 && texture.height > 0) {
     const int W = texture.width, H = texture.height;
-    const float fx = std::clamp(u, 0.0f, 1.0f) * W - 0.5f;
-    const float fy = (1.0f - std::clamp(v, 0.0f, 1.0f)) * H - 0.5f;
+    const TextureWrapMode wrap = texture.wrap;
+    const float fx = WrapCoordinate(u, wrap) * W - 0.5f;
+    const float fy = (1.0f - WrapCoordinate(v, wrap)) * H - 0.5f;
     const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     const float tx = fx - x0, ty = fy - y0;
     auto texel = [&](int x, int y) {
-      return texture.rgba + (static_cast<std::size_t>(std::clamp(y, 0, H - 1)) * W + std::clamp(x, 0, W - 1)) * 4;
+      return texture.rgba +
+             (static_cast<std::size_t>(WrapIndex(y, H, wrap)) * W + static_cast<std::size_t>(WrapIndex(x, W, wrap))) *
+                 4;
     };
     const std::uint8_t* q[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
     const float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};

@@ -18,12 +18,14 @@ struct RasterVertex {
 };
 
 // What a triangle samples: RGBA8 pixels (row 0 at the top), an alpha-only coverage map, or
-// neither (white).
+// neither (white). Pixels outside 0..1 are clamped to the edge, repeated or mirrored as `wrap`
+// says (coverage maps always clamp).
 struct RasterTexture {
   const std::uint8_t* rgba = nullptr;
   int width = 0;
   int height = 0;
   const CoverageBitmap* coverage = nullptr;
+  TextureWrapMode wrap = TextureWrapMode::Clamp;
 
   static RasterTexture Of(const PixelBuffer& image) {
     return {reinterpret_cast<const std::uint8_t*>(image.pixels().data()), image.width(), image.height(), nullptr};
@@ -50,7 +52,7 @@ class Rasterizer {
 
   void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterTexture& texture);
 
-  // Bilinear sample with clamped edges; u, v in [0, 1], v up.
+  // Bilinear sample; u, v in [0, 1] (outside: the texture's wrap mode), v up.
   static void Sample(const RasterTexture& texture, float u, float v, float out[4]);
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
@@ -46,19 +47,33 @@ ICanvasElement* Removed() {
 }  // namespace
 
 bool CanvasUpdateRegistry::Queue::Add(ICanvasElement* e) {
-  if (!members.emplace(e, order.size()).second) return false;
+  if (Contains(e)) return false;
+  e->m_QueueSlot[which] = static_cast<std::uint32_t>(order.size());
   order.push_back(e);
   return true;
 }
 
-void CanvasUpdateRegistry::Queue::Remove(const ICanvasElement* e) {
-  auto it = members.find(e);
-  if (it == members.end()) return;
-  order[it->second] = Removed();
-  members.erase(it);
-  if (++holes * 2 < order.size()) return;
+void CanvasUpdateRegistry::Queue::Remove(ICanvasElement* e) {
+  std::uint32_t& slot = e->m_QueueSlot[which];
+  if (slot == ICanvasElement::kNotQueued) return;
+  order[slot] = Removed();
+  slot = ICanvasElement::kNotQueued;
+  // A running pass walks `order` by place, so the places stay put until it ends.
+  if (running || ++holes * 2 < order.size()) return;
   std::erase(order, Removed());
-  for (std::size_t i = 0; i < order.size(); ++i) members[order[i]] = i;
+  Renumber();
+}
+
+void CanvasUpdateRegistry::Queue::Renumber() {
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i] != Removed()) order[i]->m_QueueSlot[which] = static_cast<std::uint32_t>(i);
+  holes = 0;
+}
+
+void CanvasUpdateRegistry::Queue::Clear() {
+  for (ICanvasElement* e : order)
+    if (e != Removed()) e->m_QueueSlot[which] = ICanvasElement::kNotQueued;
+  order.clear();  // keeps its storage for the next frame
   holes = 0;
 }
 
@@ -91,8 +106,10 @@ void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* ele
 bool CanvasUpdateRegistry::IsRebuildingLayout() { return instance().m_PerformingLayout; }
 bool CanvasUpdateRegistry::IsRebuildingGraphics() { return instance().m_PerformingGraphics; }
 
-bool CanvasUpdateRegistry::IsQueuedForLayout(const ICanvasElement* e) const { return m_LayoutQueue.Contains(e); }
-bool CanvasUpdateRegistry::IsQueuedForGraphics(const ICanvasElement* e) const { return m_GraphicQueue.Contains(e); }
+bool CanvasUpdateRegistry::IsQueuedForLayout(const ICanvasElement* e) const { return e && m_LayoutQueue.Contains(e); }
+bool CanvasUpdateRegistry::IsQueuedForGraphics(const ICanvasElement* e) const {
+  return e && m_GraphicQueue.Contains(e);
+}
 
 namespace {
 int ParentCount(const Transform* t) {
@@ -103,36 +120,53 @@ int ParentCount(const Transform* t) {
 }  // namespace
 
 void CanvasUpdateRegistry::RunQueue(Queue& queue, CanvasUpdate first, CanvasUpdate last, bool layout) {
-  // Elements may unregister (or be destroyed) while others rebuild, so each one is looked up in
-  // the queue again before it is called; the working copy only fixes the order.
-  std::vector<ICanvasElement*>& working = m_Working;
-  working.clear();
-  std::vector<ICanvasElement*> gone;
-  for (ICanvasElement* e : queue.order) (e->IsDestroyed() ? gone : working).push_back(e);
-  if (layout) {
-    std::vector<std::pair<int, ICanvasElement*>> keyed;
-    keyed.reserve(working.size());
-    for (ICanvasElement* e : working) keyed.emplace_back(ParentCount(e->transform()), e);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) working[i] = keyed[i].second;
+  // Elements may unregister (or be destroyed) while others rebuild. The pass walks the queue in
+  // place; one that leaves has its place taken by the destroyed stand-in, so it is never looked
+  // at again. Nothing joins this queue while its pass runs.
+  std::vector<ICanvasElement*>& order = queue.order;
+  // The live elements first (parents before children in the layout pass), then the destroyed,
+  // each group in registration order. Sorting by (depth, place) keeps that order without the
+  // scratch storage a stable sort would allocate.
+  m_Keyed.clear();
+  std::size_t liveCount = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const bool gone = order[i]->IsDestroyed();
+    if (!gone) ++liveCount;
+    const int depth = gone ? std::numeric_limits<int>::max() : layout ? ParentCount(order[i]->transform()) : 0;
+    m_Keyed.push_back({depth, static_cast<std::uint32_t>(i), order[i]});
   }
+  const auto before = [](const Keyed& a, const Keyed& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.place < b.place;
+  };
+  if (!std::is_sorted(m_Keyed.begin(), m_Keyed.end(), before)) {
+    std::sort(m_Keyed.begin(), m_Keyed.end(), before);
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = m_Keyed[i].element;
+    queue.Renumber();
+  }
+  m_Keyed.clear();
+  struct Running {
+    Queue& q;
+    explicit Running(Queue& q) : q(q) { q.running = true; }
+    ~Running() { q.running = false; }
+  } running{queue};
   for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase)
-    for (ICanvasElement* e : working)
-      if (queue.Contains(e) && !e->IsDestroyed()) e->Rebuild(static_cast<CanvasUpdate>(phase));
+    for (std::size_t i = 0; i < liveCount; ++i)
+      if (ICanvasElement* e = order[i]; !e->IsDestroyed()) e->Rebuild(static_cast<CanvasUpdate>(phase));
   // Every element still queued is told its pass is over, the destroyed ones too: an owner that
   // frees its element on completion (a layout rebuilder whose root went away) would otherwise
   // keep it, and what it points at, for the rest of the process. Each leaves the queue first, so
   // one freed by another's completion is no longer looked at.
-  working.insert(working.end(), gone.begin(), gone.end());
-  for (ICanvasElement* e : working) {
-    if (queue.members.erase(e) == 0) continue;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    ICanvasElement* e = order[i];
+    if (e == Removed()) continue;
+    order[i] = Removed();
+    e->m_QueueSlot[queue.which] = ICanvasElement::kNotQueued;
     if (layout)
       e->LayoutComplete();
     else
       e->GraphicUpdateComplete();
   }
   queue.Clear();
-  working.clear();
 }
 
 void CanvasUpdateRegistry::PerformUpdate() {

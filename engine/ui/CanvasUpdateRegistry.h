@@ -1,8 +1,7 @@
 #pragma once
 // The per-frame canvas update: layout rebuilds first, then graphic rebuilds. Elements register
 // themselves when they change and are rebuilt once, in the phases below, before drawing.
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -23,6 +22,10 @@ enum class CanvasUpdate {
 // Something the registry can rebuild. An element unregisters itself when it goes away.
 class ICanvasElement {
  public:
+  ICanvasElement() = default;
+  // A copy is a new element: it is in no queue.
+  ICanvasElement(const ICanvasElement&) noexcept {}
+  ICanvasElement& operator=(const ICanvasElement&) noexcept { return *this; }
   virtual ~ICanvasElement();
   virtual void Rebuild(CanvasUpdate executing) = 0;
   // The node's transform, used to rebuild parents before children.
@@ -31,6 +34,13 @@ class ICanvasElement {
   virtual void GraphicUpdateComplete() = 0;
   // Destroyed elements are dropped from the queues without being rebuilt.
   virtual bool IsDestroyed() const = 0;
+
+ private:
+  friend class CanvasUpdateRegistry;
+  static constexpr std::uint32_t kNotQueued = ~std::uint32_t{0};
+  // The element's place in the layout and the graphic queue: queueing and leaving a queue touch
+  // no table and allocate nothing once the queues have grown to their working size.
+  std::uint32_t m_QueueSlot[2] = {kNotQueued, kNotQueued};
 };
 
 class CanvasUpdateRegistry {
@@ -66,26 +76,34 @@ class CanvasUpdateRegistry {
  private:
   CanvasUpdateRegistry() = default;
 
-  // Elements in registration order. A removed element's place holds a stand-in that reads as
-  // destroyed (so passes skip it) until the holes are half the list: removal takes constant time.
+  // Elements in registration order; each element holds its own place (slot `which`). A removed
+  // element's place holds a stand-in that reads as destroyed (so passes skip it) until the holes
+  // are half the list, or until the running pass ends: removal takes constant time, and a pass
+  // never looks at an element that has left.
   struct Queue {
+    explicit Queue(int which) : which(which) {}
     std::vector<ICanvasElement*> order;
-    std::unordered_map<const ICanvasElement*, std::size_t> members;  // element -> its place in order
+    int which;
     std::size_t holes = 0;
+    bool running = false;
     bool Add(ICanvasElement* e);
-    void Remove(const ICanvasElement* e);
-    bool Contains(const ICanvasElement* e) const { return members.count(e) != 0; }
-    void Clear() {
-      order.clear();
-      members.clear();
-      holes = 0;
-    }
+    void Remove(ICanvasElement* e);
+    bool Contains(const ICanvasElement* e) const { return e->m_QueueSlot[which] != ICanvasElement::kNotQueued; }
+    // Writes each element's place after `order` was rearranged.
+    void Renumber();
+    void Clear();
   };
   void RunQueue(Queue& queue, CanvasUpdate first, CanvasUpdate last, bool layout);
 
-  Queue m_LayoutQueue;
-  Queue m_GraphicQueue;
-  std::vector<ICanvasElement*> m_Working;
+  Queue m_LayoutQueue{0};
+  Queue m_GraphicQueue{1};
+  // A queue's elements while it is put in pass order; the storage is kept for the next frame.
+  struct Keyed {
+    int depth;
+    std::uint32_t place;
+    ICanvasElement* element;
+  };
+  std::vector<Keyed> m_Keyed;
   bool m_PerformingLayout = false;
   bool m_PerformingGraphics = false;
   bool m_InUpdate = false;

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -19,7 +20,10 @@ bool HasActive(const Node& n) {
 
 template <class I, class F>
 void ForEachActive(const Node& n, F&& fn) {
-  const auto comps = n.components();
+  // A snapshot: a layout call may add or remove components.
+  ScratchStack<std::shared_ptr<Component>>::Lease lease(ScratchStack<std::shared_ptr<Component>>::Shared());
+  std::vector<std::shared_ptr<Component>>& comps = lease.items();
+  comps.assign(n.components().begin(), n.components().end());
   for (const auto& c : comps)
     if (auto* i = dynamic_cast<I*>(c.get()))
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); !b || b->isActiveAndEnabled()) fn(*i);
@@ -51,17 +55,46 @@ void SetLayout(Node& n, bool horizontal) {
 
 }  // namespace
 
-std::unordered_map<const RectTransform*, std::unique_ptr<LayoutRebuilder>>& LayoutRebuilder::Pending() {
+LayoutRebuilder::Pool& LayoutRebuilder::Rebuilders() {
   // Never destroyed; the player's teardown drops the rebuilds still waiting.
-  static auto* pending = [] {
-    auto* made = new std::unordered_map<const RectTransform*, std::unique_ptr<LayoutRebuilder>>();
-    Player::AddShutdownHook(ShutdownStage::Engine, [made] { made->clear(); });
+  static Pool* pool = [] {
+    auto* made = new Pool();
+    Player::AddShutdownHook(ShutdownStage::Engine, [made] {
+      for (auto& r : made->all)
+        if (r->m_InUse) {
+          CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(r.get());
+          r->Release();
+        }
+    });
     return made;
   }();
-  return *pending;
+  return *pool;
 }
 
-LayoutRebuilder::LayoutRebuilder(RectTransform* root) : m_Root(root), m_RootAlive(root->weak_from_this()) {}
+LayoutRebuilder* LayoutRebuilder::Take(RectTransform* root) {
+  Pool& pool = Rebuilders();
+  if (pool.free.empty()) {
+    pool.all.push_back(std::unique_ptr<LayoutRebuilder>(new LayoutRebuilder()));
+    pool.free.push_back(pool.all.back().get());
+  }
+  LayoutRebuilder* r = pool.free.back();
+  pool.free.pop_back();
+  r->m_Root = root;
+  r->m_RootAlive = root->weak_from_this();
+  r->m_InUse = true;
+  root->m_PendingLayout = r;
+  return r;
+}
+
+void LayoutRebuilder::Release() {
+  if (!m_InUse) return;
+  // A root that went away took its end of the tie with it.
+  if (!m_RootAlive.expired() && m_Root->m_PendingLayout == this) m_Root->m_PendingLayout = nullptr;
+  m_Root = nullptr;
+  m_RootAlive.reset();
+  m_InUse = false;
+  Rebuilders().free.push_back(this);
+}
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (!rect || !rect->node() || !rect->alive()) return;
@@ -71,15 +104,14 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (!prt || !HasActive<ILayoutGroup>(*p)) break;
     root = prt;
   }
-  auto& pending = Pending();
-  if (auto it = pending.find(root); it != pending.end()) {
-    if (!it->second->IsDestroyed() && CanvasUpdateRegistry::instance().IsQueuedForLayout(it->second.get())) return;
-    // Left over from a root that went away (its address may be reused) or from a dropped pass.
-    pending.erase(it);
+  if (LayoutRebuilder* waiting = root->m_PendingLayout) {
+    if (!waiting->IsDestroyed() && CanvasUpdateRegistry::instance().IsQueuedForLayout(waiting)) return;
+    // Left over from a dropped pass.
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(waiting);
+    waiting->Release();
   }
-  auto rebuilder = std::unique_ptr<LayoutRebuilder>(new LayoutRebuilder(root));
-  if (CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(rebuilder.get()))
-    pending.emplace(root, std::move(rebuilder));
+  LayoutRebuilder* rebuilder = Take(root);
+  if (!CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(rebuilder)) rebuilder->Release();
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
@@ -103,8 +135,8 @@ bool LayoutRebuilder::IsDestroyed() const {
 }
 
 void LayoutRebuilder::LayoutComplete() {
-  // The registry is done with this element; erasing it ends its life (and unregisters it).
-  Pending().erase(m_Root);
+  // The registry is done with this element (it has left the queue): back to the pool.
+  Release();
 }
 
 }  // namespace engine

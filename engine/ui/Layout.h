@@ -5,7 +5,7 @@
 // layout phase asks every element below for its horizontal sizes (children first), lets every
 // controller set horizontal placement (parents first), then does the same vertically.
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/ui/CanvasUpdateRegistry.h"
 
@@ -60,11 +60,21 @@ class LayoutRebuilder : public ICanvasElement {
   ~LayoutRebuilder() override = default;
 
  private:
-  explicit LayoutRebuilder(RectTransform* root);
-  static std::unordered_map<const RectTransform*, std::unique_ptr<LayoutRebuilder>>& Pending();
+  LayoutRebuilder() = default;
+  // Rebuilders are kept and reused: marking a layout dirty allocates nothing once warm. The root
+  // names its waiting rebuilder (RectTransform::m_PendingLayout), so finding it takes no look-up.
+  struct Pool {
+    std::vector<std::unique_ptr<LayoutRebuilder>> all;
+    std::vector<LayoutRebuilder*> free;
+  };
+  static Pool& Rebuilders();
+  static LayoutRebuilder* Take(RectTransform* root);
+  // Unties the rebuilder from its root (when that still exists) and puts it back in the pool.
+  void Release();
 
-  RectTransform* m_Root;
+  RectTransform* m_Root = nullptr;
   std::weak_ptr<Object> m_RootAlive;
+  bool m_InUse = false;
 };
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/FastCast.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -33,8 +35,9 @@ bool ClipFor(const Node* node, Rect& clip, bool& valid) {
   bool any = false;
   valid = true;
   for (const Node* n = node; n; n = n->parent())
-    for (auto* m : n->GetComponents<RectMask2D>()) {
-      if (!m->isActiveAndEnabled()) continue;
+    for (const auto& c : n->components()) {
+      auto* m = FastCast<RectMask2D>(c.get());
+      if (!m || !m->isActiveAndEnabled()) continue;
       const Rect r = m->canvasRect();
       if (!any) {
         clip = r;
@@ -55,7 +58,10 @@ bool ClipFor(const Node* node, Rect& clip, bool& valid) {
 }
 
 void ClipAll() {
-  const auto clippers = Clippers();
+  // A snapshot: clipping may enable or disable masks.
+  ScratchStack<RectMask2D*>::Lease lease(ScratchStack<RectMask2D*>::Shared());
+  std::vector<RectMask2D*>& clippers = lease.items();
+  clippers.assign(Clippers().begin(), Clippers().end());
   for (RectMask2D* m : clippers) m->PerformClipping();
 }
 
@@ -74,7 +80,10 @@ bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera
 
 void RectMask2D::PerformClipping() {
   if (!isActiveAndEnabled() || !node()) return;
-  for (MaskableGraphic* g : node()->GetComponentsInChildren<MaskableGraphic>()) {
+  ScratchStack<MaskableGraphic*>::Lease lease(ScratchStack<MaskableGraphic*>::Shared());
+  std::vector<MaskableGraphic*>& graphics = lease.items();
+  node()->GetComponentsInChildren(graphics);
+  for (MaskableGraphic* g : graphics) {
     if (!g->maskable() || !g->isActiveAndEnabled()) continue;
     Rect clip;
     bool valid = true;

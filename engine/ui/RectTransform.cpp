@@ -1,11 +1,16 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/ui/FastCast.h"
 #include "engine/ui/RectAlgebra.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {
+
+std::uint64_t RectTransform::s_RectEpoch = 1;
+
+RectTransform::RectTransform() { ++s_RectEpoch; }
 
 RectTransform* UIBehaviour::rectTransform() const { return FastCast<RectTransform>(transform()); }
 
@@ -27,31 +32,56 @@ Vector2 RectTransform::AnchorReference() const {
   return RectAlgebra::AnchorReference(ParentRect(), m_AnchorMin, m_AnchorMax, m_Pivot);
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::ComputeRect() const {
   return RectAlgebra::LocalRect(RectAlgebra::Size(ParentRect(), m_AnchorMin, m_AnchorMax, m_SizeDelta), m_Pivot);
+}
+
+Rect RectTransform::rect() const {
+  if (m_RectEpoch == s_RectEpoch) return m_Rect;
+  const Rect r = ComputeRect();
+  // A rect off its node hears no hierarchy changes: it is worked out on every read.
+  if (node()) {
+    m_Rect = r;
+    m_RectEpoch = s_RectEpoch;
+  }
+  return r;
+}
+
+void RectTransform::InvalidateRect() {
+  if (m_RectEpoch != s_RectEpoch) return;
+  m_RectEpoch = 0;
+  Node* n = node();
+  if (!n) return;
+  for (int i = 0; i < n->childCount(); ++i)
+    if (Node* child = n->GetChild(i))
+      if (auto* rt = FastCast<RectTransform>(child->transform())) rt->InvalidateRect();
 }
 
 void RectTransform::set_anchorMin(Vector2 v) {
   if (v.ExactlyEquals(m_AnchorMin)) return;
   m_AnchorMin = v;
+  InvalidateRect();
   Recalculate();
 }
 
 void RectTransform::set_anchorMax(Vector2 v) {
   if (v.ExactlyEquals(m_AnchorMax)) return;
   m_AnchorMax = v;
+  InvalidateRect();
   Recalculate();
 }
 
 void RectTransform::set_pivot(Vector2 v) {
   if (v.ExactlyEquals(m_Pivot)) return;
   m_Pivot = v;
+  InvalidateRect();
   Recalculate();
 }
 
 void RectTransform::set_sizeDelta(Vector2 v) {
   if (v.ExactlyEquals(m_SizeDelta)) return;
   m_SizeDelta = v;
+  InvalidateRect();
   Recalculate();
 }
 
@@ -71,6 +101,7 @@ void RectTransform::set_offsetMin(Vector2 v) {
   RectAlgebra::ApplyOffsetMin(v, m_Pivot, ap, m_SizeDelta);
   m_AnchoredPosition.x = ap.x;
   m_AnchoredPosition.y = ap.y;
+  InvalidateRect();
   Recalculate();
 }
 
@@ -79,6 +110,7 @@ void RectTransform::set_offsetMax(Vector2 v) {
   RectAlgebra::ApplyOffsetMax(v, m_Pivot, ap, m_SizeDelta);
   m_AnchoredPosition.x = ap.x;
   m_AnchoredPosition.y = ap.y;
+  InvalidateRect();
   Recalculate();
 }
 
@@ -116,6 +148,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   m_AnchorMax[i] = anchor;
   m_SizeDelta[i] = size;
   m_AnchoredPosition[i] = end ? -inset - size * (1.0f - m_Pivot[i]) : inset + size * m_Pivot[i];
+  InvalidateRect();
   Recalculate();
 }
 
@@ -138,14 +171,16 @@ void RectTransform::Recalculate() {
   if (!n) return;
   for (int i = 0; i < n->childCount(); ++i)
     if (Node* child = n->GetChild(i))
-      if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->Recalculate();
+      if (auto* rt = FastCast<RectTransform>(child->transform())) rt->Recalculate();
 }
 
 void RectTransform::NotifyDimensionsChanged() {
   Node* n = node();
   if (!n) return;
   // A handler may add or remove components; walk a snapshot.
-  const auto components = n->components();
+  ScratchStack<std::shared_ptr<Component>>::Lease lease(ScratchStack<std::shared_ptr<Component>>::Shared());
+  std::vector<std::shared_ptr<Component>>& components = lease.items();
+  components.assign(n->components().begin(), n->components().end());
   for (const auto& c : components)
     if (auto* ui = dynamic_cast<UIBehaviour*>(c.get()); ui && ui->isActiveAndEnabled())
       ui->OnRectTransformDimensionsChange();
@@ -161,10 +196,14 @@ void RectTransform::OnTransformChanged() {
   m_AnchoredPosition = {lp.x - ref.x, lp.y - ref.y, lp.z};
 }
 
-void RectTransform::OnTransformParentChanged() { Recalculate(); }
+void RectTransform::OnTransformParentChanged() {
+  InvalidateRect();
+  Recalculate();
+}
 
 void RectTransform::HandleBecameLive() {
   Transform::HandleBecameLive();
+  InvalidateRect();
   Recalculate();
 }
 

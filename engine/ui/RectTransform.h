@@ -8,7 +8,11 @@
 // child rects follow. Writing the local position (through Transform) moves the anchored position;
 // reparenting keeps the anchored position, so the local position follows the new parent.
 // A parent without a rect counts as a zero rect at its origin.
+// The rect is kept once worked out: a change of anchors, pivot, size or parent drops it here and
+// in every rect below, and a new rect transform anywhere (one may replace a parent's plain
+// transform) drops them all, so reading it walks no parent chain in a steady frame.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
@@ -17,6 +21,8 @@
 
 namespace engine {
 
+class LayoutRebuilder;
+
 class RectTransform : public Transform {
   ENGINE_OBJECT(RectTransform, Transform, "engine.RectTransform")
 
@@ -24,7 +30,8 @@ class RectTransform : public Transform {
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
-  RectTransform() = default;
+  // A new rect transform may stand in for a parent's plain one, so every kept rect is dropped.
+  RectTransform();
 
   Vector2 anchorMin() const { return m_AnchorMin; }
   void set_anchorMin(Vector2 v);
@@ -72,6 +79,9 @@ class RectTransform : public Transform {
  private:
   Rect ParentRect() const;
   Vector2 AnchorReference() const;
+  Rect ComputeRect() const;
+  // Drops the kept rect here and below; a dropped rect's children have dropped theirs already.
+  void InvalidateRect();
   // Writes the local position from the anchored position and tells the node and the children
   // when the rect changed.
   void Recalculate();
@@ -83,6 +93,13 @@ class RectTransform : public Transform {
   Vector2 m_SizeDelta{100.0f, 100.0f};
   Vector3 m_AnchoredPosition;
   Rect m_LastRect{-50.0f, -50.0f, 100.0f, 100.0f};
+  mutable Rect m_Rect;
+  // The value of s_RectEpoch when m_Rect was worked out; 0 when it was dropped.
+  mutable std::uint64_t m_RectEpoch = 0;
+  static std::uint64_t s_RectEpoch;
+  // The layout rebuild waiting for this rect as its root, if any (owned by the rebuilders' pool).
+  friend class LayoutRebuilder;
+  LayoutRebuilder* m_PendingLayout = nullptr;
   bool m_Writing = false;
 };
 

@@ -16,12 +16,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
+#include "engine/media/MediaTypes.h"
 #include "engine/media/Screen.h"
 #include "engine/render/CanvasPainter.h"
 #include "engine/ui/UITypes.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
+#include "orvex/game/anchored/SceneUI.h"
+#include "orvex/game/arrows/ArrowLine.h"
+#include "orvex/game/effects/Effects.h"
 #include "orvex/game/mapdata/MapObjects.h"
+#include "orvex/game/numbers/ScreenNumberManager.h"
 #include "orvex/game/particles/ParticleHosts.h"
 #include "orvex/sdk/DesktopSdk.h"
 #include "orvex/sdk/OrvexSDK.h"
@@ -89,8 +94,13 @@ void GameHost::Boot() {
 
   // Components that templates name but no code of the runner refers to.
   engine::RegisterUITypes();
+  engine::RegisterMediaTypes();
   RegisterParticleTypes();
   RegisterMapDataTypes();
+  RegisterNumberTypes();
+  RegisterArrowTypes();
+  RegisterAnchoredTypes();
+  RegisterEffectsTypes();
 
   // A host played before in this process leaves no quit request behind.
   engine::Application::Reset();
@@ -102,7 +112,8 @@ void GameHost::Boot() {
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);
   engine::Application::set_streamingAssetsPath(game);
-  engine::Application::set_dataPath(game);
+  engine::Application::set_dataPath(o.appDataDir.empty() ? game
+                                                         : fs::absolute(o.appDataDir, ec).lexically_normal().string());
   LuaRuntime::SetFolders(data + "/assets", game);
   LuaRuntime::SetVerificationKey(key);
 

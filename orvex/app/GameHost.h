@@ -23,8 +23,9 @@ namespace Orvex {
 
 struct GameOptions {
   std::string gameDir;
-  std::string dataDir;    // the persistent data folder; empty: DefaultDataDir(gameDir)
-  std::string inputFile;  // scripted input (docs/ui-input.md); empty: none
+  std::string dataDir;     // the persistent data folder; empty: DefaultDataDir(gameDir)
+  std::string appDataDir;  // the application data path (where the map editor writes); empty: gameDir
+  std::string inputFile;   // scripted input (docs/ui-input.md); empty: none
   int screenshotEvery = 0;
   std::vector<int> screenshotAt;                // frames captured besides every screenshotEvery-th
   std::string outDir;                           // where screenshots go

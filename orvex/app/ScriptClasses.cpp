@@ -4,7 +4,11 @@
 
 #include "orvex/assets/bind_assets.h"
 #include "orvex/data/bind_data.h"
+#include "orvex/game/anchored/bind_anchored.h"
+#include "orvex/game/arrows/bind_arrows.h"
+#include "orvex/game/effects/bind_effects.h"
 #include "orvex/game/mapdata/bind_mapdata.h"
+#include "orvex/game/numbers/bind_numbers.h"
 #include "orvex/locale/bind_locale.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/sdk/bind_sdk.h"
@@ -61,7 +65,11 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindSchedulerProxy,          // Orvex.Scheduler.Proxy
                                      &Orvex::BindOrvexHelper,             // OrvexHelper
                                      &Orvex::BindTimeHelper,              // Orvex.TimeHelper
+                                     &Orvex::BindActorHead,               // ActorHead
+                                     &Orvex::BindEffectController,        // EffectController
+                                     &Orvex::BindAudioManager,            // AudioManager
                                      &Orvex::BindLocalizationController,  // LocalizationController
+                                     &Orvex::BindArrowLine,               // ArrowLine
                                      &Orvex::BindLuaDataBridge,           // LuaDataBridge
                                      &Orvex::BindCityInfo,                // MapInfo.CityInfo
                                      &Orvex::BindCityInfoCollection,      // MapInfo.CityInfoCollection
@@ -69,11 +77,15 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &Orvex::BindRoadInfoCollection,      // MapInfo.RoadInfoCollection
                                      &Orvex::External::BindOrvexSDK,      // Orvex.External.OrvexSDK
                                      &Orvex::External::BindOrvexSDKUtil,  // Orvex.External.OrvexSDKUtil
+                                     &Orvex::BindSceneUI,                 // SceneUI
+                                     &Orvex::BindSceneUIManager,          // SceneUIManager
+                                     &Orvex::BindScreenNumberManager,     // ScreenNumberManager
                                      &Orvex::BindUIButton,                // UIButton
                                      &Orvex::BindUIGraphicsDarkEffect,    // UIGraphicsDarkEffect
                                      &Orvex::BindUIRendererSprite,        // UIRendererSprite
                                      &Orvex::BindEventTriggerListener,    // EventTriggerListener
                                      &Orvex::BindSpriteCollection,        // SpriteCollection
+                                     &Orvex::BindTroopController,         // TroopController
                                      &script::BindListInt,                // ListInt
                                      &script::BindDictIntStr,             // DictIntStr
                                      &script::BindString,                 // String

@@ -8,6 +8,10 @@ namespace script {
 
 LuaServer::List EngineCoreClasses();
 
+// Engine.AudioSource (clip, isPlaying, time, volume, mute, loop, spatialBlend, maxDistance; Play,
+// Stop) and Engine.AudioClip (name, length): a step of the engine core list.
+void BindEngineAudio(Binder& b);
+
 // BindExtension: functions that read and write transform values as plain numbers, so scripts
 // make no vector objects for them: transform:GetPosition() returns x, y, z;
 // transform:SetPosition(x, y, z) returns nothing.

@@ -14,6 +14,7 @@
 #include "script/engine/EngineSteps.h"
 #include "script/engine/Routine.h"
 #include "script/engine/SceneHandle.h"
+#include "script/engine/bind_engine_render.h"
 
 namespace script {
 namespace {
@@ -300,7 +301,13 @@ void BindObjects(Binder& b) {
 }
 
 std::vector<LuaServer::Step> EngineCoreSteps() {
-  std::vector<LuaServer::Step> steps{&BindValueTypes, &BindObjects, &BindProgram, &BindRoutines};
+  std::vector<LuaServer::Step> steps{&BindValueTypes, &BindVector4, &BindObjects};
+#ifdef ORVEX_SCRIPT_ENGINE_UI
+  steps.push_back(&BindRender);
+#endif
+  steps.push_back(&BindProgram);
+  steps.push_back(&BindRoutines);
+  steps.push_back(&BindEngineAudio);
 #ifdef ORVEX_SCRIPT_ENGINE_MEDIA
   steps.push_back(&BindScenes);
   steps.push_back(&BindMedia);

@@ -149,6 +149,7 @@ void BindSprites(Binder& b) {
       .Property("pixelsPerUnit", &Sprite::pixelsPerUnit)
       .Property("pivot", &Sprite::pivot)
       .Property("texture", [](const Sprite& sp) { return sp.texture(); })
+      .Property("border", &Sprite::border)
       .Function("Create",
                 [](std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, std::optional<float> pixelsPerUnit) {
                   return Sprite::Create(std::move(texture), rect, pivot, pixelsPerUnit.value_or(100.0f));
@@ -157,7 +158,7 @@ void BindSprites(Binder& b) {
   b.Class<Font>("Engine.Font").Base<Object>();
   b.Class<Image>("Engine.Image").Property("sprite", &Image::sprite, &Image::set_sprite);
   b.Class<SpriteRenderer>("Engine.SpriteRenderer")
-      .Base<Component>()
+      .Base<Renderer>()
       .Property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::set_sprite)
       .Property("color", &SpriteRenderer::color, &SpriteRenderer::set_color)
       .Property("flipX", &SpriteRenderer::flipX, &SpriteRenderer::set_flipX)

@@ -139,6 +139,28 @@ void BindVectors(Binder& b) {
   Arithmetic<Vector3>(v3);
 }
 
+// Engine.Vector4's fields and constructors come with the render list (bind_engine_vector4.cpp);
+// its operators and helpers are here with the other value types'.
+void BindVector4Operators(Binder& b) {
+  using engine::Vector4;
+  auto v4 = b.Class<Vector4>("Engine.Vector4");
+  v4.ValueType()
+      .Property("magnitude", &Vector4::magnitude)
+      .Property("sqrMagnitude", &Vector4::sqrMagnitude)
+      .Property("normalized", &Vector4::normalized)
+      .Function("Dot", &Vector4::Dot, {"a", "b"})
+      .Function("Distance", &Vector4::Distance, {"a", "b"})
+      .Function("Lerp", &Vector4::Lerp, {"a", "b", "t"})
+      .Function("LerpUnclamped", &Vector4::LerpUnclamped, {"a", "b", "t"})
+      .Function("Scale", &Vector4::Scale, {"a", "b"})
+      .Operator("__unm", [](const Vector4& v) { return -v; })
+      .Operator("__mul", &Multiply<Vector4, false>)
+      .Operator("__tostring", [](const Vector4& v) {
+        return Components({v.x, v.y, v.z, v.w});
+      });
+  Arithmetic<Vector4>(v4);
+}
+
 Vector3 EulerOf(const Quaternion& q) { return q.eulerAngles(); }
 
 // A metamethod whose result kind depends on its operands, as a plain function inside the
@@ -355,6 +377,10 @@ void BindMatrix(Binder& b) {
       .Function("Perspective", &Matrix4x4::Perspective, {"fov", "aspect", "zNear", "zFar"})
       .Function("LookAt", &Matrix4x4::LookAt, {"from", "to", "up"})
       .Method("GetPosition", &Matrix4x4::GetPosition)
+      .Method("GetColumn", [](const Matrix4x4& x, int c) { return x.GetColumn(c & 3); }, {"index"})
+      .Method("GetRow", [](const Matrix4x4& x, int r) { return x.GetRow(r & 3); }, {"index"})
+      .Method("SetColumn", [](Matrix4x4& x, int c, engine::Vector4 v) { x.SetColumn(c & 3, v); }, {"index", "column"})
+      .Method("SetRow", [](Matrix4x4& x, int r, engine::Vector4 v) { x.SetRow(r & 3, v); }, {"index", "row"})
       .Method("MultiplyPoint", &Matrix4x4::MultiplyPoint, {"point"})
       .Method("MultiplyPoint3x4", &Matrix4x4::MultiplyPoint3x4, {"point"})
       .Method("MultiplyVector", &Matrix4x4::MultiplyVector, {"vector"})
@@ -441,6 +467,7 @@ void BindMathf(Binder& b) {
 
 void BindValueTypes(Binder& b) {
   BindVectors(b);
+  BindVector4Operators(b);
   BindQuaternion(b);
   BindColors(b);
   BindRect(b);

@@ -11,6 +11,7 @@ PACKAGES=(
   python3 python3-websockets openssl
   rapidjson-dev nlohmann-json3-dev libsimdjson-dev libtweeny-dev libprotobuf-dev protobuf-compiler
   lua5.3 lua-check libuv1-dev libabsl-dev libimgui-dev
+  lld
 )
 
 missing=()

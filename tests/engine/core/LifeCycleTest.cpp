@@ -4,6 +4,7 @@
 #include "engine/base/Exception.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
+#include "engine/core/LifeCycle.h"
 #include "engine/core/Time.h"
 #include "engine/core/WeakRef.h"
 
@@ -39,6 +40,47 @@ TEST_F(LifeCycle, UpdatesRunInCreationOrderAcrossNodes) {
   Player::Step(0.1f);
   EXPECT_THAT(Take(), ElementsAre("first.Start", "second.Start", "first.Update", "second.Update", "first.LateUpdate",
                                   "second.LateUpdate"));
+}
+
+// Behaviours whose classes leave out Update or LateUpdate are passed over in that phase from their
+// first frame on; the others keep their creation order through disabling and re-enabling, and
+// the passed-over ones still count as enabled and hear application events.
+TEST_F(LifeCycle, PhasesCallOnlyTheBehavioursThatTakePartInThem) {
+  struct LateOnly : Behaviour {
+    std::string label;
+    void LateUpdate() override { coretest::Calls().push_back(label + ".LateUpdate"); }
+    void OnApplicationPause(bool) override { coretest::Calls().push_back(label + ".Pause"); }
+  };
+  struct Quiet : Behaviour {
+    void Start() override { coretest::Calls().push_back("quiet.Start"); }
+    void OnApplicationPause(bool) override { coretest::Calls().push_back("quiet.Pause"); }
+  };
+  auto n = Node::Create("n");
+  AddRecorder(n.get(), "a");
+  auto* quiet = n->AddComponent<Quiet>();
+  auto late = std::make_shared<LateOnly>();
+  late->label = "late";
+  n->AttachComponent(late);
+  Behaviour* b = AddRecorder(n.get(), "b");
+  const std::size_t enabled = engine::LifeCycle::enabledCount();
+  Take();
+  Player::Step(0.1f);
+  EXPECT_THAT(Take(), ElementsAre("a.Start", "quiet.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                  "late.LateUpdate", "b.LateUpdate"));
+  for (int frame = 0; frame < 2; ++frame) {
+    b->set_enabled(false);
+    quiet->set_enabled(false);
+    late->set_enabled(false);
+    b->set_enabled(true);
+    quiet->set_enabled(true);
+    late->set_enabled(true);
+    Take();
+    Player::Step(0.1f);
+    EXPECT_THAT(Take(), ElementsAre("a.Update", "b.Update", "a.LateUpdate", "late.LateUpdate", "b.LateUpdate"));
+  }
+  EXPECT_EQ(engine::LifeCycle::enabledCount(), enabled);
+  Application::RaisePause(true);
+  EXPECT_THAT(Take(), ElementsAre("a.Pause", "quiet.Pause", "late.Pause", "b.Pause"));
 }
 
 TEST_F(LifeCycle, ActivationChangesRaiseEnableAndDisable) {

@@ -39,6 +39,7 @@ class Media : public ::testing::Test {
 };
 
 TEST_F(Media, AudioSourcePlaysStopsOverlapsAndAdvancesWithTheClock) {
+  AudioSource::KeepPlayLogs(true);
   auto node = Node::Create("Speaker");
   auto* a = node->AddComponent<AudioSource>();
   auto* b = node->AddComponent<AudioSource>();  // several on one node
@@ -79,6 +80,23 @@ TEST_F(Media, AudioSourcePlaysStopsOverlapsAndAdvancesWithTheClock) {
   a->Play();
   a->set_enabled(false);
   EXPECT_FALSE(a->isPlaying());  // disabling stops it
+  AudioSource::KeepPlayLogs(false);
+}
+
+TEST_F(Media, AudioSourcePlayLogIsKeptOnlyWhenAskedAndThenCapped) {
+  auto node = Node::Create("Speaker");
+  auto* a = node->AddComponent<AudioSource>();
+  auto clip = Clip("click", 0.1f);
+  for (int i = 0; i < 10; ++i) a->PlayOneShot(clip);
+  EXPECT_TRUE(a->playLog().empty());  // off by default: a click per press never grows it
+  AudioSource::KeepPlayLogs(true);
+  a->Stop();
+  for (std::size_t i = 0; i < AudioSource::kPlayLogCapacity + 5; ++i) a->PlayOneShot(clip, i == 0 ? 0.25f : 1.0f);
+  AudioSource::KeepPlayLogs(false);
+  ASSERT_EQ(a->playLog().size(), AudioSource::kPlayLogCapacity);
+  // The oldest entries went first: the Stop and the first one-shots are gone.
+  EXPECT_EQ(a->playLog().front().action, AudioSource::Action::PlayOneShot);
+  EXPECT_FLOAT_EQ(a->playLog().front().volume, 1.0f);
 }
 
 TEST_F(Media, RendererMaterialInstanceIsItsOwnAndSharedStaysShared) {

@@ -1,4 +1,6 @@
+#include <functional>
 #include <gmock/gmock.h>
+#include <utility>
 
 #include "UiWorld.h"
 #include "engine/media/Camera.h"
@@ -83,6 +85,50 @@ TEST_F(ControlsTest, CanvasUpdateRunsPhasesInOrderParentsFirstAndDropsDestroyed)
   log.clear();
   Canvas::ForceUpdateCanvases();
   EXPECT_TRUE(log.empty());  // the queues were emptied
+}
+
+// Elements leave the queues while a pass runs: one taken out by another's rebuild is not rebuilt,
+// one freed by another's completion is not told again, and the queues take all of them back in the
+// next frame.
+TEST_F(ControlsTest, ElementsLeavingDuringAPassAreNotCalledAgain) {
+  std::vector<std::string> log;
+  struct Element : ICanvasElement {
+    std::vector<std::string>* log;
+    std::string tag;
+    std::function<void()> onRebuild, onComplete;
+    Element(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void Rebuild(CanvasUpdate executing) override {
+      log->push_back(tag + std::to_string(static_cast<int>(executing)));
+      if (onRebuild) std::exchange(onRebuild, nullptr)();
+    }
+    Transform* transform() const override { return nullptr; }
+    void LayoutComplete() override {
+      log->push_back(tag + ".done");
+      if (onComplete) std::exchange(onComplete, nullptr)();
+    }
+    void GraphicUpdateComplete() override { log->push_back(tag + ".drawn"); }
+    bool IsDestroyed() const override { return false; }
+  };
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    log.clear();
+    auto a = std::make_unique<Element>(&log, "a");
+    auto b = std::make_unique<Element>(&log, "b");
+    auto c = std::make_unique<Element>(&log, "c");
+    auto d = std::make_unique<Element>(&log, "d");
+    Element* freed = d.get();
+    a->onRebuild = [&] { CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(b.get()); };
+    c->onComplete = [&] { d.reset(); };
+    for (Element* e : {a.get(), b.get(), c.get(), freed})
+      CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(e);
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(b.get());
+    EXPECT_TRUE(CanvasUpdateRegistry::instance().IsQueuedForLayout(b.get()));
+    Canvas::ForceUpdateCanvases();
+    EXPECT_THAT(log, ElementsAre("a0", "c0", "d0", "a1", "c1", "d1", "a2", "c2", "d2", "a.done", "c.done"));
+    EXPECT_FALSE(CanvasUpdateRegistry::instance().IsQueuedForLayout(a.get()));
+    EXPECT_FALSE(CanvasUpdateRegistry::instance().IsQueuedForGraphics(b.get()));
+    EXPECT_EQ(d, nullptr);
+  }
 }
 
 TEST_F(ControlsTest, GraphicRebuildHandsItsMeshToTheCanvasRendererOnce) {

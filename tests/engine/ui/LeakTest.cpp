@@ -1,5 +1,6 @@
 // UI nodes made and destroyed frame after frame leave nothing behind: no engine object and no
 // block of memory (a queued layout rebuild of a destroyed rect once kept the rect's storage).
+// Once warm, redrawing graphics and hiding and showing a panel allocate nothing at all.
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -8,10 +9,13 @@
 #include "UiWorld.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 
 namespace {
 std::atomic<long> g_LiveBlocks{0};
+std::atomic<long> g_Allocations{0};
 }  // namespace
 
 // Counts the blocks of this test program's own allocations. Every form of new and delete is
@@ -21,7 +25,10 @@ void* Take(std::size_t size, std::size_t align) {
   size = size ? size : 1;
   void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
                                               : std::malloc(size);
-  if (p) g_LiveBlocks.fetch_add(1, std::memory_order_relaxed);
+  if (p) {
+    g_LiveBlocks.fetch_add(1, std::memory_order_relaxed);
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  }
   return p;
 }
 void Give(void* p) noexcept {
@@ -93,6 +100,71 @@ TEST_F(UiLeakTest, DestroyedNodesLeaveNoObjectAndNoMemory) {
   EXPECT_EQ(Object::liveCount(), objects);
   // A few blocks may move as containers regrow; a leak per node would be thousands.
   EXPECT_LT(g_LiveBlocks.load() - blocks, 64);
+}
+
+// A panel of images under a clipping mask, with layout rebuilds and graphic rebuilds queued every
+// frame: the rebuild queues and the layout rebuilders are reused, so a warm frame allocates nothing.
+class UiSteadyTest : public uitest::World {
+ protected:
+  void SetUp() override {
+    uitest::World::SetUp();
+    panel = uitest::UiNode("Panel", canvasNode.get());
+    uitest::Place(uitest::Rt(panel), 0, 0, 400, 400);
+    panel->AddComponent<Image>();
+    panel->AddComponent<RectMask2D>();
+    for (int i = 0; i < 20; ++i) images.push_back(AddImage("Cell", panel.get(), 0, 20.0f * i, 100, 20));
+    Player::Step(1.0f / 60);
+  }
+  // Allocations made by `frames` runs of `frame` after as many runs of warm-up.
+  template <class F>
+  long Count(int frames, F&& frame) {
+    for (int i = 0; i < frames; ++i) frame(i);
+    const long before = g_Allocations.load();
+    for (int i = 0; i < frames; ++i) frame(i);
+    return g_Allocations.load() - before;
+  }
+
+ public:
+  std::shared_ptr<Node> panel;
+  std::vector<Image*> images;
+};
+
+TEST_F(UiSteadyTest, WarmFramesAllocateNothing) {
+  struct Case {
+    const char* name;
+    void (*frame)(UiSteadyTest&, int);
+  } cases[] = {
+      {"idle frames", [](UiSteadyTest&, int) { Player::Step(1.0f / 60); }},
+      {"recoloured images",
+       [](UiSteadyTest& t, int i) {
+         for (Image* img : t.images) img->set_color({1, i % 2 ? 1.0f : 0.5f, 1, 1});
+         Player::Step(1.0f / 60);
+       }},
+      {"resized images (layout and graphic rebuilds)",
+       [](UiSteadyTest& t, int i) {
+         for (Image* img : t.images) img->rectTransform()->set_sizeDelta({100.0f + static_cast<float>(i % 2), 20});
+         Player::Step(1.0f / 60);
+       }},
+      {"scrolled images (the mask clips and culls them)",
+       [](UiSteadyTest& t, int i) {
+         for (std::size_t k = 0; k < t.images.size(); ++k)
+           t.images[k]->rectTransform()->set_anchoredPosition({0, 20.0f * static_cast<float>(k) + (i % 2 ? 300 : 0)});
+         Player::Step(1.0f / 60);
+       }},
+      {"panel hidden and shown",
+       [](UiSteadyTest& t, int) {
+         t.panel->SetActive(false);
+         t.panel->SetActive(true);
+         Player::Step(1.0f / 60);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Count(50, [&](int i) { c.frame(*this, i); }), 0);
+  }
+  // The frames did what they say: the images are drawn, and the last ones shown again.
+  EXPECT_EQ(images.front()->canvasRenderer()->mesh().vertices.size(), 4u);
+  EXPECT_TRUE(images.back()->isActiveAndEnabled());
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ class RectTransformTest : public ::testing::Test {
   std::shared_ptr<Node> parent;
 };
 
+RectTransform* RtOf(Node& n) { return dynamic_cast<RectTransform*>(n.transform()); }
+
 void ExpectVec(Vector3 got, Vector3 want, const char* what) {
   EXPECT_NEAR(got.x, want.x, 1e-3) << what;
   EXPECT_NEAR(got.y, want.y, 1e-3) << what;
@@ -198,6 +200,108 @@ TEST_F(RectTransformTest, SizeChangesAreReadAtOnceAndRippleToStretchedChildren) 
   EXPECT_EQ(onFixed->calls, 0);  // its rect did not change
   Rt(parent)->set_sizeDelta({500, 300});
   EXPECT_EQ(onParent->calls, 1);  // no change, no call
+}
+
+// A rect read once is kept; every change it depends on, made anywhere above it, shows in the
+// next read. The leaf stretches over a stretched middle node of the 400 x 300 parent, 20 x 10
+// smaller: (-190, -145, 380, 290) before each change.
+TEST_F(RectTransformTest, AKeptRectFollowsEveryChangeAboveIt) {
+  struct Case {
+    const char* name;
+    void (*change)(Node& parent, Node& middle, Node& leaf);
+    Rect leaf;
+  } cases[] = {
+      {"parent resized",
+       [](Node& p, Node&, Node&) {
+         RtOf(p)->set_sizeDelta({600, 200});
+       },
+       Rect(-290, -95, 580, 190)},
+      {"middle's anchors moved",
+       [](Node&, Node& m, Node&) {
+         RtOf(m)->set_anchorMax({0.5f, 1});
+       },
+       Rect(-90, -145, 180, 290)},
+      {"middle's offset moved",
+       [](Node&, Node& m, Node&) {
+         RtOf(m)->set_offsetMin({10, 20});
+       },
+       Rect(-185, -135, 370, 270)},
+      {"middle inset from the left edge",
+       [](Node&, Node& m, Node&) { RtOf(m)->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 5, 100); },
+       Rect(-40, -145, 80, 290)},
+      {"leaf's pivot moved",
+       [](Node&, Node&, Node& l) {
+         RtOf(l)->set_pivot({0, 0});
+       },
+       Rect(0, 0, 380, 290)},
+      {"leaf moved under a smaller rect",
+       [](Node&, Node&, Node& l) {
+         auto other = UiNode("other", nullptr);  // a root: its scene keeps it
+         Rt(other)->set_sizeDelta({100, 50});
+         l.SetParent(other.get());
+       },
+       Rect(-40, -20, 80, 40)},
+      {"middle moved under a smaller rect",
+       [](Node& p, Node& m, Node&) {
+         auto other = UiNode("other", &p);
+         Rt(other)->set_sizeDelta({100, 50});
+         m.SetParent(other.get());
+       },
+       Rect(-40, -20, 80, 40)},
+      {"parent resized while the middle is inactive",
+       [](Node& p, Node& m, Node&) {
+         m.SetActive(false);
+         RtOf(p)->set_sizeDelta({600, 200});
+       },
+       Rect(-290, -95, 580, 190)},
+      {"parent scaled and moved (no change)",
+       [](Node& p, Node&, Node&) {
+         RtOf(p)->set_localScale({2, 2, 1});
+         RtOf(p)->set_anchoredPosition({10, 10});
+       },
+       Rect(-190, -145, 380, 290)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rt(parent)->set_sizeDelta({400, 300});
+    auto middle = UiNode("middle", parent.get());
+    Rt(middle)->set_anchorMin({0, 0});
+    Rt(middle)->set_anchorMax({1, 1});
+    Rt(middle)->set_sizeDelta({0, 0});
+    auto leaf = UiNode("leaf", middle.get());
+    Rt(leaf)->set_anchorMin({0, 0});
+    Rt(leaf)->set_anchorMax({1, 1});
+    Rt(leaf)->set_sizeDelta({-20, -10});
+    ASSERT_EQ(Rt(leaf)->rect(), Rect(-190, -145, 380, 290));
+    c.change(*parent, *middle, *leaf);
+    EXPECT_EQ(Rt(leaf)->rect(), c.leaf);
+    Object::DestroyImmediate(middle.get());
+    Object::DestroyImmediate(leaf.get());
+  }
+}
+
+// A node's plain transform may become a rect transform after rects were placed below it (a reader
+// may make the nodes before their components): the rects below are read against it at once,
+// active or not.
+TEST_F(RectTransformTest, RectsBelowAPlainTransformFollowItBecomingARect) {
+  for (bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active" : "inactive");
+    auto plain = Node::Create("plain", parent.get());
+    plain->SetActive(active);
+    auto middle = UiNode("middle", plain.get());
+    Rt(middle)->set_anchorMin({0, 0});
+    Rt(middle)->set_anchorMax({1, 1});
+    Rt(middle)->set_sizeDelta({0, 0});
+    auto leaf = UiNode("leaf", middle.get());
+    Rt(leaf)->set_anchorMin({0, 0});
+    Rt(leaf)->set_anchorMax({1, 1});
+    Rt(leaf)->set_sizeDelta({-20, -10});
+    EXPECT_EQ(Rt(leaf)->rect(), Rect(10, 5, -20, -10));  // a parent without a rect counts as a zero rect
+    plain->AddComponent<RectTransform>();                // 100 x 100 by default
+    EXPECT_EQ(Rt(leaf)->rect(), Rect(-40, -45, 80, 90));
+    EXPECT_EQ(Rt(middle)->rect(), Rect(-50, -50, 100, 100));
+    Object::DestroyImmediate(plain.get());
+  }
 }
 
 TEST_F(RectTransformTest, WorldToLocalThroughNestedScaledRotatedRects) {

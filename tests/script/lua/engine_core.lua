@@ -41,6 +41,11 @@ cases.operators = function()
     { Q.Euler(0, 90, 0) * Q.Euler(0, 90, 0), Q.Euler(0, 180, 0) },
     { E.Rect(1, 2, 3, 4), E.Rect(1, 2, 3, 4) },
     { E.Color32(1, 2, 3, 4), E.Color32(1, 2, 3, 4) },
+    { E.Vector4(1, 2, 3, 4) + E.Vector4(1, 1, 1, 1), E.Vector4(2, 3, 4, 5) },
+    { E.Vector4(1, 2, 3, 4) * 2, E.Vector4(2, 4, 6, 8) },
+    { -E.Vector4(1, 0, 0, 0), E.Vector4(-1, 0, 0, 0) },
+    { E.Matrix4x4.identity:GetColumn(3), E.Vector4(0, 0, 0, 1) },
+    { tostring(E.Vector4(1, 2, 3, 4)), "(1.000000, 2.000000, 3.000000, 4.000000)" },
   })
   local failures = {
     { function() return V3(1, 2, 3) * V3(1, 2, 3) end, "number expected" },
@@ -429,6 +434,7 @@ cases.shaders_textures_resources = function()
   renderer.sprite = sprite
   renderer.flipX = true
   assert(renderer.sprite == sprite and renderer.flipX and not renderer.flipY)
+  assert(sprite.border == E.Vector4.zero and renderer.enabled ~= nil, "a sprite renderer is a renderer")
   local label = E.Node("Label"):AddComponent(E.TextMesh)
   label.text, label.fontSize, label.color = "HP", 24, Color.red
   assert(label.text == "HP" and label.fontSize == 24 and label.color == Color.red)

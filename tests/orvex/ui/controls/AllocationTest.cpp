@@ -1,6 +1,6 @@
 // Once its cells are pooled, a scrolling list allocates nothing per frame: the table's update,
 // the integration step, the position hook, the visible range and the recycling at the edges,
-// node moves included. (Cells with graphics still make the canvas's rebuild queues allocate.)
+// node moves included, and for cells that hold graphics the canvas's rebuild queues too.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -60,7 +60,10 @@ TEST_F(AllocationTest, AScrollingListAllocatesNothingOncePooled) {
     const char* name;
     bool loop;
     bool images;
-  } cases[] = {{"list", false, false}, {"loop list", true, false}};
+  } cases[] = {{"list", false, false},
+               {"loop list", true, false},
+               {"list of images", false, true},
+               {"loop list of images", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UITableView* table = NewTable();

@@ -1,0 +1,2 @@
+-- Runs once every class is registered.
+require("Battle.Battle")

@@ -1,0 +1,1 @@
+-- Nothing to prepare before the classes exist.
