@@ -43,13 +43,6 @@ bool ParseFrames(const std::string& s, std::vector<int>& out) {
   }
 }
 
-// WxH in whole pixels, each at least 1 ("720x1280").
-bool ParseSize(const std::string& s, int& w, int& h) {
-  const std::size_t x = s.find('x');
-  return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w >= 1 && h >= 1 &&
-         w <= 16384 && h <= 16384;
-}
-
 // X,Y,W,H: four plain decimals.
 bool ParseArea(const std::string& s, std::vector<float>& out) {
   std::size_t start = 0;
@@ -67,6 +60,9 @@ bool ParseArea(const std::string& s, std::vector<float>& out) {
 
 bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
 
+// A positive decimal scale no larger than 8 ("2", "0.5").
+bool ParseScale(const std::string& s, float& out) { return ParseDecimal(s, out) && out > 0 && out <= 8; }
+
 }  // namespace
 
 std::string Usage() {
@@ -74,14 +70,16 @@ std::string Usage() {
          "                 [--app-data DIR]\n"
          "                 [--input FILE] [--screenshot-every N] [--screenshot-at FRAME[,FRAME...]]\n"
          "                 [--out DIR] [--quiet] [--verify-key HEX] [--sdk FILE]\n"
-         "                 [--screen WxH] [--dpi DPI] [--safe-area X,Y,W,H]\n"
+         "                 [--width W --height H] [--watch] [--stats] [--stats-every SECONDS]\n"
+         "                 [--stats-json FILE] [--dpi DPI] [--safe-area X,Y,W,H]\n"
+         "       orvex play GAME_DIR [--width W --height H] [--scale S] [--watch] [run options]\n"
          "       orvex annotations --out DIR\n"
          "       orvex --help\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-  if ((!args.empty() && IsHelp(args[0])) ||
-      (args.size() >= 2 && args[0] == "run" && std::any_of(args.begin() + 1, args.end(), IsHelp))) {
+  if ((!args.empty() && IsHelp(args[0])) || (args.size() >= 2 && (args[0] == "run" || args[0] == "play") &&
+                                             std::any_of(args.begin() + 1, args.end(), IsHelp))) {
     Options o;
     o.command = Options::Command::Help;
     return o;
@@ -96,11 +94,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     o.outDir = args[2];
     return o;
   }
-  if (args.empty() || args[0] != "run") {
+  if (args.empty() || (args[0] != "run" && args[0] != "play")) {
     error = args.empty() ? "no command given" : "unknown command '" + args[0] + "'";
     return std::nullopt;
   }
   Options o;
+  const bool play = args[0] == "play";
+  if (play) {
+    o.command = Options::Command::Play;
+    o.frames = -1;
+  }
   bool haveGame = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -125,6 +128,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--dt needs a positive number of seconds per frame (such as 0.02), not '" + v + "'";
         return std::nullopt;
       }
+      o.dtGiven = true;
     } else if (a == "--realtime") {
       o.realtime = true;
     } else if (a == "--data") {
@@ -153,12 +157,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.verifyKey)) return std::nullopt;
     } else if (a == "--sdk") {
       if (!value(o.sdkFile)) return std::nullopt;
-    } else if (a == "--screen") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseSize(v, o.screenWidth, o.screenHeight)) {
-        error = "--screen needs a size in pixels such as 720x1280, not '" + v + "'";
-        return std::nullopt;
-      }
     } else if (a == "--dpi") {
       if (!value(v)) return std::nullopt;
       if (!ParseDecimal(v, o.dpi) || !(o.dpi > 0) || o.dpi > 10000) {
@@ -171,6 +169,36 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels (such as 0,48,720,1184), not '" + v + "'";
         return std::nullopt;
       }
+    } else if (a == "--width" || a == "--height") {
+      if (!value(v)) return std::nullopt;
+      int& size = a == "--width" ? o.width : o.height;
+      if (!ParseInt(v, size) || size < 16 || size > 8192) {
+        error = a + " needs a number of pixels from 16 to 8192, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--scale") {
+      if (!value(v)) return std::nullopt;
+      if (!play) {
+        error = "--scale is an option of play (the window's size)";
+        return std::nullopt;
+      }
+      if (!ParseScale(v, o.scale)) {
+        error = "--scale needs a positive number up to 8 (such as 0.5 or 2), not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--watch") {
+      o.watch = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--stats-every") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, o.statsEvery) || o.statsEvery <= 0) {
+        error = "--stats-every needs a positive whole number of seconds, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.stats = true;
+    } else if (a == "--stats-json") {
+      if (!value(o.statsJson)) return std::nullopt;
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option '" + a + "'";
       return std::nullopt;
@@ -192,6 +220,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (!o.screenshotAt.empty() && o.outDir.empty()) {
     error = "--screenshot-at needs --out DIR";
+    return std::nullopt;
+  }
+  // A headless fixed-step run has no wall time in which files could change.
+  if (o.watch && !play && !o.realtime) {
+    error = "--watch needs --realtime (or play)";
     return std::nullopt;
   }
   return o;

@@ -6,14 +6,16 @@
 
 namespace orvex_runner {
 
-// The command line of `orvex run GAME_DIR ...` or `orvex annotations --out DIR`; `--help` (or
-// `-h`), alone or after `run`, asks for the usage.
+// The command line of `orvex run GAME_DIR ...`, `orvex play GAME_DIR ...` (the same run in a
+// desktop window) or `orvex annotations --out DIR`; `--help` (or `-h`), alone or after `run` or
+// `play`, asks for the usage.
 struct Options {
-  enum class Command { Run, Annotations, Help };
+  enum class Command { Run, Play, Annotations, Help };
   Command command = Command::Run;
   std::string gameDir;
-  int frames = 600;
+  int frames = 600;  // play: -1 (until the window closes) unless --frames is given
   float dt = 1.0f / 60.0f;
+  bool dtGiven = false;  // play: fixed frame times of dt instead of the wall clock
   bool realtime = false;
   std::string dataDir;     // empty: a per-game folder under the user's data home
   std::string appDataDir;  // the application data path; empty: the game folder
@@ -24,8 +26,15 @@ struct Options {
   bool quiet = false;
   std::string verifyKey;  // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
   std::string sdkFile;
-  int screenWidth = 0;  // --screen WxH; 0: the engine's 1280 x 720
-  int screenHeight = 0;
+  // The screen in pixels (Screen.width/height; 1280x720 by default) and, for play, the window's
+  // size as a multiple of it.
+  int width = 1280;
+  int height = 720;
+  float scale = 1.0f;
+  bool watch = false;     // reload the scripts when a .lua file changes (play, or run --realtime)
+  bool stats = false;     // print the run's figures at exit
+  int statsEvery = 0;     // and every N seconds of wall time
+  std::string statsJson;  // write the figures at exit as JSON to this file
   float dpi = 0;                // --dpi; 0: the engine's 160
   std::vector<float> safeArea;  // --safe-area X,Y,W,H; empty: the whole screen
 };

@@ -13,11 +13,13 @@
 #include "engine/render/Rasterizer.h"
 #include "engine/render/ScenePainter.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -75,10 +77,15 @@ RasterVertex Project(const Matrix4x4& m, const UIVertex& v, Color tint) {
   return r;
 }
 
-void PaintText(const Text& text, const Matrix4x4& m, Color tint, Rasterizer& raster) {
+// offset moves the block in the text's local units; colour, when given, replaces the text's own
+// (a shadow's copy).
+void PaintText(const Text& text, const Matrix4x4& m, Color tint, Rasterizer& raster, Vector2 offset = {},
+               const Color* colour = nullptr) {
   const RectTransform* rt = text.rectTransform();
   if (!rt || text.text().empty()) return;
-  const Rect r = rt->rect();
+  Rect r = rt->rect();
+  r.x += offset.x;
+  r.y += offset.y;
   if (r.width <= 0 || r.height <= 0) return;
   // Rasterise at the pixel density the rect has on screen, so scaled canvases stay sharp.
   const Vector3 ax = m.MultiplyVector({1, 0, 0}), ay = m.MultiplyVector({0, 1, 0});
@@ -93,7 +100,7 @@ void PaintText(const Text& text, const Matrix4x4& m, Color tint, Rasterizer& ras
   style.wrap = text.horizontalOverflow() == HorizontalWrapMode::Wrap;
   const auto face = FontFace::ForFont(text.font().get());
   const CoverageBitmap coverage = face->RenderBlock(text.text(), r.width, r.height, style, scale);
-  const Color c = text.color();
+  const Color c = colour ? *colour : text.color();
   const Color k{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
   const Color32 white{255, 255, 255, 255};
   const UIVertex bl{{r.xMin(), r.yMin(), 0}, white, {0, 0}}, tl{{r.xMin(), r.yMax(), 0}, white, {0, 1}},
@@ -124,6 +131,19 @@ void PaintMesh(const Mesh& mesh, const Matrix4x4& m, Color tint, const RasterTex
   }
 }
 
+// The copies a text's shadows and outlines draw beneath it, in component order.
+void PaintTextEffects(const Text& text, const Matrix4x4& m, Color tint, Rasterizer& raster,
+                      std::vector<Vector2>& offsets) {
+  for (const auto& c : text.node()->components()) {
+    const auto* shadow = dynamic_cast<const Shadow*>(c.get());
+    if (!shadow || !shadow->isActiveAndEnabled()) continue;
+    shadow->Offsets(offsets);
+    Color colour = shadow->effectColor();
+    if (shadow->useGraphicAlpha()) colour.a *= text.color().a;
+    for (Vector2 offset : offsets) PaintText(text, m, tint, raster, offset, &colour);
+  }
+}
+
 struct CaptureState {
   std::string outDir;
   int every = 0;
@@ -143,6 +163,7 @@ CaptureState& Capture() {
 void CanvasPainter::Paint(Canvas& root, PixelBuffer& target, const PaintOptions& options) {
   Rasterizer raster(target);
   std::vector<ClipQuad> clips;
+  std::vector<Vector2> offsets;
   const Node* rootNode = root.node();
   // A camera-mode canvas is seen through its camera, which draws only the layers it culls in.
   std::uint32_t visible = options.visibleLayers;
@@ -158,9 +179,14 @@ void CanvasPainter::Paint(Canvas& root, PixelBuffer& target, const PaintOptions&
     CollectClips(g, rootNode, clips);
     raster.set_clips(clips);
     const Matrix4x4 m = g.transform()->localToWorldMatrix();
-    const Color tint = cr->GetColor();
+    Color tint = cr->GetColor();
+    // Canvas groups above fade everything below them.
+    const float groupAlpha = CanvasGroup::GroupAlpha(n);
+    if (groupAlpha <= 0.0f) continue;
+    tint.a *= groupAlpha;
     raster.set_blend(BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha);
     if (const auto* text = dynamic_cast<const Text*>(&g)) {
+      PaintTextEffects(*text, m, tint, raster, offsets);
       PaintText(*text, m, tint, raster);
       continue;
     }

@@ -4,6 +4,8 @@
 //   meshes of the canvas renderers, sampled bilinearly from the graphic's texture (sprite or
 //   material texture) and tinted by vertex colour and the renderer's colour;
 //   texts laid out with their font (DejaVu Sans when none) over their rect;
+//   faded by the alpha of the canvas groups above them; texts with their shadows and outlines
+//   beneath them (mesh graphics have theirs in the mesh);
 //   clipped by every rect mask and mask above them; culled graphics, inactive nodes, disabled
 //   graphics and nodes on layers outside `visibleLayers` are skipped, and a camera-mode root
 //   canvas with a camera draws only the layers in that camera's culling mask.

@@ -4,11 +4,13 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/FastCast.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RaycastFilter.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 
 namespace engine {
 
@@ -97,6 +99,11 @@ void Graphic::UpdateGeometry() {
   m_VertexHelper.Clear();
   const RectTransform* rt = rectTransform();
   if (rt && rt->rect().width >= 0 && rt->rect().height >= 0) OnPopulateMesh(m_VertexHelper);
+  // Mesh effects beside the graphic (shadows, outlines) work on what it built, in component order.
+  if (Node* n = node())
+    for (const auto& c : n->components())
+      if (auto* modifier = FastCast<IMeshModifier>(c.get()))
+        if (auto* b = FastCast<Behaviour>(c.get()); !b || b->isActiveAndEnabled()) modifier->ModifyMesh(m_VertexHelper);
   if (CanvasRenderer* cr = canvasRenderer()) cr->SetMesh(m_VertexHelper.mesh());
 }
 
@@ -121,18 +128,26 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 
 bool Graphic::Raycast(Vector2 screenPoint, Camera* eventCamera) const {
   if (!isActiveAndEnabled()) return false;
+  // Canvas groups above one that ignores its parents have no say; other filters still do.
+  bool groupsDone = false;
   for (const Node* n = node(); n; n = n->parent()) {
     bool reachedRoot = false;
+    bool ignoringGroupHere = false;
     for (const auto& c : n->components()) {
       if (auto* filter = FastCast<const ICanvasRaycastFilter>(c.get())) {
         auto* b = FastCast<const Behaviour>(c.get());
-        if ((!b || b->isActiveAndEnabled()) && !filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+        if (b && !b->isActiveAndEnabled()) continue;
+        const auto* group = FastCast<const CanvasGroup>(c.get());
+        if (group && groupsDone) continue;
+        if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+        if (group && group->ignoreParentGroups()) ignoringGroupHere = true;
       }
       if (auto* cv = FastCast<const Canvas>(c.get());
           cv && cv->isActiveAndEnabled() && (cv->isRootCanvas() || cv->overrideSorting()))
         reachedRoot = true;
     }
     if (reachedRoot) break;
+    groupsDone = groupsDone || ignoringGroupHere;
   }
   return true;
 }

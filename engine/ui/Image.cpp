@@ -40,6 +40,13 @@ float Image::pixelsPerUnit() const {
   return spritePpu / reference;
 }
 
+float Image::NativeSize(int axis) const {
+  const auto& s = overrideSprite();
+  if (!s) return 0;
+  const Rect r = s->rect();
+  return (axis == 0 ? r.width : r.height) / pixelsPerUnit();
+}
+
 void Image::SetNativeSize() {
   const auto& s = overrideSprite();
   RectTransform* rt = rectTransform();

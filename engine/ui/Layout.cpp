@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
-#include "engine/core/ScratchStack.h"
+#include "engine/ui/FastCast.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -13,20 +13,21 @@ namespace {
 template <class I>
 bool HasActive(const Node& n) {
   for (const auto& c : n.components())
-    if (auto* i = dynamic_cast<I*>(c.get()))
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); !b || b->isActiveAndEnabled()) return true;
+    if (FastCast<I>(c.get()))
+      if (auto* b = FastCast<Behaviour>(c.get()); !b || b->isActiveAndEnabled()) return true;
   return false;
 }
 
+// By index over the live list: a component added by a callback is not visited this time and
+// moves no iterator; nothing is copied, so a pass allocates nothing.
 template <class I, class F>
 void ForEachActive(const Node& n, F&& fn) {
-  // A snapshot: a layout call may add or remove components.
-  ScratchStack<std::shared_ptr<Component>>::Lease lease(ScratchStack<std::shared_ptr<Component>>::Shared());
-  std::vector<std::shared_ptr<Component>>& comps = lease.items();
-  comps.assign(n.components().begin(), n.components().end());
-  for (const auto& c : comps)
-    if (auto* i = dynamic_cast<I*>(c.get()))
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); !b || b->isActiveAndEnabled()) fn(*i);
+  const auto& comps = n.components();
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (auto* e = FastCast<I>(c))
+      if (auto* b = FastCast<Behaviour>(c); !b || b->isActiveAndEnabled()) fn(*e);
+  }
 }
 
 // Elements report children first, so a parent can sum what its children need.
@@ -43,11 +44,15 @@ void CalculateInput(Node& n, bool horizontal) {
 
 // Controllers place parents first, so children are laid out inside their final rect.
 void SetLayout(Node& n, bool horizontal) {
-  ForEachActive<ILayoutController>(n, [&](ILayoutController& c) {
+  auto set = [horizontal](ILayoutController& c) {
     if (horizontal)
       c.SetLayoutHorizontal();
     else
       c.SetLayoutVertical();
+  };
+  ForEachActive<ILayoutSelfController>(n, set);
+  ForEachActive<ILayoutController>(n, [&](ILayoutController& c) {
+    if (!FastCast<ILayoutSelfController>(&c)) set(c);
   });
   for (const auto& child : n.children())
     if (child->activeInHierarchy()) SetLayout(*child, horizontal);
@@ -100,7 +105,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (!rect || !rect->node() || !rect->alive()) return;
   RectTransform* root = rect;
   for (Node* p = rect->node()->parent(); p; p = p->parent()) {
-    auto* prt = dynamic_cast<RectTransform*>(p->transform());
+    auto* prt = FastCast<RectTransform>(p->transform());
     if (!prt || !HasActive<ILayoutGroup>(*p)) break;
     root = prt;
   }

@@ -38,6 +38,10 @@ class ILayoutController {
 // A controller that drives its children; a rect below one is laid out from the group's node.
 class ILayoutGroup : public ILayoutController {};
 
+// A controller that sizes its own rect (a fitter); it runs before the other controllers on its
+// node, so they place children inside the final size.
+class ILayoutSelfController : public ILayoutController {};
+
 // Marks a node as one that layout-group searches do not pass (a nested root of layout).
 class ILayoutIgnorer {
  public:

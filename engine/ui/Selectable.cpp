@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -50,7 +51,14 @@ void Selectable::set_targetGraphic(Graphic* g) {
 
 Image* Selectable::image() const { return dynamic_cast<Image*>(m_TargetGraphic.get()); }
 
-bool Selectable::IsInteractable() const { return m_Interactable; }
+bool Selectable::IsInteractable() const { return m_Interactable && CanvasGroup::GroupsAllowInteraction(node()); }
+
+void Selectable::OnCanvasGroupChanged() {
+  if (!IsInteractable())
+    if (EventSystem* es = EventSystem::current(); es && node() && es->currentSelectedGameObject() == node())
+      es->SetSelectedGameObject(nullptr);
+  DoStateTransition(currentSelectionState());
+}
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;

@@ -132,6 +132,8 @@ class Selectable : public UIBehaviour,
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Interactability follows the canvas groups above: a change there refreshes the look.
+  void OnCanvasGroupChanged() override;
   virtual void DoStateTransition(SelectionState state);
 
   bool m_Interactable = true;

@@ -1,6 +1,7 @@
 #pragma once
 // engine::UIBehaviour: the base of the UI components. Adds the notifications the UI layer sends:
-// the node's rect changed its size or placement, and the canvas above the node changed.
+// the node's rect changed its size or placement, the canvas above the node changed, and a canvas
+// group above it changed.
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ class UIBehaviour : public Behaviour {
 
   virtual void OnRectTransformDimensionsChange() {}
   virtual void OnCanvasHierarchyChanged() {}
+  // A canvas group at or above the node changed one of its settings.
+  virtual void OnCanvasGroupChanged() {}
 };
 
 }  // namespace engine

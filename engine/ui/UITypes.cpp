@@ -2,16 +2,23 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutFitter.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Raycaster.h"
+#include "engine/ui/RectOffset.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -40,6 +47,18 @@ void RegisterUITypes() {
       &RawImage::StaticType(),
       &Toggle::StaticType(),
       &ToggleGroup::StaticType(),
+      &CanvasScaler::StaticType(),
+      &CanvasGroup::StaticType(),
+      &RectOffset::StaticType(),
+      &LayoutElement::StaticType(),
+      &HorizontalLayoutGroup::StaticType(),
+      &VerticalLayoutGroup::StaticType(),
+      &GridLayoutGroup::StaticType(),
+      &ContentSizeFitter::StaticType(),
+      &AspectRatioFitter::StaticType(),
+      &Shadow::StaticType(),
+      &Outline::StaticType(),
+      &ScrollRect::StaticType(),
   };
   (void)types;
 }

@@ -41,6 +41,21 @@ class VertexHelper {
   void PopulateUIVertex(UIVertex& v, int i) const { v = m_Mesh.vertices.at(static_cast<std::size_t>(i)); }
   void SetUIVertex(const UIVertex& v, int i) { m_Mesh.vertices.at(static_cast<std::size_t>(i)) = v; }
 
+  // The triangles as a flat list of three vertices each, and back (mesh effects rebuild this way).
+  void GetUIVertexStream(std::vector<UIVertex>& stream) const {
+    stream.clear();
+    for (int i : m_Mesh.indices) stream.push_back(m_Mesh.vertices.at(static_cast<std::size_t>(i)));
+  }
+  void AddUIVertexTriangleStream(const std::vector<UIVertex>& stream) {
+    for (std::size_t i = 0; i + 2 < stream.size(); i += 3) {
+      const int start = currentVertCount();
+      AddVert(stream[i]);
+      AddVert(stream[i + 1]);
+      AddVert(stream[i + 2]);
+      AddTriangle(start, start + 1, start + 2);
+    }
+  }
+
   // Copies the built geometry into a mesh (replacing its content).
   void FillMesh(UIMesh& mesh) const { mesh = m_Mesh; }
   const UIMesh& mesh() const { return m_Mesh; }

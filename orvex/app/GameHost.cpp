@@ -19,6 +19,10 @@
 #include "engine/media/MediaTypes.h"
 #include "engine/media/Screen.h"
 #include "engine/render/CanvasPainter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITypes.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/assets/Assets.h"
@@ -32,6 +36,7 @@
 #include "orvex/sdk/OrvexSDK.h"
 #include "orvex/shell/LuaRuntime.h"
 #include "orvex/shell/Main.h"
+#include "orvex/shell/OrvexHelper.h"
 #include "orvex/shell/OrvexLua.h"
 #include "orvex/shell/ScriptDigests.h"
 #include "script/ScriptLog.h"
@@ -39,6 +44,48 @@
 namespace fs = std::filesystem;
 
 namespace Orvex {
+
+namespace {
+
+// One event of a window's input, as it comes (the window gives each its pointer id).
+void Feed(const engine::ScriptedInput& in) {
+  using K = engine::ScriptedInput::Kind;
+  engine::PointerEvent e;
+  e.pointerId = in.pointerId;
+  e.position = in.position;
+  switch (in.kind) {
+    case K::PointerDown:
+      e.phase = engine::PointerPhase::Down;
+      break;
+    case K::PointerMove:
+      e.phase = engine::PointerPhase::Move;
+      break;
+    case K::PointerUp:
+      e.phase = engine::PointerPhase::Up;
+      break;
+    case K::Scroll:
+      e.phase = engine::PointerPhase::Wheel;
+      e.scrollDelta = in.scrollDelta;
+      break;
+    case K::BackKey:
+      engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+      return;
+    case K::Submit:
+    case K::Cancel: {
+      const char* button = in.kind == K::Submit ? "Submit" : "Cancel";
+      engine::Input::QueueButtonDown(button);
+      engine::Input::QueueButtonUp(button);
+      return;
+    }
+    case K::Move:
+      engine::Input::SetAxis("Horizontal", in.moveVector.x);
+      engine::Input::SetAxis("Vertical", in.moveVector.y);
+      return;
+  }
+  engine::Input::QueuePointer(e);
+}
+
+}  // namespace
 
 std::string DefaultDataDir(const std::string& gameDir) {
   std::error_code ec;
@@ -104,7 +151,7 @@ void GameHost::Boot() {
 
   // A host played before in this process leaves no quit request behind.
   engine::Application::Reset();
-  engine::Screen::Reset();
+  // A screen the embedding program set itself stays unless the options give one.
   if (o.screenWidth > 0 && o.screenHeight > 0) engine::Screen::SetResolution(o.screenWidth, o.screenHeight);
   if (o.dpi > 0) engine::Screen::set_dpi(o.dpi);
   if (o.safeArea) engine::Screen::set_safeArea(*o.safeArea);
@@ -124,7 +171,11 @@ void GameHost::Boot() {
         const bool error =
             type == engine::LogType::Error || type == engine::LogType::Exception || type == engine::LogType::Assert;
         if (!error) return;
-        m_Failed = true;
+        {
+          std::lock_guard lock(m_ErrorMutex);
+          if (m_ErrorsSinceReload++ == 0) m_FirstErrorSinceReload = text;
+        }
+        if (!m_Options.keepRunningOnError) m_Failed = true;
         if (quiet) {
           std::fprintf(stderr, "%s\n", text.c_str());
           if (!stack.empty()) std::fprintf(stderr, "%s\n", stack.c_str());
@@ -153,6 +204,8 @@ void GameHost::Boot() {
       throw SetupError(e.what());
     }
   }
+
+  if (o.screenWidth > 0 && o.screenHeight > 0) engine::Canvas::SetScreenSize(o.screenWidth, o.screenHeight);
 
   m_Booted = true;
   OrvexLua::SetProgressObserver(o.onProgress ? o.onProgress : [](int) {});
@@ -188,16 +241,73 @@ void GameHost::Boot() {
 // mouse, navigation axes last one frame.
 void GameHost::FeedInput() { m_Input.QueueFrame(m_Frame); }
 
+void GameHost::Deliver(const engine::ScriptedInput& input) { Feed(input); }
+
+namespace {
+
+engine::InputField* FocusedInputField() {
+  engine::EventSystem* events = engine::EventSystem::current();
+  engine::Node* selected = events ? events->currentSelectedGameObject() : nullptr;
+  auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+  return field && field->isFocused() && !field->readOnly() ? field : nullptr;
+}
+
+}  // namespace
+
+void GameHost::TypeText(const std::string& utf8) {
+  if (auto* field = FocusedInputField()) field->AppendText(utf8);
+}
+
+void GameHost::TypeBackspace() {
+  if (auto* field = FocusedInputField()) field->Backspace();
+}
+
+void GameHost::ResizeScreen(int width, int height) {
+  const engine::Vector2 before = engine::Canvas::screenSize();
+  engine::Canvas::SetScreenSize(width, height);
+  const engine::Vector2 after = engine::Canvas::screenSize();
+  if (before.x != after.x || before.y != after.y)
+    OrvexHelper::onScreenSizeChanged().Invoke(static_cast<int>(after.x), static_cast<int>(after.y));
+}
+
+void GameHost::RequestReload() {
+  {
+    std::lock_guard lock(m_ErrorMutex);
+    m_ErrorsSinceReload = 0;
+    m_FirstErrorSinceReload.clear();
+  }
+  m_ReloadOutcome.reset();
+  // The reload runs as a scheduler task in the next frame's update.
+  m_ReloadFrame = m_Frame;
+  OrvexHelper::Reload();
+}
+
+std::optional<GameHost::ReloadOutcome> GameHost::TakeReloadOutcome() {
+  auto outcome = std::move(m_ReloadOutcome);
+  m_ReloadOutcome.reset();
+  return outcome;
+}
+
+void GameHost::AfterStep() {
+  if (m_ReloadFrame >= 0 && m_Frame > m_ReloadFrame) {
+    std::lock_guard lock(m_ErrorMutex);
+    m_ReloadOutcome = ReloadOutcome{m_ErrorsSinceReload == 0, m_FirstErrorSinceReload};
+    m_ReloadFrame = -1;
+  }
+}
+
 void GameHost::Step(float dt) {
   FeedInput();
   engine::Player::Step(dt);
   ++m_Frame;
+  AfterStep();
 }
 
 void GameHost::StepRealtime() {
   FeedInput();
   engine::Player::StepRealtime();
   ++m_Frame;
+  AfterStep();
 }
 
 bool GameHost::running() const { return !m_Failed && !engine::Application::quitRequested(); }
@@ -205,6 +315,9 @@ bool GameHost::running() const { return !m_Failed && !engine::Application::quitR
 int GameHost::Shutdown() {
   if (m_Down || !m_Booted) return m_ExitCode;
   m_Down = true;
+  // While reloading on changes an error does not end the run; the scripts left broken at the
+  // end (an error since the last reload) still fail it.
+  if (m_Options.keepRunningOnError && m_ErrorsSinceReload > 0) m_Failed = true;
   if (!m_Failed) engine::Application::RaiseQuit();
   m_ExitCode = m_Failed ? 1 : engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
   // No static destructor is left any work: everything is taken down here, in order.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,10 +34,14 @@ struct GameOptions {
   std::string verifyKey;                        // 64 hex digits; empty: the game's own OrvexVerifyKey file, if any
   std::string sdkFile;                          // answers of the desktop SDK stand-in; empty: none
   std::function<void(int percent)> onProgress;  // while the classes register
-  // The device's screen: size in pixels (0: 1280 x 720), dots per inch (0: 160) and the safe area
-  // in pixels from the bottom-left (none: the whole screen).
+  // The screen in pixels (Screen.width/height); 0 keeps the engine's 1280x720.
   int screenWidth = 0;
   int screenHeight = 0;
+  // Hot reload: an error is logged and the game plays on, waiting for the next change of its
+  // scripts, instead of ending the run.
+  bool keepRunningOnError = false;
+  // Dots per inch (0: 160) and the safe area in pixels from the bottom-left (none: the whole
+  // screen).
   float dpi = 0;
   std::optional<engine::Rect> safeArea;
 };
@@ -62,7 +67,25 @@ class GameHost {
   // One frame: this frame's scripted input, then the player's step of dt (or of the wall clock).
   void Step(float dt);
   void StepRealtime();
-  // False once an error reached the log or the game asked to quit.
+  // Input from outside the scripted file (a window's mouse and keys), handed to the engine the
+  // way scripted input is, for the next Step.
+  void Deliver(const engine::ScriptedInput& input);
+  // Text typed on a keyboard goes to the focused input field, if any; so does a backspace.
+  void TypeText(const std::string& utf8);
+  void TypeBackspace();
+  // A new screen size: the root canvases re-lay out and OrvexHelper.onScreenSizeChanged is raised.
+  void ResizeScreen(int width, int height);
+
+  // Hot reload: asks OrvexHelper.Reload() for the next frame. After that frame, the outcome says
+  // whether an error was logged while the new Main ran (with the first error's text).
+  void RequestReload();
+  struct ReloadOutcome {
+    bool ok = true;
+    std::string error;
+  };
+  std::optional<ReloadOutcome> TakeReloadOutcome();
+
+  // False once an error reached the log (unless keepRunningOnError) or the game asked to quit.
   bool running() const;
   bool failed() const { return m_Failed; }
   int frame() const { return m_Frame; }
@@ -74,6 +97,7 @@ class GameHost {
 
  private:
   void FeedInput();
+  void AfterStep();
 
   GameOptions m_Options;
   engine::InputScript m_Input;
@@ -85,6 +109,12 @@ class GameHost {
   bool m_Capturing = false;
   int m_Frame = 0;
   int m_ExitCode = 0;
+  // Hot reload bookkeeping: errors since the last reload was asked for, the first one's text.
+  std::atomic<int> m_ErrorsSinceReload = 0;
+  std::string m_FirstErrorSinceReload;
+  std::mutex m_ErrorMutex;
+  int m_ReloadFrame = -1;  // the frame in which the asked-for reload runs
+  std::optional<ReloadOutcome> m_ReloadOutcome;
 };
 
 }  // namespace Orvex

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
 #include "engine/ui/Graphic.h"
 #include "orvex/scheduler/Scheduler.h"
 #include "orvex/scheduler/SchedulerBehaviour.h"
@@ -37,12 +38,19 @@ struct State {
   std::shared_ptr<engine::Material> m_DefaultUIGrayMaterial;
   Action m_ReloadCallback;
   OrvexHelper::BackButtonHandler backButton;
+  bool m_SchedulerHosted = false;
+  // A reset closed every scene, the framework node's too: the next frame that reaches the
+  // framework makes the node again, with the scheduler's behaviour when it had one.
+  bool m_NodeLost = false;
 };
+
+State& S();
 
 // The scheduler's first use puts its behaviour on the framework node and joins the reload.
 void HostScheduler() {
   OrvexHelper::onInternalReload().Add(&Scheduler::RemoveAll);
   OrvexHelper::CreateModule<Scheduler::SchedulerBehaviour>();
+  S().m_SchedulerHosted = true;
 }
 const bool g_SchedulerHosted = [] {
   Scheduler::SetFirstUseHook(&HostScheduler);
@@ -50,15 +58,20 @@ const bool g_SchedulerHosted = [] {
 }();
 
 State& Init();
+void MakeFrameworkNode(State& state);
 
 State& S() {
   static State& state = Init();
+  // Only while a frame runs: the teardown after a reset must not make anything again.
+  if (state.m_NodeLost && engine::Player::stepping()) {
+    state.m_NodeLost = false;
+    MakeFrameworkNode(state);
+    if (state.m_SchedulerHosted) state.m_OrvexObject->AddComponent<Scheduler::SchedulerBehaviour>();
+  }
   return state;
 }
 
-State& Init() {
-  // Never destroyed: the framework node lives as long as the process.
-  State& state = *new State();
+void MakeFrameworkNode(State& state) {
   engine::Files::CreateDirectories(OrvexHelper::dataPath());
   engine::Files::CreateDirectories(OrvexHelper::assetsPath());
   // The game may put further components on the framework node through the built-in template.
@@ -69,6 +82,13 @@ State& Init() {
     state.m_OrvexObject = engine::Node::Create("__ORVEX__");
   engine::Node::DontDestroyOnLoad(state.m_OrvexObject.get());
   state.m_OrvexBehaviour = state.m_OrvexObject->AddComponent<OrvexHelper::OrvexBehaviour>();
+}
+
+State& Init() {
+  // Never destroyed: the framework node lives as long as the process (or until a reset).
+  State& state = *new State();
+  MakeFrameworkNode(state);
+  engine::Player::AddResetHook([] { S().m_NodeLost = true; });
   state.m_ReloadCallback = Action([] {
     OrvexHelper::onInternalReload().Invoke();
     OrvexHelper::onReload().Invoke();

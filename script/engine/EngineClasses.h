@@ -38,6 +38,10 @@ struct BindExtension {
 // controls Engine.Graphic, Engine.Image, Engine.Text, Engine.Selectable, Engine.Button,
 // Engine.Toggle and Engine.Slider.
 LuaServer::List EngineUIClasses();
+// Steps of that list: layout (elements, groups, fitters) and the canvas-wide classes (scaler,
+// groups, effects, scroll rect, event system) with the rest of the controls' members.
+void BindEngineLayout(Binder& b);
+void BindEngineCanvas(Binder& b);
 
 // Both extension steps, in order; the UI-rectangle one is present when the engine UI is.
 LuaServer::List ExtensionSteps();

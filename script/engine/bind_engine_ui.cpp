@@ -295,7 +295,8 @@ void BindEventData(Binder& b) {
 }
 
 LuaServer::List EngineUIClasses() {
-  return {"engine UI classes", {&BindRects, &BindControls, &BindSprites, &BindEventData}};
+  return {"engine UI classes",
+          {&BindRects, &BindControls, &BindSprites, &BindEventData, &BindEngineLayout, &BindEngineCanvas}};
 }
 
 }  // namespace script

@@ -6,7 +6,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutFitter.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
 #include "script/engine/PlatformLists.h"
@@ -31,6 +41,57 @@ TEST(EngineUI, RectangleExtensions) {
   EXPECT_NO_THROW(server.doFile("engine_ui"));
   EXPECT_EQ(lua_gettop(server.G()), 0);
   engine::Object::DestroyImmediate(node);
+}
+
+// The layout, canvas-wide and effect classes through their script names (engine_layout.lua).
+TEST(EngineUI, LayoutCanvasAndEffectClasses) {
+  using namespace engine;
+  script::LuaServer server;
+  server.SetLoader([](const std::string& name) {
+    std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return script::ScriptSource{ss.str(), name + ".lua"};
+  });
+  for (const auto& list : script::PlatformLists()) server.Register(list);
+  lua_State* L = server.G();
+  auto global = [L](const char* name, auto* object) {
+    script::Push(L, object);
+    lua_setglobal(L, name);
+  };
+  auto esNode = Node::Create("EventSystem");
+  esNode->AddComponent<EventSystem>();
+  auto canvasNode = Node::Create("Canvas");
+  canvasNode->AddComponent<RectTransform>();
+  canvasNode->AddComponent<Canvas>();
+  global("scaler", canvasNode->AddComponent<CanvasScaler>());
+
+  auto rowNode = Node::Create("Row");
+  rowNode->AddComponent<RectTransform>()->set_sizeDelta({200, 50});
+  global("row", rowNode->AddComponent<HorizontalLayoutGroup>());
+  global("group", rowNode->AddComponent<CanvasGroup>());
+  lua_newtable(L);
+  for (int i = 1; i <= 2; ++i) {
+    auto kid = Node::Create("Kid", rowNode.get());
+    kid->AddComponent<RectTransform>();
+    kid->AddComponent<Image>();
+    if (i == 1) global("element", kid->AddComponent<LayoutElement>());
+    if (i == 2) global("shadow", kid->AddComponent<Shadow>());
+    script::Push(L, kid.get());
+    lua_rawseti(L, -2, i);
+  }
+  lua_setglobal(L, "kids");
+  auto other = Node::Create("Other");
+  other->AddComponent<RectTransform>();
+  global("grid", other->AddComponent<GridLayoutGroup>());
+  global("fitter", other->AddComponent<ContentSizeFitter>());
+  global("aspect", other->AddComponent<AspectRatioFitter>());
+  global("scroll", other->AddComponent<ScrollRect>());
+  global("field", Node::Create("Field")->AddComponent<InputField>());
+
+  EXPECT_NO_THROW(server.doFile("engine_layout"));
+  EXPECT_EQ(lua_gettop(L), 0);
+  for (auto* n : {esNode.get(), canvasNode.get(), rowNode.get(), other.get()}) Object::DestroyImmediate(n);
 }
 
 // A property value outside the enumeration: the getter gives nothing, the setter changes nothing.

@@ -12,6 +12,8 @@ PACKAGES=(
   rapidjson-dev nlohmann-json3-dev libsimdjson-dev libtweeny-dev libprotobuf-dev protobuf-compiler
   lua5.3 lua-check libuv1-dev libabsl-dev libimgui-dev
   lld
+  libsdl2-dev
+  xvfb
 )
 
 missing=()

@@ -38,7 +38,7 @@ GameRun PlayInRunner(const std::string& dataDir) {
   GameRun run;
   const std::string command = std::string(ORVEX_RUNNER) + " run '" + ORVEX_TEST_DIR + "/games/enginecore' --data '" +
                               dataDir +
-                              "' --quiet --frames 120 --screen 720x1280 --dpi 320 --safe-area 0,48,720,1184 2>&1";
+                              "' --quiet --frames 120 --width 720 --height 1280 --dpi 320 --safe-area 0,48,720,1184 2>&1";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return run;
   std::array<char, 512> buf{};

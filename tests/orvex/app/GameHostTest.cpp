@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "orvex/app/GameHost.h"
 #include "orvex/app/ScriptClasses.h"
 
@@ -139,3 +140,25 @@ TEST(Annotations, SpeakScriptTermsAndCheckTheExamples) {
 }
 
 }  // namespace
+
+// The engine is process-wide: a second game after the first one's teardown gets a framework node
+// and a scheduler of its own again, so its classes register and its scripts run.
+TEST(GameHost, PlaysAgainAfterATeardownInTheSameProcess) {
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    engine::LogCapture log;
+    testing::internal::CaptureStdout();
+    Orvex::GameOptions options;
+    options.gameDir = std::string(ORVEX_SOURCE_DIR) + "/examples/hello";
+    options.dataDir = TempDir("again");
+    options.quiet = true;
+    Orvex::GameHost host(options);
+    host.Boot();
+    while (host.running() && host.frame() < 600) host.Step(1.0f / 60.0f);
+    EXPECT_EQ(host.Shutdown(), 0);
+    const std::string out = Joined(log) + testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("lua completed."), std::string::npos) << out;
+    EXPECT_NE(out.find("[hello] done"), std::string::npos) << out;
+    fs::remove_all(options.dataDir);
+  }
+}

@@ -1,0 +1,52 @@
+-- Frontier: signs in through the publisher's SDK (the desktop stand-in answers with --sdk),
+-- reports the role, then opens the city. Without an SDK answer the game plays offline. The
+-- scripted input in OrvexInput walks through every screen and ends the game with the back key.
+local SDK = Orvex.External.OrvexSDK
+local Scheduler = Orvex.Scheduler
+local Locale = Orvex.Locale
+local Language = Orvex.Language
+local Views = require("Frontier.City")
+
+local function log(fmt, ...) print(string.format("[frontier] " .. fmt, ...)) end
+
+Locale.Load(Language.English, "Text/en.txt")
+Locale.Load(Language.French, "Text/fr.txt")
+Locale.language = Language.English
+
+local account = nil
+Views.City.statusText = function()
+  if account then return Locale.GetText("status.online", account.user, account.server) end
+  return Locale.GetText("status.offline")
+end
+
+SDK.Login(function(_, _, userName)
+  log("logged in as %s", userName)
+  SDK.GetServerList(function(servers)
+    log("%d server(s), first %s", #servers, servers[1] and servers[1].serverName or "none")
+    local server = servers[1]
+    if not server then return end
+    SDK.InitServer(server.id, function(serverId)
+      SDK.SubmitRoleInfo(Orvex.External.GamePhase.EnterGame, "role-1", "Ann", "12")
+      account = {user = userName, server = server.serverName}
+      log("role reported on server %s", serverId)
+    end)
+  end)
+end, function(code, message) log("login failed: %d %s", code, message) end)
+
+local node = Orvex.Assets.InstantiatePrefab("UI/Root")
+local root = node:GetComponent(Orvex.UIViewRoot)
+Locale.onLocalized = function()
+  log("language %s", tostring(Locale.language))
+  if Views.City.current then Views.City.current:Localize() end
+end
+
+-- The city opens after a second, whether or not the SDK answered.
+Scheduler.Timeout(function()
+  if not account then log("playing offline") end
+  root:Open(Views.City)
+end, 1.0)
+
+OrvexHelper.onBackButtonPressed = function(handled)
+  log("back key %s", handled and "taken by a view" or "not taken: nothing is open")
+  if not handled then Engine.Application.Quit() end
+end

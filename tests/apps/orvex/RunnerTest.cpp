@@ -1,0 +1,409 @@
+// The runner program as a user runs it: hot reload while it plays, its figures, and the window's
+// pixels under a virtual X server.
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/render/PixelBuffer.h"
+#include "orvex/data/JSON.h"
+#include "orvex/data/Value.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path TempDir(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("orvex_runner_" + std::to_string(::getpid()) + "_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  // Written aside and renamed over, as editors save.
+  const fs::path temp = path.string() + ".tmp";
+  std::ofstream(temp, std::ios::binary) << text;
+  fs::rename(temp, path);
+}
+
+// A child process whose output (both streams) goes to a file.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const fs::path& output, const std::vector<std::string>& env = {}) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    for (const auto& e : env) envStrings.push_back(e);
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_Pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (m_Pid > 0 && !m_Done) {
+      ::kill(m_Pid, SIGKILL);
+      Wait();
+    }
+  }
+  bool started() const { return m_Pid > 0; }
+  bool exited() {
+    if (m_Done) return true;
+    int status = 0;
+    if (::waitpid(m_Pid, &status, WNOHANG) == m_Pid) Finish(status);
+    return m_Done;
+  }
+  // The exit status (-1 when it ended by a signal).
+  int Wait() {
+    if (!m_Done) {
+      int status = 0;
+      ::waitpid(m_Pid, &status, 0);
+      Finish(status);
+    }
+    return m_Status;
+  }
+  pid_t pid() const { return m_Pid; }
+
+ private:
+  void Finish(int status) {
+    m_Done = true;
+    m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  pid_t m_Pid = -1;
+  bool m_Done = false;
+  int m_Status = -1;
+};
+
+// Waits until the output holds `text` after position `from`; returns where it was found.
+std::size_t WaitFor(const fs::path& output, const std::string& text, std::size_t from, Child& child,
+                    std::chrono::seconds limit = 30s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    const std::string out = ReadFile(output);
+    const std::size_t at = out.find(text, from);
+    if (at != std::string::npos) return at;
+    if (child.exited()) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  const std::string out = ReadFile(output);
+  const std::size_t at = out.find(text, from);
+  return at;
+}
+
+int RunToEnd(const std::vector<std::string>& args, const fs::path& output, const std::vector<std::string>& env = {}) {
+  Child child(args, output, env);
+  if (!child.started()) return -2;
+  return child.Wait();
+}
+
+TEST(HotReload, ChangedScriptsReloadAndAnErrorWaitsForTheFix) {
+  const fs::path work = TempDir("reload");
+  const fs::path game = work / "game";
+  fs::copy(fs::path(ORVEX_TEST_DIR) / "fixtures/reload", game, fs::copy_options::recursive);
+  const fs::path log = work / "out.txt";
+  Child runner({ORVEX_RUNNER, "run", game.string(), "--realtime", "--watch", "--frames", "6000", "--data",
+                (work / "data").string()},
+               log);
+  ASSERT_TRUE(runner.started());
+  std::size_t at = WaitFor(log, "[reload] Main says: first text", 0, runner);
+  ASSERT_NE(at, std::string::npos) << ReadFile(log);
+
+  // A changed text shows after the reload.
+  WriteFile(game / "Lua/Main.lua", "print(\"[reload] Main says: second text\")\n");
+  at = WaitFor(log, "[reload] Main says: second text", at, runner);
+  ASSERT_NE(at, std::string::npos) << ReadFile(log);
+
+  // A syntax error is logged with its file and line; the runner stays alive.
+  WriteFile(game / "Lua/Main.lua", "print(\"[reload] fine line\")\nlocal x = = 1\n");
+  at = WaitFor(log, "reload", at + 1, runner);
+  const std::size_t error = WaitFor(log, "Main.lua:2:", at, runner);
+  ASSERT_NE(error, std::string::npos) << ReadFile(log);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(runner.exited()) << "the runner ended on an error while watching:\n" << ReadFile(log);
+
+  // A script made in a new folder is seen too, and the fix is picked up; the fixed game quits.
+  fs::create_directories(game / "Lua/Extra");
+  WriteFile(game / "Lua/Extra/Word.lua", "return 'third'\n");
+  WriteFile(game / "Lua/Main.lua",
+            "print(\"[reload] Main says: \" .. require(\"Extra.Word\") .. \" text\")\n"
+            "Engine.Application.Quit(7)\n");
+  at = WaitFor(log, "[reload] Main says: third text", error, runner);
+  ASSERT_NE(at, std::string::npos) << ReadFile(log);
+  EXPECT_EQ(runner.Wait(), 7) << ReadFile(log);
+  fs::remove_all(work);
+}
+
+TEST(HotReload, ScriptsLeftBrokenAtTheEndFailTheRun) {
+  const fs::path work = TempDir("broken");
+  const fs::path game = work / "game";
+  fs::copy(fs::path(ORVEX_TEST_DIR) / "fixtures/reload", game, fs::copy_options::recursive);
+  WriteFile(game / "Lua/Main.lua", "error('broken from the start')\n");
+  const fs::path log = work / "out.txt";
+  const int status = RunToEnd({ORVEX_RUNNER, "run", game.string(), "--realtime", "--watch", "--frames", "30", "--data",
+                               (work / "data").string()},
+                              log);
+  const std::string out = ReadFile(log);
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_NE(out.find("broken from the start"), std::string::npos) << out;
+  EXPECT_NE(out.find("Main.lua:1:"), std::string::npos) << out;
+  fs::remove_all(work);
+}
+
+double Number(const Orvex::Value& v, const char* key) {
+  const Orvex::Value& member = v[key];
+  EXPECT_TRUE(member.IsInteger() || member.IsFloatingPoint()) << key;
+  return member.ToDouble();
+}
+
+TEST(RunFigures, StatsPrintAndJsonHoldTheRunsFigures) {
+  const fs::path work = TempDir("stats");
+  const fs::path log = work / "out.txt";
+  const fs::path json = work / "stats.json";
+  const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/views";
+  const int status = RunToEnd({ORVEX_RUNNER, "run", game, "--frames", "120", "--stats", "--stats-json", json.string(),
+                               "--data", (work / "data").string()},
+                              log);
+  const std::string out = ReadFile(log);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_TRUE(
+      std::regex_search(out, std::regex(R"(orvex stats: frames 120: frame time p50 [0-9.]+ ms, p95 [0-9.]+ ms)")))
+      << out;
+  ASSERT_TRUE(fs::exists(json)) << out;
+  const Orvex::Value figures = Orvex::JSON::Parse(ReadFile(json));
+  ASSERT_TRUE(figures.IsDictionary());
+  EXPECT_EQ(Number(figures, "frames"), 120);
+  const Orvex::Value& times = figures["frameTimeMs"];
+  const double p50 = Number(times, "p50"), p95 = Number(times, "p95"), max = Number(times, "max");
+  EXPECT_GT(p50, 0);
+  EXPECT_LE(p50, p95);
+  EXPECT_LE(p95, max);
+  EXPECT_GT(Number(figures, "luaMemoryKb"), 10) << "the game's scripts live in the Lua state";
+  EXPECT_GT(Number(figures, "registryReferences"), 0) << "the open views hold script handles";
+  EXPECT_GT(Number(figures, "liveNodes"), 5) << "the view root and its views";
+  EXPECT_GE(Number(figures, "liveObjects"), Number(figures, "liveNodes"));
+  EXPECT_EQ(Number(figures, "canvasesPainted"), 1);
+  EXPECT_GE(Number(figures, "tweensPlaying"), 0);
+  EXPECT_GE(Number(figures, "schedulerTasks"), 0);
+  EXPECT_GT(Number(figures, "residentKb"), 1000);
+
+  // A file that cannot be written fails the run after it played.
+  const int refused = RunToEnd({ORVEX_RUNNER, "run", game, "--frames", "5", "--stats-json",
+                                (work / "no/such/folder/stats.json").string(), "--data", (work / "data").string()},
+                               log);
+  EXPECT_EQ(refused, 1) << ReadFile(log);
+  EXPECT_NE(ReadFile(log).find("the figures cannot be written to"), std::string::npos) << ReadFile(log);
+  fs::remove_all(work);
+}
+
+// A virtual X server for the window, on a display nobody else uses.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+    std::string xvfb;
+    for (const char* c : candidates)
+      if (fs::exists(c)) xvfb = c;
+    if (xvfb.empty()) {
+      m_Why = "Xvfb is not installed (Debian xvfb)";
+      return;
+    }
+    for (int display = 70 + ::getpid() % 200, tries = 0; tries < 10; ++display, ++tries) {
+      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
+      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
+      m_Log = fs::temp_directory_path() / ("orvex_xvfb_" + std::to_string(::getpid()) + ".log");
+      m_Server = std::make_unique<Child>(std::vector<std::string>{xvfb, ":" + std::to_string(display), "-screen", "0",
+                                                                  "1600x1000x24", "-nolisten", "tcp"},
+                                         m_Log);
+      const auto end = std::chrono::steady_clock::now() + 10s;
+      while (std::chrono::steady_clock::now() < end && !fs::exists(socket) && !m_Server->exited())
+        std::this_thread::sleep_for(50ms);
+      if (fs::exists(socket)) {
+        m_Display = ":" + std::to_string(display);
+        return;
+      }
+      m_Server.reset();
+    }
+    m_Why = "no X server could be started with Xvfb";
+  }
+  ~VirtualDisplay() {
+    if (m_Server && !m_Server->exited()) ::kill(m_Server->pid(), SIGTERM);
+    m_Server.reset();
+    if (!m_Log.empty()) fs::remove(m_Log);
+  }
+  const std::string& display() const { return m_Display; }
+  const std::string& why() const { return m_Why; }
+
+ private:
+  std::unique_ptr<Child> m_Server;
+  fs::path m_Log;
+  std::string m_Display;
+  std::string m_Why;
+};
+
+// What the window's child process needs: the display, no sound, and the display libraries'
+// process-long allocations left out of the leak report.
+std::vector<std::string> WindowEnvironment(const VirtualDisplay& x) {
+  return {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
+          "LSAN_OPTIONS=suppressions=" + std::string(ORVEX_TEST_DIR) + "/lsan.supp"};
+}
+
+TEST(PlayWindow, ShowsThePixelsOfTheHeadlessRunFrameByFrame) {
+  if (!ORVEX_WINDOW_BUILT) GTEST_SKIP() << "this build has no window (ORVEX_WINDOW is off)";
+  VirtualDisplay x;
+  if (x.display().empty()) GTEST_SKIP() << x.why() << "; the window was not tested";
+  const fs::path work = TempDir("play");
+  const std::string game = std::string(ORVEX_TEST_DIR) + "/fixtures/window";
+  // The same scripted input, frames and frame time in both: before the taps, after each, after
+  // the back key.
+  const std::vector<std::string> frames = {"3", "8", "15", "20"};
+  const std::vector<std::string> common = {
+      "--dt",     "0.02", "--frames",        "20",        "--width", "320",
+      "--height", "200",  "--screenshot-at", "3,8,15,20", "--input", game + "/input.txt"};
+  auto command = [&](const char* verb, const std::string& out, const std::string& data) {
+    std::vector<std::string> args = {ORVEX_RUNNER, verb, game};
+    args.insert(args.end(), common.begin(), common.end());
+    for (const std::string& a : {std::string("--out"), out, std::string("--data"), data}) args.push_back(a);
+    return args;
+  };
+  const fs::path windowLog = work / "play.txt";
+  const int played = RunToEnd(command("play", (work / "window").string(), (work / "data-play").string()), windowLog,
+                              WindowEnvironment(x));
+  const std::string playOut = ReadFile(windowLog);
+  ASSERT_EQ(played, 0) << playOut;
+  for (const char* line : {"[window] ready", "[window] tap 1", "[window] tap 2", "[window] back"})
+    EXPECT_NE(playOut.find(line), std::string::npos) << line << "\n" << playOut;
+  const fs::path headlessLog = work / "run.txt";
+  const int ran = RunToEnd(command("run", (work / "headless").string(), (work / "data-run").string()), headlessLog);
+  ASSERT_EQ(ran, 0) << ReadFile(headlessLog);
+  std::vector<engine::PixelBuffer> shots;
+  for (const std::string& frame : frames) {
+    SCOPED_TRACE("frame " + frame);
+    const std::string name = "frame_" + std::string(5 - frame.size(), '0') + frame + ".png";
+    const auto window = engine::PixelBuffer::LoadPng((work / "window" / name).string());
+    const auto headless = engine::PixelBuffer::LoadPng((work / "headless" / name).string());
+    ASSERT_EQ(window.width(), 320);
+    ASSERT_EQ(window.height(), 200);
+    EXPECT_EQ(window.MaxDifference(headless), 0) << "pixels differ: " << window.CountDifferent(headless, 0);
+    shots.push_back(window);
+  }
+  // Each tap and the back key change the picture, so equal pictures are not equal by accident.
+  for (std::size_t i = 1; i < shots.size(); ++i) EXPECT_GT(shots[i].CountDifferent(shots[i - 1], 8), 50) << i;
+  fs::remove_all(work);
+}
+
+TEST(PlayWindow, ScaledWindowAndCloseOnOsExit) {
+  if (!ORVEX_WINDOW_BUILT) GTEST_SKIP() << "this build has no window (ORVEX_WINDOW is off)";
+  VirtualDisplay x;
+  if (x.display().empty()) GTEST_SKIP() << x.why() << "; the window was not tested";
+  const fs::path work = TempDir("scaled");
+  const fs::path game = work / "game";
+  fs::copy(fs::path(ORVEX_TEST_DIR) / "fixtures/window", game, fs::copy_options::recursive);
+  WriteFile(game / "Lua/Main.lua",
+            "local n = 0\n"
+            "Orvex.Scheduler.Update(function() n = n + 1 if n == 3 then os.exit(5) end end)\n");
+  const fs::path log = work / "out.txt";
+  const int status =
+      RunToEnd({ORVEX_RUNNER, "play", game.string(), "--width", "320", "--height", "200", "--scale", "2", "--dt",
+                "0.02", "--screenshot-at", "2", "--out", (work / "shots").string(), "--data", (work / "data").string()},
+               log, WindowEnvironment(x));
+  EXPECT_EQ(status, 5) << ReadFile(log);
+  const auto shot = engine::PixelBuffer::LoadPng((work / "shots/frame_00002.png").string());
+  EXPECT_EQ(shot.width(), 640) << "the window is the screen times the scale";
+  EXPECT_EQ(shot.height(), 400);
+  fs::remove_all(work);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample game as its scripted input plays it: the flow in its log, and its screens against
+// stored pictures (a few pixels may differ where text is anti-aliased).
+TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
+  const fs::path work = TempDir("frontier");
+  const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/frontier";
+  const fs::path log = work / "out.txt";
+  const int status =
+      RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", game + "/desktop-sdk.json", "--screenshot-at", "90,240,365,430",
+                "--out", (work / "shots").string(), "--data", (work / "data").string()},
+               log);
+  const std::string out = ReadFile(log);
+  ASSERT_EQ(status, 0) << out;
+  const char* expected[] = {
+      "[frontier] launcher: classes are registered",
+      "[frontier] logged in as ann",
+      "[frontier] 2 server(s), first Aurora",
+      "[frontier] role reported on server 7",
+      "[frontier] mail list filled with 10000 mails",
+      "[frontier] city opened",
+      "[frontier] mail 7 selected",
+      "[frontier] mail 8 held",
+      "[frontier] tab 1 (Bag)",
+      "[frontier] language fr",
+      "[frontier] victory effect playing",
+      "[frontier] settings opened",
+      "[frontier] city focus false",
+      // the tap outside closes the popup; the tab under it hears nothing
+      "[frontier] settings closed",
+      "[frontier] city focus true",
+      "[frontier] settings opened",
+      "[frontier] settings closed",
+      "[frontier] back key taken by a view",
+      "[frontier] city closed",
+      "[frontier] back key not taken: nothing is open",
+  };
+  std::size_t at = 0;
+  for (const char* line : expected) {
+    const std::size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+    at = found + 1;
+  }
+  EXPECT_EQ(out.find("tab 0 (Mail)", out.find("[frontier] tab 1 (Bag)")), std::string::npos)
+      << "a tap through the mask reached the tabs\n"
+      << out;
+  for (const char* shot : {"frame_00090.png", "frame_00240.png", "frame_00365.png", "frame_00430.png"}) {
+    SCOPED_TRACE(shot);
+    const fs::path golden = fs::path(ORVEX_TEST_DIR) / "golden/frontier" / shot;
+    const auto image = engine::PixelBuffer::LoadPng((work / "shots" / shot).string());
+    if (std::getenv("ORVEX_UPDATE_GOLDEN")) {
+      image.WritePng(golden.string());
+      continue;
+    }
+    const auto expectedImage = engine::PixelBuffer::LoadPng(golden.string());
+    const long differing = image.CountDifferent(expectedImage, 24);
+    ASSERT_GE(differing, 0) << "the sizes differ";
+    EXPECT_LT(differing, 1280 * 720 / 500) << "pixels differ by more than 24 levels: " << differing;
+  }
+  fs::remove_all(work);
+}
+
+}  // namespace
