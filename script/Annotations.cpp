@@ -132,9 +132,10 @@ std::vector<const ClassInfo*> Sorted(const Registry& r) {
 struct Node {
   std::map<std::string, Node> fields;
   bool writable = false;
+  bool open = false;  // holds a value whose members the standard does not list (Camera.main)
 };
 
-void Insert(Node& root, const std::string& path, bool writable = false) {
+void Insert(Node& root, const std::string& path, bool writable = false, bool open = false) {
   Node* n = &root;
   size_t start = 0;
   while (true) {
@@ -144,6 +145,7 @@ void Insert(Node& root, const std::string& path, bool writable = false) {
     start = dot + 1;
   }
   n->writable = n->writable || writable;
+  n->open = n->open || open;
 }
 
 void Emit(std::ostream& o, const Node& n, int depth) {
@@ -151,6 +153,7 @@ void Emit(std::ostream& o, const Node& n, int depth) {
   for (const auto& [name, child] : n.fields) {
     o << pad << "[\"" << name << "\"] = {";
     if (child.writable) o << " read_only = false,";
+    if (child.open) o << " other_fields = true,";
     if (!child.fields.empty()) {
       o << " fields = {\n";
       Emit(o, child, depth + 1);
@@ -204,7 +207,8 @@ std::string LuacheckConfig(const Registry& registry, const std::vector<ScriptGlo
                              (m.kind == Kind::Method && m.overloads.empty());
         if (!statics) continue;
         Insert(root, c->name + "." + (m.kind == Kind::Constructor ? "New" : m.name),
-               m.kind == Kind::StaticEvent || (m.kind == Kind::StaticProperty && m.writable));
+               m.kind == Kind::StaticEvent || (m.kind == Kind::StaticProperty && m.writable),
+               m.kind == Kind::StaticProperty || m.kind == Kind::Constant);
       }
     }
     for (const auto& [name, value] : c->enumValues) Insert(root, c->name + "." + name);

@@ -612,6 +612,9 @@ class ClassBuilder {
   // A factory returning std::shared_ptr<T> (or T), as another constructor form.
   template <class F>
   ClassBuilder& Constructor(F factory);
+  // The same with the parameters' names, for the script reference.
+  template <class F>
+  ClassBuilder& Constructor(F factory, std::initializer_list<const char*> params);
 
   // Read-only property (getter: member function, data member or callable taking const T&).
   template <class G>
@@ -797,6 +800,13 @@ template <class T>
 template <class F>
 ClassBuilder<T>& ClassBuilder<T>::Constructor(F factory) {
   AddOverload<false>("New", std::move(factory), true);
+  return *this;
+}
+
+template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Constructor(F factory, std::initializer_list<const char*> params) {
+  AddOverload<false>("New", std::move(factory), true, params);
   return *this;
 }
 

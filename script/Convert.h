@@ -156,13 +156,11 @@ void PushObjectPtr(lua_State* L, T* p, std::shared_ptr<void> owner) {
 template <class T>
 void PushCopy(lua_State* L, T&& v) {
   using U = Bare<T>;
+  const ClassInfo* cls = ClassOf<U>(L);
+  if (cls->valueType) return PushInlineValue<U>(L, cls, std::forward<T>(v));
   auto sp = std::make_shared<U>(std::forward<T>(v));
   U* raw = sp.get();
-  const ClassInfo* cls = ClassOf<U>(L);
-  if (cls->valueType)
-    PushValue(L, cls, raw, std::move(sp));
-  else
-    PushObject(L, cls, raw, IdentityOf<U>(raw), std::move(sp));
+  PushObject(L, cls, raw, IdentityOf<U>(raw), std::move(sp));
 }
 
 }  // namespace detail

@@ -59,6 +59,9 @@ class LuaServer {
   // One frame of registration. Returns true while registration goes on.
   bool Tick();
   bool initializing() const { return m_Initializing; }
+  // The list the next step belongs to ("engine core classes", ...), for a progress display;
+  // empty once registration is done.
+  std::string currentList() const { return m_List < m_Lists.size() ? m_Lists[m_List].name : std::string(); }
   void set_stepsPerFrame(int n) { m_StepsPerFrame = n > 0 ? n : 1; }
 
   // Loads a script through the loader hook and runs it. A missing file or a script failure

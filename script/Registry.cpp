@@ -134,6 +134,7 @@ int BoxGc(lua_State* L) {
       Log(LogLevel::Error, "finaliser of " + b->cls->name + " failed");
     }
   }
+  if (b->destroyInline && b->ptr) b->destroyInline(b->ptr);
   b->~Box();
   b->magic = 0;
   return 0;

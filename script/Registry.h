@@ -2,13 +2,17 @@
 // The per-state class registry: what the binding layer knows about every registered class, the
 // userdata layout that carries host objects, and the tables that keep their identity.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <lua.hpp>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "script/StateLife.h"
@@ -56,6 +60,8 @@ struct Box {
   const ClassInfo* cls = nullptr;
   void* ptr = nullptr;          // points at an object of cls's C++ type
   std::shared_ptr<void> owner;  // keeps the object alive; empty for objects the host guarantees
+  // Set for a value kept inside the userdata itself (see PushInlineValue): ends its life.
+  void (*destroyInline)(void*) = nullptr;
 };
 
 struct ClassInfo {
@@ -174,6 +180,22 @@ void PushObject(lua_State* L, const ClassInfo* cls, void* ptr, const void* ident
 // Pushes a new userdata that owns a copy of a value-type object.
 void PushValue(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<void> owner);
 
+// Pushes a copy of a value-type object kept inside its userdata, after the box: one allocation,
+// made and collected by Lua, so vector arithmetic costs what a table would.
+template <class T, class V>
+void PushInlineValue(lua_State* L, const ClassInfo* cls, V&& value) {
+  constexpr size_t kAt = (sizeof(Box) + alignof(T) - 1) / alignof(T) * alignof(T);
+  static_assert(alignof(T) <= alignof(std::max_align_t));
+  char* mem = static_cast<char*>(lua_newuserdata(L, kAt + sizeof(T)));
+  Box* b = new (mem) Box();
+  b->cls = cls;
+  T* v = new (mem + kAt) T(std::forward<V>(value));
+  b->ptr = v;
+  if constexpr (!std::is_trivially_destructible_v<T>) b->destroyInline = [](void* p) { static_cast<T*>(p)->~T(); };
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
+  lua_setmetatable(L, -2);
+}
+
 // Casts the box's object to the given class (one of its own or its bases), or null.
 inline void* CastTo(const Box* box, const ClassInfo* target) {
   void* p = box->ptr;
@@ -188,7 +210,8 @@ inline void* CastTo(const Box* box, const ClassInfo* target) {
 // Our box at a stack index, or null for any other value.
 inline Box* ToBox(lua_State* L, int idx) {
   void* p = lua_touserdata(L, idx);
-  if (!p || lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
+  // Value types keep their value after the box, in the same userdata.
+  if (!p || lua_rawlen(L, idx) < sizeof(Box)) return nullptr;
   Box* b = static_cast<Box*>(p);
   return b->magic == Box::kMagic ? b : nullptr;
 }

@@ -43,6 +43,21 @@ bool ParseFrames(const std::string& s, std::vector<int>& out) {
   }
 }
 
+// X,Y,W,H: four plain decimals.
+bool ParseArea(const std::string& s, std::vector<float>& out) {
+  std::size_t start = 0;
+  out.clear();
+  while (out.size() < 4) {
+    const std::size_t comma = s.find(',', start);
+    float v = 0;
+    if (!ParseDecimal(s.substr(start, comma - start), v)) return false;
+    out.push_back(v);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out.size() == 4 && s.find(',', start) == std::string::npos;
+}
+
 bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
 
 // A positive decimal scale no larger than 8 ("2", "0.5").
@@ -56,7 +71,7 @@ std::string Usage() {
          "                 [--input FILE] [--screenshot-every N] [--screenshot-at FRAME[,FRAME...]]\n"
          "                 [--out DIR] [--quiet] [--verify-key HEX] [--sdk FILE]\n"
          "                 [--width W --height H] [--watch] [--stats] [--stats-every SECONDS]\n"
-         "                 [--stats-json FILE]\n"
+         "                 [--stats-json FILE] [--dpi DPI] [--safe-area X,Y,W,H]\n"
          "       orvex play GAME_DIR [--width W --height H] [--scale S] [--watch] [run options]\n"
          "       orvex annotations --out DIR\n"
          "       orvex --help\n";
@@ -142,6 +157,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.verifyKey)) return std::nullopt;
     } else if (a == "--sdk") {
       if (!value(o.sdkFile)) return std::nullopt;
+    } else if (a == "--dpi") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDecimal(v, o.dpi) || !(o.dpi > 0) || o.dpi > 10000) {
+        error = "--dpi needs a positive number of dots per inch, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--safe-area") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseArea(v, o.safeArea)) {
+        error = "--safe-area needs X,Y,WIDTH,HEIGHT in pixels (such as 0,48,720,1184), not '" + v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--width" || a == "--height") {
       if (!value(v)) return std::nullopt;
       int& size = a == "--width" ? o.width : o.height;

@@ -35,6 +35,8 @@ struct Options {
   bool stats = false;     // print the run's figures at exit
   int statsEvery = 0;     // and every N seconds of wall time
   std::string statsJson;  // write the figures at exit as JSON to this file
+  float dpi = 0;                // --dpi; 0: the engine's 160
+  std::vector<float> safeArea;  // --safe-area X,Y,W,H; empty: the whole screen
 };
 
 // Parses the arguments after the program name; on failure returns nothing and sets error.

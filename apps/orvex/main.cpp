@@ -19,6 +19,8 @@
 #include "orvex/app/RunStats.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/app/ScriptWatcher.h"
+#include "orvex/shell/OrvexLua.h"
+#include "script/LuaServer.h"
 #if ORVEX_WINDOW
 #include "apps/orvex/PlayWindow.h"
 #endif
@@ -31,12 +33,15 @@ namespace {
 class ProgressBar {
  public:
   explicit ProgressBar(bool enabled) : m_Enabled(enabled) {}
-  void Show(int percent) {
-    if (!m_Enabled || percent == m_Last) return;
+  // Shows the list being registered ("engine core classes", "engine UI classes", ...) beside
+  // the whole percentage.
+  void Show(int percent, const std::string& list) {
+    if (!m_Enabled || (percent == m_Last && list == m_List)) return;
     m_Last = percent;
+    m_List = list;
     const int filled = percent * 30 / 100;
-    std::fprintf(stderr, "\rregistering classes [%s%s] %3d%%", std::string(filled, '#').c_str(),
-                 std::string(30 - filled, '.').c_str(), percent);
+    std::fprintf(stderr, "\rregistering classes [%s%s] %3d%% %-24s", std::string(filled, '#').c_str(),
+                 std::string(30 - filled, '.').c_str(), percent, list.c_str());
     if (percent >= 100) std::fprintf(stderr, "\n");
     std::fflush(stderr);
   }
@@ -44,6 +49,7 @@ class ProgressBar {
  private:
   bool m_Enabled;
   int m_Last = -1;
+  std::string m_List;
 };
 
 // LuaLS annotation files and a luacheck standard for every class the runner registers, so an
@@ -129,9 +135,14 @@ int Run(const Options& o) {
   game.quiet = o.quiet;
   game.verifyKey = o.verifyKey;
   game.sdkFile = o.sdkFile;
-  game.onProgress = [&bar](int p) { bar.Show(p); };
+  game.onProgress = [&bar](int p) {
+    const script::LuaServer* server = Orvex::OrvexLua::luaServer();
+    bar.Show(p, server ? server->currentList() : std::string());
+  };
   game.screenWidth = o.width;
   game.screenHeight = o.height;
+  game.dpi = o.dpi;
+  if (o.safeArea.size() == 4) game.safeArea = engine::Rect(o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]);
   game.keepRunningOnError = o.watch;
 
   Orvex::GameHost host(std::move(game));

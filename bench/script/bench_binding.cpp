@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "script/Script.h"
 
 namespace {
@@ -144,37 +145,11 @@ ORVEX_BENCH_PAIR(MethodCallNoProperties, "r = hq:Dot(i, 2)", "r = bq:Dot(i, 2)")
 ORVEX_BENCH_PAIR(PropertyGet, "r = hp.x", "r = bp.x")
 ORVEX_BENCH_PAIR(PropertySet, "hp.x = i", "bp.x = i")
 
-// Prints, after the usual table, each bound case's time as a ratio to its hand-written peer.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred) m_Times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nbound / hand-written (CPU time):\n");
-    for (const auto& [name, t] : m_Times) {
-      const auto cut = name.rfind("_Bound");
-      if (cut == std::string::npos) continue;
-      const std::string suffix = name.substr(cut + 6);  // "" or an aggregate such as "_median"
-      if (suffix == "_stddev" || suffix == "_cv") continue;
-      auto hand = m_Times.find(name.substr(0, cut) + "_Hand" + suffix);
-      if (hand != m_Times.end() && hand->second > 0)
-        std::printf("  %-36s %.2fx\n", (name.substr(0, cut) + suffix).c_str(), t / hand->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvex_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

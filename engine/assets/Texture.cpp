@@ -12,7 +12,7 @@ Texture::Texture(int width, int height)
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const std::uint8_t> bytes, const std::string& name) {
   const DecodedImage image = ImageDecoder::Decode(bytes, name);
-  auto tex = std::make_shared<Texture>(image.width, image.height);
+  std::shared_ptr<Texture> tex = std::make_shared<Texture2D>(image.width, image.height);
   tex->set_name(name);
   const std::uint8_t* p = image.rgba.data();
   for (size_t i = 0; i < tex->m_Pixels.size(); ++i, p += 4) tex->m_Pixels[i] = Color32(p[0], p[1], p[2], p[3]);

@@ -49,4 +49,13 @@ class Texture : public Object {
   TextureWrapMode m_WrapMode = TextureWrapMode::Clamp;
 };
 
+// A texture made of one 2D image: what image files load as and what scripts make with
+// Engine.Texture2D(width, height).
+class Texture2D : public Texture {
+  ENGINE_OBJECT(Texture2D, Texture, "engine.Texture2D")
+ public:
+  Texture2D() = default;
+  Texture2D(int width, int height) : Texture(width, height) {}
+};
+
 }  // namespace engine

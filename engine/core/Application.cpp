@@ -34,6 +34,8 @@ struct AppState {
   bool focused = true;
   bool paused = false;
   int targetFrameRate = -1;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  bool runInBackground = false;
   bool quit = false;
   int exitCode = 0;
   Event<> quitting;
@@ -92,6 +94,10 @@ void Application::set_dataPath(std::string path) { A().data = std::move(path); }
 bool Application::isFocused() { return A().focused; }
 bool Application::isPaused() { return A().paused; }
 int Application::targetFrameRate() { return A().targetFrameRate; }
+RuntimePlatform Application::platform() { return A().platform; }
+void Application::set_platform(RuntimePlatform p) { A().platform = p; }
+bool Application::runInBackground() { return A().runInBackground; }
+void Application::set_runInBackground(bool v) { A().runInBackground = v; }
 void Application::set_targetFrameRate(int fps) { A().targetFrameRate = fps; }
 
 void Application::Quit(int exitCode) {

@@ -20,6 +20,18 @@
 
 namespace engine {
 
+// Where the program runs, numbered as engines usually number their platforms.
+enum class RuntimePlatform {
+  OSXEditor = 0,
+  OSXPlayer = 1,
+  WindowsPlayer = 2,
+  WindowsEditor = 7,
+  IPhonePlayer = 8,
+  Android = 11,
+  LinuxPlayer = 13,
+  LinuxEditor = 16,
+};
+
 class Application {
  public:
   static const std::string& version();
@@ -37,6 +49,15 @@ class Application {
   static void set_dataPath(std::string path);
 
   static bool isPlaying() { return true; }
+  // LinuxPlayer headless unless a host says otherwise (a host standing in for the device).
+  static RuntimePlatform platform();
+  static void set_platform(RuntimePlatform p);
+  static bool isMobilePlatform() {
+    return platform() == RuntimePlatform::Android || platform() == RuntimePlatform::IPhonePlayer;
+  }
+  // Kept for the frame loop's owner: headless the program never loses the foreground by itself.
+  static bool runInBackground();
+  static void set_runInBackground(bool v);
   static bool isEditor() { return false; }
   static bool isFocused();
   static bool isPaused();

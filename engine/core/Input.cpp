@@ -5,7 +5,9 @@
 #include <mutex>
 #include <set>
 
+#include "engine/base/Exception.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -28,6 +30,8 @@ struct State {
   std::set<std::string, std::less<>> buttonsDown, buttonsUp, buttonsHeld;
   std::map<std::string, float, std::less<>> axes;
   Vector2 mouse;
+  std::vector<Touch> touches;
+  std::vector<int> endNextFrame;  // fingers released in the frame they went down
   bool pointersTaken = false;
   bool warnedUntaken = false;
 };
@@ -44,6 +48,58 @@ void Push(Queued q) {
 }
 
 int MouseButtonToPointer(int button) { return -1 - button; }
+
+Touch* FindTouch(State& s, int id) {
+  for (auto& t : s.touches)
+    if (t.fingerId == id) return &t;
+  return nullptr;
+}
+
+// Ends the touches of the last frame, then makes the rest stationary until an event moves them.
+void AgeTouches(State& s) {
+  std::erase_if(s.touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  const float dt = Time::unscaledDeltaTime();
+  for (auto& t : s.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = Vector2();
+    t.deltaTime += dt;
+  }
+  for (int id : s.endNextFrame)
+    if (Touch* t = FindTouch(s, id)) t->phase = TouchPhase::Ended;
+  s.endNextFrame.clear();
+}
+
+void ApplyTouch(State& s, const PointerEvent& e) {
+  Touch* t = FindTouch(s, e.pointerId);
+  switch (e.phase) {
+    case PointerPhase::Down:
+      if (!t) t = &s.touches.emplace_back();
+      *t = Touch{};
+      t->fingerId = e.pointerId;
+      t->position = t->rawPosition = e.position;
+      break;
+    case PointerPhase::Move:
+      if (!t) return;
+      t->deltaPosition += e.position - t->position;
+      t->position = e.position;
+      t->deltaTime = 0;
+      if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+      break;
+    case PointerPhase::Up:
+    case PointerPhase::Cancel:
+      if (!t) return;
+      t->deltaPosition += e.position - t->position;
+      t->position = e.position;
+      if (t->phase == TouchPhase::Began)
+        s.endNextFrame.push_back(t->fingerId);
+      else
+        t->phase = e.phase == PointerPhase::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+      break;
+    case PointerPhase::Wheel:
+      break;
+  }
+}
 
 }  // namespace
 
@@ -79,6 +135,7 @@ void Input::BeginFrame() {
   s.pointersTaken = false;
   s.buttonsDown.clear();
   s.buttonsUp.clear();
+  AgeTouches(s);
   for (auto& e : q) {
     switch (e.kind) {
       case Queued::KeyDown:
@@ -91,6 +148,7 @@ void Input::BeginFrame() {
         break;
       case Queued::Pointer:
         s.pointers.push_back(e.pointer);
+        if (e.pointer.pointerId >= 0) ApplyTouch(s, e.pointer);
         if (e.pointer.pointerId < 0 || e.pointer.pointerId == 0) s.mouse = e.pointer.position;
         if (e.pointer.phase == PointerPhase::Down) s.pointersHeld.insert(e.pointer.pointerId);
         if (e.pointer.phase == PointerPhase::Up || e.pointer.phase == PointerPhase::Cancel)
@@ -132,6 +190,8 @@ void Input::Reset() {
   s.buttonsUp.clear();
   s.buttonsHeld.clear();
   s.axes.clear();
+  s.touches.clear();
+  s.endNextFrame.clear();
   s.mouse = Vector2();
 }
 
@@ -166,10 +226,13 @@ bool Input::GetMouseButtonUp(int button) {
       return true;
   return false;
 }
-int Input::touchCount() {
-  return static_cast<int>(
-      std::count_if(S().pointersHeld.begin(), S().pointersHeld.end(), [](int id) { return id >= 0; }));
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+Touch Input::GetTouch(int index) {
+  const auto& t = S().touches;
+  if (index < 0 || index >= static_cast<int>(t.size())) throw ArgumentException("Index out of bounds.");
+  return t[static_cast<size_t>(index)];
 }
+const std::vector<Touch>& Input::touches() { return S().touches; }
 bool Input::GetButtonDown(std::string_view b) { return S().buttonsDown.find(b) != S().buttonsDown.end(); }
 bool Input::GetButtonUp(std::string_view b) { return S().buttonsUp.find(b) != S().buttonsUp.end(); }
 bool Input::GetButton(std::string_view b) { return S().buttonsHeld.find(b) != S().buttonsHeld.end(); }

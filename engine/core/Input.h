@@ -71,6 +71,25 @@ enum class KeyCode : int {
 
 enum class PointerPhase { Down, Move, Up, Wheel, Cancel };
 
+// The phase of a touch in the current frame.
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+// One finger on the screen in the current frame, made from the pointer events of touches (ids 0
+// and up). A touch shows Began in the frame it went down, Moved or Stationary while held, and
+// Ended (or Canceled) in the frame after its release; a touch pressed and released within one
+// frame (a scripted tap) shows Began in that frame and Ended in the next, so a script that waits
+// for Began sees every tap.
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       // screen pixels, origin bottom-left
+  Vector2 rawPosition;    // where it went down
+  Vector2 deltaPosition;  // moved since the previous frame
+  float deltaTime = 0;    // seconds since its position last changed
+  int tapCount = 1;
+  TouchPhase phase = TouchPhase::Began;
+  float pressure = 1;
+};
+
 struct PointerEvent {
   int pointerId = 0;  // touches 0..n, or the mouse (-1 left, -2 right, -3 middle)
   PointerPhase phase = PointerPhase::Down;
@@ -99,7 +118,14 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
+  // Touches of the current frame, ended ones included (see Touch).
   static int touchCount();
+  // The touch at index 0..touchCount()-1 in the order the fingers went down; ArgumentException
+  // ("Index out of bounds.") outside that range.
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& touches();
+  static bool touchSupported() { return true; }
+  static bool multiTouchEnabled() { return true; }
   static bool GetButtonDown(std::string_view button);
   static bool GetButtonUp(std::string_view button);
   static bool GetButton(std::string_view button);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/ScratchStack.h"
+#include "engine/media/Screen.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/FastCast.h"
@@ -18,7 +19,6 @@ std::vector<Canvas*>& Canvases() {
   static auto* list = new std::vector<Canvas*>();
   return *list;
 }
-Vector2 g_ScreenSize{1280.0f, 720.0f};
 int g_NextRenderOrder = 0;
 }  // namespace
 
@@ -37,10 +37,13 @@ Canvas::~Canvas() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-Vector2 Canvas::screenSize() { return g_ScreenSize; }
+// The screen is the engine's one Screen: a size set there (by the runner or a script) resizes
+// every overlay canvas.
+Vector2 Canvas::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
-void Canvas::SetScreenSize(int width, int height) {
-  g_ScreenSize = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
+void Canvas::SetScreenSize(int width, int height) { Screen::SetResolution(width, height); }
+
+void Canvas::ScreenResized() {
   for (Canvas* c : Canvases()) c->UpdateRootRect();
 }
 
@@ -102,13 +105,14 @@ void Canvas::UpdateRootRect() {
   rt->set_anchorMin(Vector2::zero());
   rt->set_anchorMax(Vector2::zero());
   rt->set_pivot({0.5f, 0.5f});
-  rt->set_sizeDelta(g_ScreenSize / m_ScaleFactor);
+  rt->set_sizeDelta(screenSize() / m_ScaleFactor);
   rt->set_rotation(Quaternion::identity());
   rt->set_localScale({m_ScaleFactor, m_ScaleFactor, m_ScaleFactor});
-  rt->set_position({g_ScreenSize.x * 0.5f, g_ScreenSize.y * 0.5f, 0.0f});
+  rt->set_position({screenSize().x * 0.5f, screenSize().y * 0.5f, 0.0f});
 }
 
 void Canvas::OnEnable() {
+  Screen::set_resolutionListener(&Canvas::ScreenResized);
   auto& list = Canvases();
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
   m_RenderOrder = g_NextRenderOrder++;

@@ -59,7 +59,9 @@ class Canvas : public UIBehaviour {
 
   // Screen size in pixels shared by all overlay canvases (default 1280 x 720).
   static Vector2 screenSize();
+  // Sets engine::Screen's size; every overlay canvas follows the screen's size however it is set.
   static void SetScreenSize(int width, int height);
+  static void ScreenResized();
   // Enabled canvases, in the order they were enabled.
   static const std::vector<Canvas*>& allCanvases();
   // Enabled root canvases sorted by sorting order, then enable order.

@@ -17,6 +17,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
 #include "engine/media/MediaTypes.h"
+#include "engine/media/Screen.h"
 #include "engine/render/CanvasPainter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -46,6 +47,7 @@ namespace Orvex {
 
 namespace {
 
+// One event of a window's input, as it comes (the window gives each its pointer id).
 void Feed(const engine::ScriptedInput& in) {
   using K = engine::ScriptedInput::Kind;
   engine::PointerEvent e;
@@ -147,6 +149,13 @@ void GameHost::Boot() {
   RegisterAnchoredTypes();
   RegisterEffectsTypes();
 
+  // A host played before in this process leaves no quit request behind.
+  engine::Application::Reset();
+  // A screen the embedding program set itself stays unless the options give one.
+  if (o.screenWidth > 0 && o.screenHeight > 0) engine::Screen::SetResolution(o.screenWidth, o.screenHeight);
+  if (o.dpi > 0) engine::Screen::set_dpi(o.dpi);
+  if (o.safeArea) engine::Screen::set_safeArea(*o.safeArea);
+
   engine::Files::CreateDirectories(data);
   engine::Application::set_persistentDataPath(data);
   engine::Application::set_streamingAssetsPath(game);
@@ -228,9 +237,9 @@ void GameHost::Boot() {
   }
 }
 
-void GameHost::FeedInput() {
-  for (const auto& e : m_Input.EventsAt(m_Frame)) Feed(e);
-}
+// The input file's own conversion: a non-primary button goes as the mouse, the wheel as the
+// mouse, navigation axes last one frame.
+void GameHost::FeedInput() { m_Input.QueueFrame(m_Frame); }
 
 void GameHost::Deliver(const engine::ScriptedInput& input) { Feed(input); }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Rect.h"
 #include "engine/ui/InputScript.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ struct GameOptions {
   // Hot reload: an error is logged and the game plays on, waiting for the next change of its
   // scripts, instead of ending the run.
   bool keepRunningOnError = false;
+  // Dots per inch (0: 160) and the safe area in pixels from the bottom-left (none: the whole
+  // screen).
+  float dpi = 0;
+  std::optional<engine::Rect> safeArea;
 };
 
 // $XDG_DATA_HOME (or ~/.local/share) followed by /orvex/<name of the game folder>.

@@ -8,6 +8,7 @@
 #include "orvex/scheduler/Disposable.h"
 #include "orvex/scheduler/ScriptAction.h"
 #include "script/Script.h"
+#include "script/engine/SceneHandle.h"
 
 namespace Orvex {
 
@@ -18,14 +19,8 @@ const engine::TypeInfo& AssetType(script::TypeArg t) {
   return *static_cast<const engine::TypeInfo*>(t.cls->hostType);
 }
 
-// What scripts hold for a scene: its handle, looked up on every use, so a script that keeps it
-// past the unload sees an invalid scene instead of freed memory.
-struct SceneRef {
-  int handle = 0;
-  engine::Scene* get() const { return engine::SceneManager::GetSceneByHandle(handle); }
-};
-
-SceneRef RefOf(engine::Scene* scene) { return SceneRef{scene ? scene->handle() : 0}; }
+// Scenes reach scripts as the engine list's Engine.Scene handles.
+script::SceneHandle RefOf(engine::Scene* scene) { return script::SceneHandle::Of(scene); }
 
 }  // namespace
 
@@ -77,17 +72,6 @@ void BindGameObjectPool(script::Binder& b) {
 
 void BindSceneHelper(script::Binder& b) {
   using Done = std::optional<Action>;  // a callback, nil, or left out
-  if (!b.registry().FindByName("Engine.Scene")) {
-    b.Class<SceneRef>("Engine.Scene")
-        .ValueType()
-        .Property("handle", [](const SceneRef& s) { return s.handle; })
-        .Property("name", [](const SceneRef& s) { return s.get() ? s.get()->name() : std::string(); })
-        .Property("path", [](const SceneRef& s) { return s.get() ? s.get()->path() : std::string(); })
-        .Property("isLoaded", [](const SceneRef& s) { return s.get() && s.get()->isLoaded(); })
-        .Property("rootCount", [](const SceneRef& s) { return s.get() ? s.get()->rootCount() : 0; })
-        .Method("IsValid", [](const SceneRef& s) { return s.get() != nullptr; })
-        .Operator("__eq", [](const SceneRef& a, const SceneRef& c) { return a.handle == c.handle; });
-  }
   b.StaticClass("Orvex.SceneHelper")
       .Function("GetActiveScene", [] { return RefOf(SceneHelper::GetActiveScene()); })
       .Function("CreateScene", [](const std::string& name) { return RefOf(SceneHelper::CreateScene(name)); })

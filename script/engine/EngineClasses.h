@@ -1,11 +1,7 @@
 #pragma once
-// The engine classes scripts see, as the "engine core classes" registration list, and the
+// The engine classes scripts see, as the "engine core classes" registration list (its steps, one
+// per class family, are in EngineSteps.h; docs/scripting.md lists the script names), and the
 // extension steps that add the transform (and UI-rectangle) helpers to their class tables.
-//
-// Script names: Engine.Object, Engine.Node, Engine.Component, Engine.Transform,
-// Engine.Behaviour, Engine.Time, Engine.Application, Engine.Vector2, Engine.Vector3,
-// Engine.Quaternion, Engine.Color and the routine waits (see Routine.h); the engine UI classes
-// are listed below.
 #include "script/LuaServer.h"
 
 namespace script {

@@ -62,6 +62,14 @@ std::optional<engine::Yield> LuaRoutine::Resume() {
     if (void* p = CastTo(b, r.Find<WaitForSecondsRealtime>()))
       return engine::Yield::SecondsRealtime(static_cast<WaitForSecondsRealtime*>(p)->seconds);
     if (CastTo(b, r.Find<WaitForEndOfFrame>())) return engine::Yield::EndOfFrame();
+    if (void* p = CastTo(b, r.Find<WaitUntil>())) {
+      Function f = static_cast<WaitUntil*>(p)->predicate;
+      return engine::Yield::Until([f] { return f.Call<bool>(); });
+    }
+    if (void* p = CastTo(b, r.Find<WaitWhile>())) {
+      Function f = static_cast<WaitWhile*>(p)->predicate;
+      return engine::Yield::Until([f] { return !f.Call<bool>(); });
+    }
     if (void* p = CastTo(b, r.Find<engine::AsyncOperation>()))
       return engine::Yield::Until(
           std::shared_ptr<engine::AsyncOperation>(b->owner, static_cast<engine::AsyncOperation*>(p)));
@@ -77,6 +85,8 @@ void BindRoutines(Binder& b) {
     return WaitForSecondsRealtime{s};
   });
   b.Class<WaitForEndOfFrame>("Engine.WaitForEndOfFrame").Constructor([] { return WaitForEndOfFrame{}; });
+  b.Class<WaitUntil>("Engine.WaitUntil").Constructor([](Function f) { return WaitUntil{std::move(f)}; }, {"predicate"});
+  b.Class<WaitWhile>("Engine.WaitWhile").Constructor([](Function f) { return WaitWhile{std::move(f)}; }, {"predicate"});
   b.Class<engine::AsyncOperation>("Engine.AsyncOperation")
       .Property("isDone", &engine::AsyncOperation::isDone)
       .Property("progress", &engine::AsyncOperation::progress)

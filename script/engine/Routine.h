@@ -8,6 +8,7 @@
 //   coroutine.yield(operation)                   until the asynchronous operation is done
 //   coroutine.yield(startedRoutine)              until that routine has ended
 //   coroutine.yield(function() return ready end) until the function returns true
+//   coroutine.yield(Engine.WaitUntil(fn))        the same; Engine.WaitWhile(fn) while it returns true
 // A script error ends the routine; it is logged with the coroutine's traceback.
 #include <lua.hpp>
 #include <memory>
@@ -25,6 +26,13 @@ struct WaitForSecondsRealtime {
   float seconds = 0;
 };
 struct WaitForEndOfFrame {};
+// Engine.WaitUntil(fn) / Engine.WaitWhile(fn): the routine goes on once fn returns true (false).
+struct WaitUntil {
+  Function predicate;
+};
+struct WaitWhile {
+  Function predicate;
+};
 
 class LuaRoutine : public engine::RoutineBody {
  public:

@@ -1,109 +1,95 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Clone.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
-#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "script/engine/EngineClasses.h"
+#include "script/engine/EngineSteps.h"
 #include "script/engine/Routine.h"
+#include "script/engine/SceneHandle.h"
 #include "script/engine/bind_engine_render.h"
 
 namespace script {
 namespace {
 
+using engine::Component;
+using engine::Node;
+using engine::Quaternion;
+using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
+
+Node* NodeOf(Transform* t) { return t ? t->node() : nullptr; }
+
+// Object.Instantiate: a node copies its subtree, a component its node's subtree (giving the
+// matching component of the copy), any other object itself.
+std::shared_ptr<engine::Object> Copy(const engine::Object& original, Node* parent, bool stays) {
+  if (auto* node = dynamic_cast<const Node*>(&original)) return engine::Instantiate(*node, parent, stays);
+  if (auto* c = dynamic_cast<const Component*>(&original)) {
+    Component* made = engine::InstantiateComponent(*c, parent, stays);
+    return made ? made->SharedFromThis() : nullptr;
+  }
+  return engine::InstantiateObject(original);
+}
+
+std::shared_ptr<engine::Object> CopyAt(const engine::Object& original, Vector3 position, Quaternion rotation,
+                                       Node* parent) {
+  if (auto* c = dynamic_cast<const Component*>(&original)) {
+    Component* made = engine::InstantiateComponent(*c, parent, false);
+    if (made && made->transform()) made->transform()->SetPositionAndRotation(position, rotation);
+    return made ? made->SharedFromThis() : nullptr;
+  }
+  if (auto* node = dynamic_cast<const Node*>(&original)) return engine::Instantiate(*node, position, rotation, parent);
+  return engine::InstantiateObject(original);
+}
+
+// Components of a type in the loaded scenes (and the persistent one), on active nodes.
+std::vector<Component*> ObjectsOfType(const engine::TypeInfo& type, bool firstOnly) {
+  std::vector<Component*> out;
+  auto visit = [&](engine::Scene* scene) {
+    for (Node* root : scene->GetRootNodes()) {
+      for (Component* c : root->GetComponentsInChildren(type, false)) {
+        out.push_back(c);
+        if (firstOnly) return;
+      }
+    }
+  };
+  for (engine::Scene* scene : engine::Scene::Loaded()) {
+    visit(scene);
+    if (firstOnly && !out.empty()) return out;
+  }
+  visit(engine::Scene::Persistent());
+  return out;
+}
+
+// Active nodes of the loaded scenes with the tag, in scene and hierarchy order.
+std::vector<Node*> NodesWithTag(const std::string& tag, bool firstOnly) {
+  std::vector<Node*> out;
+  std::vector<engine::Scene*> scenes = engine::Scene::Loaded();
+  scenes.push_back(engine::Scene::Persistent());
+  for (engine::Scene* scene : scenes)
+    for (Node* root : scene->GetRootNodes()) {
+      root->Walk(false, [&](const Node& n) {
+        if (n.CompareTag(tag)) out.push_back(const_cast<Node*>(&n));
+        return !(firstOnly && !out.empty());
+      });
+      if (firstOnly && !out.empty()) return out;
+    }
+  return out;
+}
+
+}  // namespace
 
 const engine::TypeInfo& HostType(TypeArg t) {
   if (!t.cls || !t.cls->hostType) throw std::runtime_error("not an engine class");
   return *static_cast<const engine::TypeInfo*>(t.cls->hostType);
-}
-
-void BindMath(Binder& b) {
-  b.Class<Vector2>("Engine.Vector2")
-      .ValueType()
-      .Constructor<>()
-      .Constructor<float, float>()
-      .Property("x", &Vector2::x, &Vector2::x)
-      .Property("y", &Vector2::y, &Vector2::y)
-      .Property("magnitude", &Vector2::magnitude)
-      .Property("normalized", &Vector2::normalized)
-      .StaticProperty("zero", &Vector2::zero)
-      .StaticProperty("one", &Vector2::one)
-      .Function("Distance", &Vector2::Distance)
-      .Function("Dot", &Vector2::Dot)
-      .Function("Lerp", &Vector2::Lerp)
-      .Operator("__add", [](Vector2 a, Vector2 c) { return a + c; })
-      .Operator("__sub", [](Vector2 a, Vector2 c) { return a - c; })
-      .Operator("__eq", [](Vector2 a, Vector2 c) { return a == c; })
-      .Operator("__tostring", [](Vector2 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; });
-
-  b.Class<Vector3>("Engine.Vector3")
-      .ValueType()
-      .Constructor<>()
-      .Constructor<float, float>()
-      .Constructor<float, float, float>()
-      .Property("x", &Vector3::x, &Vector3::x)
-      .Property("y", &Vector3::y, &Vector3::y)
-      .Property("z", &Vector3::z, &Vector3::z)
-      .Property("magnitude", &Vector3::magnitude)
-      .Property("sqrMagnitude", &Vector3::sqrMagnitude)
-      .Property("normalized", &Vector3::normalized)
-      .StaticProperty("zero", &Vector3::zero)
-      .StaticProperty("one", &Vector3::one)
-      .StaticProperty("up", &Vector3::up)
-      .StaticProperty("down", &Vector3::down)
-      .StaticProperty("left", &Vector3::left)
-      .StaticProperty("right", &Vector3::right)
-      .StaticProperty("forward", &Vector3::forward)
-      .StaticProperty("back", &Vector3::back)
-      .Function("Dot", &Vector3::Dot)
-      .Function("Cross", &Vector3::Cross)
-      .Function("Distance", &Vector3::Distance)
-      .Function("Lerp", [](Vector3 a, Vector3 c, float t) { return Vector3::Lerp(a, c, t); })
-      .Function("Normalize", [](Vector3 v) { return Vector3::Normalize(v); })
-      .Operator("__add", [](Vector3 a, Vector3 c) { return a + c; })
-      .Operator("__sub", [](Vector3 a, Vector3 c) { return a - c; })
-      .Operator("__unm", [](Vector3 a) { return -a; })
-      .Operator("__mul", [](Vector3 a, float d) { return a * d; })
-      .Operator("__eq", [](Vector3 a, Vector3 c) { return a == c; })
-      .Operator("__tostring", [](Vector3 v) {
-        return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-      });
-
-  using engine::Quaternion;
-  b.Class<Quaternion>("Engine.Quaternion")
-      .ValueType()
-      .Constructor<>()
-      .Constructor<float, float, float, float>()
-      .Property("x", &Quaternion::x, &Quaternion::x)
-      .Property("y", &Quaternion::y, &Quaternion::y)
-      .Property("z", &Quaternion::z, &Quaternion::z)
-      .Property("w", &Quaternion::w, &Quaternion::w)
-      .Property("eulerAngles", &Quaternion::eulerAngles)
-      .StaticProperty("identity", &Quaternion::identity)
-      .Function("Euler", [](float x, float y, float z) { return Quaternion::Euler(Vector3(x, y, z)); })
-      .Function("Euler", [](Vector3 v) { return Quaternion::Euler(v); })
-      .Operator("__mul", [](Quaternion a, Quaternion c) { return a * c; });
-
-  using engine::Color;
-  b.Class<Color>("Engine.Color")
-      .ValueType()
-      .Constructor<>()
-      .Constructor<float, float, float>()
-      .Constructor<float, float, float, float>()
-      .Property("r", &Color::r, &Color::r)
-      .Property("g", &Color::g, &Color::g)
-      .Property("b", &Color::b, &Color::b)
-      .Property("a", &Color::a, &Color::a);
 }
 
 void BindObjects(Binder& b) {
@@ -111,11 +97,42 @@ void BindObjects(Binder& b) {
   b.Class<Object>("Engine.Object")
       .Property(
           "name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.set_name(std::move(n)); })
+      .Property("hideFlags", &Object::hideFlags, &Object::set_hideFlags)
       .Method("GetInstanceID", &Object::GetInstanceID)
-      .Function("Destroy", [](Object* o, std::optional<float> delay) { Object::Destroy(o, delay.value_or(0.0f)); })
-      .Function("DestroyImmediate", [](Object* o) { Object::DestroyImmediate(o); });
+      .Method("ToString", [](const Object& o) { return o.name() + " (" + o.GetType().fullName() + ")"; })
+      .Function("Destroy", [](Object* o, std::optional<float> delay) { Object::Destroy(o, delay.value_or(0.0f)); },
+                {"obj", "t"})
+      .Function("DestroyImmediate", [](Object* o, std::optional<bool>) { Object::DestroyImmediate(o); },
+                {"obj", "allowDestroyingAssets"})
+      .Function("DontDestroyOnLoad",
+                [](Object* o) {
+                  // A component keeps its whole node, as the engine moves roots only.
+                  Node* n = dynamic_cast<Node*>(o);
+                  if (!n)
+                    if (auto* c = dynamic_cast<Component*>(o)) n = c->node();
+                  if (n) Node::DontDestroyOnLoad(n->root());
+                },
+                {"target"})
+      .Function("Instantiate", [](const Object& o) { return Copy(o, nullptr, false); }, {"original"})
+      .Function("Instantiate", [](const Object& o, Transform* parent) { return Copy(o, NodeOf(parent), false); },
+                {"original", "parent"})
+      .Function("Instantiate",
+                [](const Object& o, Transform* parent, bool stays) { return Copy(o, NodeOf(parent), stays); },
+                {"original", "parent", "instantiateInWorldSpace"})
+      .Function("Instantiate", [](const Object& o, Vector3 p, Quaternion q) { return CopyAt(o, p, q, nullptr); },
+                {"original", "position", "rotation"})
+      .Function(
+          "Instantiate",
+          [](const Object& o, Vector3 p, Quaternion q, Transform* parent) { return CopyAt(o, p, q, NodeOf(parent)); },
+          {"original", "position", "rotation", "parent"})
+      .Function("FindObjectOfType",
+                [](TypeArg t) -> Component* {
+                  auto found = ObjectsOfType(HostType(t), true);
+                  return found.empty() ? nullptr : found.front();
+                },
+                {"type"})
+      .Function("FindObjectsOfType", [](TypeArg t) { return ObjectsOfType(HostType(t), false); }, {"type"});
 
-  using engine::Node;
   b.Class<Node>("Engine.Node")
       .Base<Object>()
       .Constructor([](std::optional<std::string> name) { return Node::Create(name.value_or("New Node")); })
@@ -127,36 +144,75 @@ void BindObjects(Binder& b) {
           "tag", [](const Node& n) { return n.tag(); }, [](Node& n, std::string t) { n.set_tag(std::move(t)); })
       .Property("childCount", &Node::childCount)
       .Property("parent", &Node::parent)
-      .Method("SetActive", &Node::SetActive)
-      .Method("CompareTag", &Node::CompareTag)
-      .Method("SetParent", [](Node& n, Node* p, std::optional<bool> stays) { n.SetParent(p, stays.value_or(false)); })
-      .Method("GetChild", &Node::GetChild)
-      .Method("Find", [](const Node& n, const std::string& path) { return n.Find(path); })
-      .Method("AddComponent", [](Node& n, TypeArg t) { return n.AddComponent(HostType(t)); })
-      .Method("GetComponent", [](const Node& n, TypeArg t) { return n.GetComponent(HostType(t)); })
+      .Property("scene", [](const Node& n) { return SceneHandle::Of(n.scene()); })
+      .Method("SetActive", &Node::SetActive, {"value"})
+      .Method("CompareTag", &Node::CompareTag, {"tag"})
+      .Method("SetParent", [](Node& n, Node* p, std::optional<bool> stays) { n.SetParent(p, stays.value_or(false)); },
+              {"parent", "worldPositionStays"})
+      .Method("GetChild", &Node::GetChild, {"index"})
+      .Method("Find", [](const Node& n, const std::string& path) { return n.Find(path); }, {"path"})
+      .Method("AddComponent", [](Node& n, TypeArg t) { return n.AddComponent(HostType(t)); }, {"componentType"})
+      .Method("GetComponent", [](const Node& n, TypeArg t) { return n.GetComponent(HostType(t)); }, {"type"})
       .Method("GetComponentInChildren",
               [](const Node& n, TypeArg t, std::optional<bool> inactive) {
                 auto all = n.GetComponentsInChildren(HostType(t), inactive.value_or(false));
                 return all.empty() ? nullptr : all.front();
-              })
+              },
+              {"type", "includeInactive"})
+      .Method("GetComponentsInChildren",
+              [](const Node& n, TypeArg t, std::optional<bool> inactive) {
+                return n.GetComponentsInChildren(HostType(t), inactive.value_or(false));
+              },
+              {"type", "includeInactive"})
       .Method("GetComponentInParent",
               [](const Node& n, TypeArg t, std::optional<bool> inactive) {
                 return n.GetComponentInParent(HostType(t), inactive.value_or(false));
-              })
-      .Function("FindNode", [](const std::string& path) { return Node::FindNode(path); });
+              },
+              {"type", "includeInactive"})
+      .Method("GetComponentsInParent",
+              [](const Node& n, TypeArg t, std::optional<bool> inactive) {
+                std::vector<Component*> out;
+                for (const Node* p = &n; p; p = p->parent()) {
+                  if (!inactive.value_or(false) && !p->activeInHierarchy()) continue;
+                  for (Component* c : p->GetComponents(HostType(t))) out.push_back(c);
+                }
+                return out;
+              },
+              {"type", "includeInactive"})
+      .Function("FindNode", [](const std::string& path) { return Node::FindNode(path); }, {"name"})
+      .Function("FindWithTag",
+                [](const std::string& tag) -> Node* {
+                  auto found = NodesWithTag(tag, true);
+                  return found.empty() ? nullptr : found.front();
+                },
+                {"tag"})
+      .Function("FindNodesWithTag", [](const std::string& tag) { return NodesWithTag(tag, false); }, {"tag"});
 
-  using engine::Component;
   b.Class<Component>("Engine.Component")
       .Base<Object>()
       .Property("node", &Component::node)
       .Property("transform", &Component::transform)
       .Property("tag", [](const Component& c) { return c.tag(); })
-      .Method("CompareTag", &Component::CompareTag)
+      .Method("CompareTag", &Component::CompareTag, {"tag"})
       .Method("GetComponent",
-              [](const Component& c, TypeArg t) { return c.node() ? c.node()->GetComponent(HostType(t)) : nullptr; });
+              [](const Component& c, TypeArg t) { return c.node() ? c.node()->GetComponent(HostType(t)) : nullptr; },
+              {"type"})
+      .Method("GetComponentInChildren",
+              [](const Component& c, TypeArg t, std::optional<bool> inactive) -> Component* {
+                if (!c.node()) return nullptr;
+                auto all = c.node()->GetComponentsInChildren(HostType(t), inactive.value_or(false));
+                return all.empty() ? nullptr : all.front();
+              },
+              {"type", "includeInactive"})
+      .Method("GetComponentInParent",
+              [](const Component& c, TypeArg t, std::optional<bool> inactive) {
+                return c.node() ? c.node()->GetComponentInParent(HostType(t), inactive.value_or(false)) : nullptr;
+              },
+              {"type", "includeInactive"});
 
-  using engine::Quaternion;
-  using engine::Transform;
+  using engine::Space;
+  b.Enum<Space>("Engine.Space").Value("World", Space::World).Value("Self", Space::Self);
+  using Rel = std::optional<Space>;
   b.Class<Transform>("Engine.Transform")
       .Base<Component>()
       .Property("position", &Transform::position, &Transform::set_position)
@@ -170,26 +226,66 @@ void BindObjects(Binder& b) {
       .Property("right", &Transform::right)
       .Property("up", &Transform::up)
       .Property("forward", &Transform::forward)
+      .Property("localToWorldMatrix", &Transform::localToWorldMatrix)
+      .Property("worldToLocalMatrix", &Transform::worldToLocalMatrix)
+      .Property("hasChanged", &Transform::hasChanged, &Transform::set_hasChanged)
       .Property("parent", &Transform::parent, &Transform::set_parent)
       .Property("root", &Transform::root)
       .Property("childCount", &Transform::childCount)
       .Method("SetParent",
-              [](Transform& t, Transform* p, std::optional<bool> stays) { t.SetParent(p, stays.value_or(false)); })
-      .Method("GetChild", &Transform::GetChild)
-      .Method("Find", [](const Transform& t, const std::string& path) { return t.Find(path); })
+              [](Transform& t, Transform* p, std::optional<bool> stays) { t.SetParent(p, stays.value_or(false)); },
+              {"parent", "worldPositionStays"})
+      .Method("GetChild", &Transform::GetChild, {"index"})
+      .Method("Find", [](const Transform& t, const std::string& path) { return t.Find(path); }, {"n"})
       .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
-      .Method("SetSiblingIndex", &Transform::SetSiblingIndex)
+      .Method("SetSiblingIndex", &Transform::SetSiblingIndex, {"index"})
       .Method("SetAsFirstSibling", &Transform::SetAsFirstSibling)
       .Method("SetAsLastSibling", &Transform::SetAsLastSibling)
-      .Method("IsChildOf", &Transform::IsChildOf)
+      .Method("IsChildOf", &Transform::IsChildOf, {"parent"})
       .Method("DetachChildren", &Transform::DetachChildren)
-      .Method("TransformPoint", &Transform::TransformPoint)
-      .Method("InverseTransformPoint", &Transform::InverseTransformPoint)
-      .Method("Translate", [](Transform& t, Vector3 d) { t.Translate(d); })
-      .Method("Translate", [](Transform& t, float x, float y, float z) { t.Translate(Vector3(x, y, z)); })
-      .Method("Rotate", [](Transform& t, Vector3 e) { t.Rotate(e); })
-      .Method("Rotate", [](Transform& t, float x, float y, float z) { t.Rotate(Vector3(x, y, z)); })
-      .Method("LookAt", [](Transform& t, Vector3 p) { t.LookAt(p); });
+      .Method("SetPositionAndRotation", &Transform::SetPositionAndRotation, {"position", "rotation"})
+      .Method("SetLocalPositionAndRotation", &Transform::SetLocalPositionAndRotation,
+              {"localPosition", "localRotation"})
+      .Method("TransformPoint", &Transform::TransformPoint, {"position"})
+      .Method("TransformPoint",
+              [](const Transform& t, float x, float y, float z) {
+                return t.TransformPoint({x, y, z});
+              },
+              {"x", "y", "z"})
+      .Method("InverseTransformPoint", &Transform::InverseTransformPoint, {"position"})
+      .Method("InverseTransformPoint",
+              [](const Transform& t, float x, float y, float z) {
+                return t.InverseTransformPoint({x, y, z});
+              },
+              {"x", "y", "z"})
+      .Method("TransformDirection", &Transform::TransformDirection, {"direction"})
+      .Method("InverseTransformDirection", &Transform::InverseTransformDirection, {"direction"})
+      .Method("TransformVector", &Transform::TransformVector, {"vector"})
+      .Method("InverseTransformVector", &Transform::InverseTransformVector, {"vector"})
+      .Method("Translate", [](Transform& t, Vector3 d, Rel s) { t.Translate(d, s.value_or(Space::Self)); },
+              {"translation", "relativeTo"})
+      .Method("Translate",
+              [](Transform& t, float x, float y, float z, Rel s) {
+                t.Translate(Vector3(x, y, z), s.value_or(Space::Self));
+              },
+              {"x", "y", "z", "relativeTo"})
+      .Method("Rotate", [](Transform& t, Vector3 e, Rel s) { t.Rotate(e, s.value_or(Space::Self)); },
+              {"eulers", "relativeTo"})
+      .Method(
+          "Rotate",
+          [](Transform& t, float x, float y, float z, Rel s) { t.Rotate(Vector3(x, y, z), s.value_or(Space::Self)); },
+          {"xAngle", "yAngle", "zAngle", "relativeTo"})
+      .Method("Rotate",
+              [](Transform& t, Vector3 axis, float angle, Rel s) { t.Rotate(axis, angle, s.value_or(Space::Self)); },
+              {"axis", "angle", "relativeTo"})
+      .Method("LookAt",
+              [](Transform& t, Vector3 p, std::optional<Vector3> up) { t.LookAt(p, up.value_or(Vector3::up())); },
+              {"worldPosition", "worldUp"})
+      .Method("LookAt",
+              [](Transform& t, const Transform& target, std::optional<Vector3> up) {
+                t.LookAt(target.position(), up.value_or(Vector3::up()));
+              },
+              {"target", "worldUp"});
 
   using engine::Behaviour;
   b.Class<Behaviour>("Engine.Behaviour")
@@ -197,40 +293,28 @@ void BindObjects(Binder& b) {
       .Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled)
       .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled)
       .Method("StartCoroutine",
-              [](Behaviour& b, std::unique_ptr<engine::RoutineBody> body) { return b.StartCoroutine(std::move(body)); })
-      .Method("StopCoroutine", [](Behaviour& b, const std::shared_ptr<engine::Coroutine>& c) { b.StopCoroutine(c); })
+              [](Behaviour& b, std::unique_ptr<engine::RoutineBody> body) { return b.StartCoroutine(std::move(body)); },
+              {"routine"})
+      .Method("StopCoroutine", [](Behaviour& b, const std::shared_ptr<engine::Coroutine>& c) { b.StopCoroutine(c); },
+              {"routine"})
       .Method("StopAllCoroutines", &Behaviour::StopAllCoroutines);
 }
 
-void BindServices(Binder& b) {
-  using engine::Time;
-  b.StaticClass("Engine.Time")
-      .StaticProperty("time", &Time::time)
-      .StaticProperty("deltaTime", &Time::deltaTime)
-      .StaticProperty("unscaledTime", &Time::unscaledTime)
-      .StaticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
-      .StaticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup)
-      .StaticProperty("timeScale", &Time::timeScale, &Time::set_timeScale)
-      .StaticProperty("frameCount", &Time::frameCount);
-  using engine::Application;
-  b.StaticClass("Engine.Application")
-      .StaticProperty("version", [] { return Application::version(); })
-      .StaticProperty("persistentDataPath", [] { return Application::persistentDataPath(); })
-      .StaticProperty("streamingAssetsPath", [] { return Application::streamingAssetsPath(); })
-      .StaticProperty("dataPath", [] { return Application::dataPath(); })
-      .StaticProperty("isPlaying", &Application::isPlaying)
-      .StaticProperty("targetFrameRate", &Application::targetFrameRate, &Application::set_targetFrameRate)
-      .Function("Quit", [](std::optional<int> code) { Application::Quit(code.value_or(0)); });
-}
-
-}  // namespace
-
-LuaServer::List EngineCoreClasses() {
+std::vector<LuaServer::Step> EngineCoreSteps() {
+  std::vector<LuaServer::Step> steps{&BindValueTypes, &BindVector4, &BindObjects};
 #ifdef ORVEX_SCRIPT_ENGINE_UI
-  return {"engine core classes", {&BindMath, &BindVector4, &BindObjects, &BindRender, &BindServices, &BindRoutines, &BindEngineAudio}};
-#else
-  return {"engine core classes", {&BindMath, &BindVector4, &BindObjects, &BindServices, &BindRoutines, &BindEngineAudio}};
+  steps.push_back(&BindRender);
 #endif
+  steps.push_back(&BindProgram);
+  steps.push_back(&BindRoutines);
+  steps.push_back(&BindEngineAudio);
+#ifdef ORVEX_SCRIPT_ENGINE_MEDIA
+  steps.push_back(&BindScenes);
+  steps.push_back(&BindMedia);
+#endif
+  return steps;
 }
+
+LuaServer::List EngineCoreClasses() { return {"engine core classes", EngineCoreSteps()}; }
 
 }  // namespace script

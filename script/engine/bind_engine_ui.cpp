@@ -33,16 +33,6 @@ using engine::Vector3;
 using Property = BindExtension::RectTransformExtension::Property;
 
 void BindRects(Binder& b) {
-  using engine::Rect;
-  b.Class<Rect>("Engine.Rect")
-      .ValueType()
-      .Constructor<>()
-      .Constructor<float, float, float, float>()
-      .Property("x", &Rect::x, &Rect::x)
-      .Property("y", &Rect::y, &Rect::y)
-      .Property("width", &Rect::width, &Rect::width)
-      .Property("height", &Rect::height, &Rect::height);
-
   b.Class<RectTransform>("Engine.RectTransform")
       .Base<engine::Transform>()
       .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
@@ -99,7 +89,10 @@ void BindControls(Binder& b) {
           [](TextMesh& t, std::string v) { t.set_text(std::move(v)); })
       .Property(
           "font", [](const TextMesh& t) { return t.font(); },
-          [](TextMesh& t, std::shared_ptr<Font> f) { t.set_font(std::move(f)); });
+          [](TextMesh& t, std::shared_ptr<Font> f) { t.set_font(std::move(f)); })
+      .Property("fontSize", &TextMesh::fontSize, &TextMesh::set_fontSize)
+      .Property("color", &TextMesh::color, &TextMesh::set_color)
+      .Property("anchor", &TextMesh::anchor, &TextMesh::set_anchor);
   // A value record: reading spriteState gives a copy, and a changed copy takes effect when it is
   // written back, as for the other value types.
   b.Class<SpriteState>("Engine.SpriteState")
@@ -154,13 +147,22 @@ void BindSprites(Binder& b) {
       .Base<Object>()
       .Property("rect", &Sprite::rect)
       .Property("pixelsPerUnit", &Sprite::pixelsPerUnit)
-      .Property("pivot", &Sprite::pivot);
+      .Property("pivot", &Sprite::pivot)
+      .Property("texture", [](const Sprite& sp) { return sp.texture(); })
+      .Property("border", &Sprite::border)
+      .Function("Create",
+                [](std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, std::optional<float> pixelsPerUnit) {
+                  return Sprite::Create(std::move(texture), rect, pivot, pixelsPerUnit.value_or(100.0f));
+                },
+                {"texture", "rect", "pivot", "pixelsPerUnit"});
   b.Class<Font>("Engine.Font").Base<Object>();
   b.Class<Image>("Engine.Image").Property("sprite", &Image::sprite, &Image::set_sprite);
   b.Class<SpriteRenderer>("Engine.SpriteRenderer")
-      .Base<Component>()
+      .Base<Renderer>()
       .Property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::set_sprite)
-      .Property("color", &SpriteRenderer::color, &SpriteRenderer::set_color);
+      .Property("color", &SpriteRenderer::color, &SpriteRenderer::set_color)
+      .Property("flipX", &SpriteRenderer::flipX, &SpriteRenderer::set_flipX)
+      .Property("flipY", &SpriteRenderer::flipY, &SpriteRenderer::set_flipY);
   b.Class<EventTrigger>("Engine.EventTrigger").Base<UIBehaviour>();
 }
 

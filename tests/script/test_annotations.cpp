@@ -88,4 +88,43 @@ TEST_F(Annotations, LuacheckFlagsMisspelledMembers) {
   EXPECT_NE(bad.output.find("accessing undefined field 'Fromat' of global 'String'"), std::string::npos) << bad.output;
 }
 
+// Every class of the engine core list is in the reference with its members' real parameter names,
+// and luacheck knows the engine's names (and which of them scripts may write).
+TEST_F(Annotations, KnowTheEngineCoreClasses) {
+  auto files = script::LuaLsAnnotations(server.registry());
+  ASSERT_TRUE(files.count("Engine.lua"));
+  const std::string& e = files["Engine.lua"];
+  int classes = 0;
+  for (const script::ClassInfo* c : server.registry().classes()) {
+    if (c->name.rfind("Engine.", 0) != 0) continue;
+    ++classes;
+    const std::string header = (c->isEnum ? "---@enum " : "---@class ") + c->name;
+    EXPECT_NE(e.find(header), std::string::npos) << header;
+  }
+  EXPECT_GE(classes, 60);
+  for (const char* expected : {
+           "function Engine.Physics.Raycast(ray, maxDistance, layerMask) end",
+           "---@overload fun(origin: Engine.Vector3, direction: Engine.Vector3",
+           "function Engine.PlayerPrefs.GetInt(key, defaultValue) end",
+           "function Engine.Camera:WorldToScreenPoint(position) end",
+           "function Engine.Object.Instantiate(original) end",
+           "function Engine.Transform:LookAt(worldPosition, worldUp) end",
+           "function Engine.Input.GetTouch(index) end",
+           "function Engine.Vector3.Lerp(a, b, t) end",
+           "---@field safeArea Engine.Rect read-only",
+           "---@field sceneLoaded function?",
+           "Began = 0,",
+       })
+    EXPECT_NE(e.find(expected), std::string::npos) << expected;
+  if (!Have("luacheck")) GTEST_SKIP() << "luacheck is not installed (Debian package lua-check)";
+  const std::string fixtures = std::string(ORVEX_TEST_DIR) + "/lua/check/";
+  const std::string luacheck = "cd '" + dir.string() + "' && luacheck --no-cache --no-color --config .luacheckrc ";
+  Result good = Shell(luacheck + "'" + fixtures + "engine_good.lua'");
+  EXPECT_EQ(good.status, 0) << good.output;
+  Result bad = Shell(luacheck + "'" + fixtures + "engine_bad.lua'");
+  for (const char* flagged : {"undefined field 'Screen.widht'", "undefined field 'PlayerPrefs.SetIntt'",
+                              "undefined field 'Physics.RayCast'", "read-only field 'Screen.width'"})
+    EXPECT_NE(bad.output.find(flagged), std::string::npos) << flagged << "\n" << bad.output;
+}
+
 }  // namespace

@@ -397,8 +397,12 @@ TEST_F(LifeCycle, BackKeyReleaseIsVisibleForExactlyOneFrame) {
   EXPECT_TRUE(Input::mousePosition() == Vector2(12, 20));
   Input::QueuePointer({0, PointerPhase::Up, {12, 20}, {}});
   Player::Step(0.1f);
-  EXPECT_EQ(Input::touchCount(), 0);
+  // The released touch is still seen, as ended, in the frame of its release; then it is gone.
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  Player::Step(0.1f);
+  EXPECT_EQ(Input::touchCount(), 0);
 }
 
 }  // namespace

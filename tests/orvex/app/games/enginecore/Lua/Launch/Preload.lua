@@ -1,0 +1,1 @@
+-- Runs before the classes are registered.
