@@ -1,7 +1,8 @@
 // A game folder played twice by the runner on a phone-sized screen, each run a process of its own
 // (the engine is process-wide, and a second process is what a restart sees): its script reads the screen, the
 // main camera and a ray through it, the touches and keys of its scripted input, its preferences
-// (kept from the first run to the second) and a scene it loads and unloads.
+// (kept from the first run to the second), a scene it loads and unloads, and an audio clip that
+// plays for its length at 1/60 s a frame.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -72,6 +73,9 @@ TEST(EngineCoreGame, ReadsTheScreenCameraInputPreferencesAndScenes) {
            "waited while frame count was below 6: 6",
            "right button at 50,60",
            "back key (down in the same frame: true)",
+           "audio chime length 0.25 volume 0.5 playing true",
+           "audio chime at 0.083 s on frame 6",
+           "audio chime stopped by itself on frame 16",
        })
     EXPECT_TRUE(Has(first, line)) << line << "\n" << first.all;
 

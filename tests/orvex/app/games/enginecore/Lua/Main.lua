@@ -1,6 +1,7 @@
 -- Reads what the engine core list gives a game: the screen, the main camera and a ray through
 -- the screen centre, touches and keys from the scripted input, preferences kept across runs, and
--- a scene loaded and unloaded with its events. Every line starts with "[core]" for the test.
+-- a scene loaded and unloaded with its events, and an audio clip played to its end. Every line
+-- starts with "[core]" for the test.
 local E = Engine
 local function log(fmt, ...) print("[core] " .. string.format(fmt, ...)) end
 local phases = { [0] = "Began", "Moved", "Stationary", "Ended", "Canceled" }
@@ -35,9 +36,24 @@ end
 SM.sceneUnloaded = function(scene) log("unloaded %s valid %s", scene.name, tostring(scene:IsValid())) end
 SM.LoadScene("Tavern", E.LoadSceneMode.Additive)
 
+local clip = E.Resources.Load("Audio/chime", E.AudioClip)
+local speaker = E.Node("Speaker"):AddComponent(E.AudioSource)
+speaker.clip = clip
+speaker.volume = 0.5
+speaker:Play()
+log("audio %s length %g volume %g playing %s", speaker.clip.name, clip.length, speaker.volume,
+  tostring(speaker.isPlaying))
+local heard = true
+
 local frames = 0
 Orvex.Scheduler.Update(function()
   frames = frames + 1
+  if heard and not speaker.isPlaying then
+    heard = false
+    log("audio %s stopped by itself on frame %d", clip.name, frames)
+  elseif heard and frames == 6 then
+    log("audio %s at %.3f s on frame 6", clip.name, speaker.time)
+  end
   local I = E.Input
   for i = 0, I.touchCount - 1 do
     local t = I.GetTouch(i)
