@@ -173,13 +173,4 @@ cases.destroyed_objects = function()
   assert(tostring(m) == "Test.Mortal (destroyed)")
 end
 
-local names = {}
-for name in pairs(cases) do names[#names + 1] = name end
-table.sort(names)
-local failures = {}
-for _, name in ipairs(names) do
-  local ok, err = pcall(cases[name])
-  if not ok then failures[#failures + 1] = name .. ": " .. tostring(err) end
-end
-assert(#failures == 0, table.concat(failures, "\n"))
-return #names
+return require("cases")(cases)

@@ -198,12 +198,4 @@ cases.string_objects = function()
   end
 end
 
-local names = {}
-for name in pairs(cases) do names[#names + 1] = name end
-table.sort(names)
-local failures = {}
-for _, name in ipairs(names) do
-  local ok, err = pcall(cases[name])
-  if not ok then failures[#failures + 1] = name .. ": " .. tostring(err) end
-end
-assert(#failures == 0, table.concat(failures, "\n"))
+require("cases")(cases)

@@ -82,12 +82,4 @@ cases.transform_extension_failures = function()
   assert(x == 4 and y == 5 and z == 6, "a failed setter changes nothing")
 end
 
-local names = {}
-for name in pairs(cases) do names[#names + 1] = name end
-table.sort(names)
-local failures = {}
-for _, name in ipairs(names) do
-  local ok, err = pcall(cases[name])
-  if not ok then failures[#failures + 1] = name .. ": " .. tostring(err) end
-end
-assert(#failures == 0, table.concat(failures, "\n"))
+require("cases")(cases)

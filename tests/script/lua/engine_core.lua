@@ -573,14 +573,7 @@ cases.log_and_its_event = function()
   })
 end
 
-local names = {}
-for name in pairs(cases) do names[#names + 1] = name end
-table.sort(names)
-local failures = {}
-for _, name in ipairs(names) do
-  local ok, err = pcall(cases[name])
-  if not ok then failures[#failures + 1] = name .. ": " .. tostring(err) end
+require("cases")(cases, function()
   -- Each case starts from an empty scene.
   for _, n in ipairs(E.SceneManager.GetActiveScene():GetRootNodes()) do E.Object.DestroyImmediate(n) end
-end
-assert(#failures == 0, table.concat(failures, "\n"))
+end)
