@@ -1,11 +1,13 @@
 -- Frontier: signs in through the publisher's SDK (the desktop stand-in answers with --sdk),
--- reports the role, then opens the city. Without an SDK answer the game plays offline. The
--- scripted input in OrvexInput walks through every screen and ends the game with the back key.
+-- reports the role, then opens the city; closing the city leads to the training yard. Without an
+-- SDK answer the game plays offline. The scripted input in OrvexInput walks through every screen
+-- and ends the game with the back key.
 local SDK = Orvex.External.OrvexSDK
 local Scheduler = Orvex.Scheduler
 local Locale = Orvex.Locale
 local Language = Orvex.Language
 local Views = require("Frontier.City")
+local Yard = require("Frontier.Yard")
 
 local function log(fmt, ...) print(string.format("[frontier] " .. fmt, ...)) end
 
@@ -39,6 +41,9 @@ Locale.onLocalized = function()
   log("language %s", tostring(Locale.language))
   if Views.City.current then Views.City.current:Localize() end
 end
+
+-- Leaving the city opens the training yard beneath it.
+Views.City.onClosed = function() Yard.Open(log) end
 
 -- The city opens after a second, whether or not the SDK answered.
 Scheduler.Timeout(function()

@@ -123,6 +123,49 @@ write_json("Resources/Effects/Victory.prefab", {
         "effectConfig": {"asset": "Effects/victory.pex"}}}]})
 
 
+# Damage-number glyphs for the training yard: "0" to "9", "-" and "a", 8x12 each in one row, drawn
+# from 5x7 dot patterns scaled up with a dark outline so they read over any ground.
+GLYPHS = {
+    "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
+    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+    "2": ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
+    "3": ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
+    "4": ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
+    "5": ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
+    "6": ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
+    "7": ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
+    "8": ["01110", "10001", "10001", "01110", "10001", "10001", "01110"],
+    "9": ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
+    "minus": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
+    "a": ["00000", "00000", "01110", "00001", "01111", "10001", "01111"],
+}
+GLYPH_ORDER = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "minus", "a"]
+
+
+def glyph_dot(name, x, y):
+    """Whether cell (x, y) of a glyph's 8x12 box is lit: the 5x7 pattern drawn at 1 pixel per dot,
+    centred with a margin for the outline."""
+    px, py = x - 1, y - 2
+    rows = GLYPHS[name]
+    return 0 <= px < 5 and 0 <= py < 7 and rows[py][px] == "1"
+
+
+def glyph_pixel(x, y):
+    name = GLYPH_ORDER[x // 8]
+    gx = x % 8
+    if glyph_dot(name, gx, y):
+        return (255, 255, 255, 255)
+    near = any(glyph_dot(name, gx + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+    return (40, 20, 10, 230) if near else (0, 0, 0, 0)
+
+
+write_png("Resources/Numbers/glyphs.png", 8 * len(GLYPH_ORDER), 12, glyph_pixel)
+write_json("Resources/Numbers/glyphs.png.meta", {
+    "pixelsPerUnit": 100, "wrapMode": "Clamp",
+    "sprites": [{"name": n, "rect": [8 * i, 0, 8, 12]} for i, n in enumerate(GLYPH_ORDER)]})
+write_json("Resources/Numbers/number.mat", {"shader": "Orvex/ScreenNumber", "color": [1, 0.35, 0.25, 1],
+                                           "mainTexture": {"asset": "Numbers/glyphs.png"}})
+
 # ---- UI templates -------------------------------------------------------------------------
 def rect(anchor_min, anchor_max, size, pos=(0, 0), pivot=None):
     r = {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "sizeDelta": list(size),
@@ -225,4 +268,33 @@ write_json("Resources/UI/Settings.prefab", {
                       text("Message", "Settings", 30, (0.15, 0.12, 0.1, 1), r=rect((0, 0.45), (1, 1), (0, 0)),
                            node_id="settingsText"),
                       button("Close", "close", "OK", (0, -100), (200, 64))]}]})
+
+# The training yard, laid out in the world under the main camera (orthographic, size 5): a unit,
+# the floating numbers' manager with its template, and a canvas whose scene-anchored pieces follow
+# the unit (its body on it, its health bar a unit above). The canvas draws over the scene, so it
+# holds no ground that would hide the numbers.
+write_json("Resources/Yard/Yard.prefab", {
+    "name": "Yard",
+    "children": [
+        {"name": "Unit", "transform": {"localPosition": [-3, -1, 0]}},
+        {"name": "Numbers", "components": [{"type": "ScreenNumberManager", "fields": {"m_Template": {"node": "number"}}}],
+         "children": [{"name": "Number", "id": "number", "active": False, "components": [
+             {"type": "engine.MeshFilter"},
+             {"type": "engine.MeshRenderer", "fields": {"m_Materials": [{"asset": "Numbers/number.mat"}]}},
+             {"type": "ScreenNumber", "fields": {
+                 "m_Sprites": [{"asset": "Numbers/glyphs.png#%s" % n} for n in GLYPH_ORDER]}}]}]},
+        {"name": "Canvas", "layer": 5, "rect": {},
+         "components": [{"type": "engine.Canvas"}, {"type": "engine.GraphicRaycaster"}],
+         "children": [
+             text("Title", "Training yard", 40, r=rect((0, 1), (1, 1), (0, 90), pivot=(0.5, 1)), node_id="yardTitle"),
+             {"name": "SceneUI", "layer": 5, "rect": FILL, "components": [{"type": "SceneUIManager"}]},
+             {"name": "Body", "layer": 5, "rect": {"sizeDelta": [48, 64]},
+              "components": [{"type": "engine.Image", "fields": {"color": [0.55, 0.4, 0.25, 1], "raycastTarget": False}},
+                             {"type": "SceneUI"}]},
+             {"name": "HealthBar", "layer": 5, "rect": {"sizeDelta": [84, 12]},
+              "components": [{"type": "engine.Image", "fields": {"color": [0.1, 0.08, 0.06, 1], "raycastTarget": False}},
+                             {"type": "SceneUI"}],
+              "children": [{"name": "Fill", "layer": 5, "rect": rect((0, 0), (0, 1), (80, -4), (2, 0), pivot=(0, 0.5)),
+                            "components": [{"type": "engine.Image", "fields": {
+                                "color": [0.85, 0.15, 0.1, 1], "raycastTarget": False}}]}]}]}]})
 print("frontier art written to", os.path.normpath(GAME))

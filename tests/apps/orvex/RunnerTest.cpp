@@ -378,7 +378,7 @@ TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
   const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/frontier";
   const fs::path log = work / "out.txt";
   const int status =
-      RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", game + "/desktop-sdk.json", "--screenshot-at", "90,240,365,430",
+      RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", game + "/desktop-sdk.json", "--screenshot-at", "90,240,365,430,570",
                 "--out", (work / "shots").string(), "--data", (work / "data").string()},
                log);
   const std::string out = ReadFile(log);
@@ -404,6 +404,13 @@ TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
       "[frontier] settings closed",
       "[frontier] back key taken by a view",
       "[frontier] city closed",
+      // the yard beneath: the bar follows the walking recruit at 72 canvas units per world unit,
+      // one unit above it, and the timed blow's number shows over it while it rises
+      "[frontier] training yard opened: recruit at 100 of 100 health",
+      "[frontier] training blow: -35 raised over the recruit, health 65 of 100",
+      "[frontier] recruit at -2.67, -1.00; health bar at -192.0, 0.0",
+      "[frontier] recruit at -2.33, -1.00; health bar at -168.0, 0.0",
+      "[frontier] damage number rising: visible true",
       "[frontier] back key not taken: nothing is open",
   };
   std::size_t at = 0;
@@ -415,7 +422,8 @@ TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
   EXPECT_EQ(out.find("tab 0 (Mail)", out.find("[frontier] tab 1 (Bag)")), std::string::npos)
       << "a tap through the mask reached the tabs\n"
       << out;
-  for (const char* shot : {"frame_00090.png", "frame_00240.png", "frame_00365.png", "frame_00430.png"}) {
+  for (const char* shot :
+       {"frame_00090.png", "frame_00240.png", "frame_00365.png", "frame_00430.png", "frame_00570.png"}) {
     SCOPED_TRACE(shot);
     const fs::path golden = fs::path(ORVEX_TEST_DIR) / "golden/frontier" / shot;
     const auto image = engine::PixelBuffer::LoadPng((work / "shots" / shot).string());

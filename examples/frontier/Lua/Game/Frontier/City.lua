@@ -103,6 +103,7 @@ function City:OnFocusChanged(focus) self.log("city focus %s", tostring(focus)) e
 function City:OnClosed()
   City.current = nil
   self.log("city closed")
+  if City.onClosed then City.onClosed() end
 end
 
 function Settings:Setup()
