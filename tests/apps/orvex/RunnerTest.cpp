@@ -407,7 +407,7 @@ TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
       // the yard beneath: the bar follows the walking recruit at 72 canvas units per world unit,
       // one unit above it, and the timed blow's number shows over it while it rises
       "[frontier] training yard opened: recruit at 100 of 100 health",
-      "[frontier] training blow: -35 raised over the recruit, health 65 of 100",
+      "[frontier] training blow: -35 raised over the recruit, health 65 of 100, bar 52 of 80 wide",
       "[frontier] recruit at -2.67, -1.00; health bar at -192.0, 0.0",
       "[frontier] recruit at -2.33, -1.00; health bar at -168.0, 0.0",
       "[frontier] damage number rising: visible true",

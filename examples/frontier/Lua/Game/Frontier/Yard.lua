@@ -55,7 +55,8 @@ function Yard.Open(log)
     numbers:ShowNumber("-" .. BLOW, x, y + 1.5, z)
     shownAt = Engine.Time.frameCount
     fill:SetSizeDelta(BAR_WIDTH * health / HEALTH, -4)
-    log("training blow: -%d raised over the recruit, health %d of %d", BLOW, health, HEALTH)
+    log("training blow: -%d raised over the recruit, health %d of %d, bar %.0f of %d wide", BLOW, health, HEALTH,
+        fill:GetSizeDelta(), BAR_WIDTH)
   end, 0.25)
   return node
 end
