@@ -1,8 +1,7 @@
 // Texts as layout elements, measured with the faces they are drawn with: fitters size them to
 // their lines and groups place them by their preferred sizes.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/core/Node.h"
