@@ -77,6 +77,28 @@ RasterVertex Project(const Matrix4x4& m, const UIVertex& v, Color tint) {
   return r;
 }
 
+TextBlockStyle StyleOf(const Text& text) {
+  TextBlockStyle style;
+  style.fontSize = static_cast<float>(text.fontSize());
+  const int anchor = static_cast<int>(text.alignment());
+  style.horizontal = anchor % 3;
+  style.vertical = anchor / 3;
+  style.lineSpacing = text.lineSpacing();
+  style.wrap = text.horizontalOverflow() == HorizontalWrapMode::Wrap;
+  return style;
+}
+
+// Texts measure their lines for layout with the faces and line breaking they are drawn with.
+Vector2 MeasureText(const Text& text, bool wrap, float wrapWidth) {
+  TextBlockStyle style = StyleOf(text);
+  style.wrap = wrap;
+  const TextExtent e = FontFace::ForFont(text.font().get())->MeasureBlock(text.text(), wrapWidth, style);
+  return {e.width, e.height};
+}
+
+// Any program that can draw texts can measure them.
+[[maybe_unused]] const bool g_TextMeasurerInstalled = (Text::set_measurer(&MeasureText), true);
+
 // offset moves the block in the text's local units; colour, when given, replaces the text's own
 // (a shadow's copy).
 void PaintText(const Text& text, const Matrix4x4& m, Color tint, Rasterizer& raster, Vector2 offset = {},
@@ -91,13 +113,7 @@ void PaintText(const Text& text, const Matrix4x4& m, Color tint, Rasterizer& ras
   const Vector3 ax = m.MultiplyVector({1, 0, 0}), ay = m.MultiplyVector({0, 1, 0});
   const float scale = std::max(std::sqrt(ax.x * ax.x + ax.y * ax.y), std::sqrt(ay.x * ay.x + ay.y * ay.y));
   if (!(scale > 0.0f) || r.width * scale > 8192 || r.height * scale > 8192) return;
-  TextBlockStyle style;
-  style.fontSize = static_cast<float>(text.fontSize());
-  const int anchor = static_cast<int>(text.alignment());
-  style.horizontal = anchor % 3;
-  style.vertical = anchor / 3;
-  style.lineSpacing = text.lineSpacing();
-  style.wrap = text.horizontalOverflow() == HorizontalWrapMode::Wrap;
+  const TextBlockStyle style = StyleOf(text);
   const auto face = FontFace::ForFont(text.font().get());
   const CoverageBitmap coverage = face->RenderBlock(text.text(), r.width, r.height, style, scale);
   const Color c = colour ? *colour : text.color();

@@ -240,6 +240,23 @@ std::vector<std::u32string> FontFace::BreakLines(const std::u32string& text, flo
   return lines;
 }
 
+float FontFace::LineHeight(float pixelSize) const {
+  std::lock_guard lock(FreeTypeMutex());
+  const Impl& f = *m_Impl;
+  return static_cast<float>(f.ascent - f.descent + f.lineGap) * f.ScaleFor(pixelSize);
+}
+
+TextExtent FontFace::MeasureBlock(const std::string& utf8, float boxWidth, const TextBlockStyle& style) const {
+  TextExtent extent;
+  if (utf8.empty() || !(style.fontSize > 0.0f)) return extent;
+  // The same breaking width RenderBlock uses at one pixel per unit.
+  const float maxWidth = std::max(0.0f, std::ceil(boxWidth));
+  const auto lines = BreakLines(DecodeUtf8(utf8), style.fontSize, maxWidth, style.wrap);
+  for (const auto& line : lines) extent.width = std::max(extent.width, MeasureLine(line, style.fontSize));
+  extent.height = LineHeight(style.fontSize) * style.lineSpacing * static_cast<float>(lines.size());
+  return extent;
+}
+
 CoverageBitmap FontFace::RenderBlock(const std::string& utf8, float boxWidth, float boxHeight,
                                      const TextBlockStyle& style, float scale) const {
   CoverageBitmap out;
@@ -258,7 +275,7 @@ CoverageBitmap FontFace::RenderBlock(const std::string& utf8, float boxWidth, fl
   if (!(matrixScale >= 1.0 && matrixScale < 2147483647.0)) return out;
   const FT_Matrix toPixels{static_cast<FT_Fixed>(matrixScale), 0, 0, static_cast<FT_Fixed>(matrixScale)};
   const float ascent = f.ascent * fscale;
-  const float lineHeight = (f.ascent - f.descent + f.lineGap) * fscale * style.lineSpacing;
+  const float lineHeight = LineHeight(pixelSize) * style.lineSpacing;
   const auto lines = BreakLines(DecodeUtf8(utf8), pixelSize, static_cast<float>(out.width), style.wrap);
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   float top = 0.0f;

@@ -26,6 +26,12 @@ struct TextBlockStyle {
   bool wrap = true;          // break lines at spaces when they exceed the box width
 };
 
+// The size of a block of laid-out lines: the widest line and the height of all lines.
+struct TextExtent {
+  float width = 0.0f;
+  float height = 0.0f;
+};
+
 // A TrueType or OpenType face read with FreeType. Glyph bitmaps are rendered on demand; faces are shared
 // through ForFont() so each file is opened once. FreeType checks every table it reads, so damaged
 // font files are refused rather than read out of bounds.
@@ -49,6 +55,12 @@ class FontFace {
   float MeasureLine(const std::u32string& line, float pixelSize) const;
   // Splits text into lines (explicit line breaks, then word wrap at maxWidth when wrap is set).
   std::vector<std::u32string> BreakLines(const std::u32string& text, float pixelSize, float maxWidth, bool wrap) const;
+
+  // Height of one line at a pixel size (ascent, descent and line gap), before line spacing.
+  float LineHeight(float pixelSize) const;
+  // The extent of the lines RenderBlock would draw for the text in a box boxWidth units wide, at
+  // one pixel per unit (boxWidth only matters when style.wrap is set).
+  TextExtent MeasureBlock(const std::string& utf8, float boxWidth, const TextBlockStyle& style) const;
 
   // Renders the text laid out in a box of boxWidth x boxHeight units, with `scale` output pixels
   // per unit. The result is ceil(box * scale) pixels; text that overflows is cut at the box.

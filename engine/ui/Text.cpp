@@ -4,6 +4,30 @@
 
 namespace engine {
 
+namespace {
+TextMeasurer g_Measurer = nullptr;
+}  // namespace
+
+void Text::set_measurer(TextMeasurer measurer) { g_Measurer = measurer; }
+TextMeasurer Text::measurer() { return g_Measurer; }
+
+float Text::preferredWidth() const {
+  if (!g_Measurer || m_Text.empty()) return 0;
+  return g_Measurer(*this, false, 0).x;
+}
+
+float Text::preferredHeight() const {
+  if (!g_Measurer || m_Text.empty()) return 0;
+  const RectTransform* rt = rectTransform();
+  const bool wrap = m_HorizontalOverflow == HorizontalWrapMode::Wrap && rt;
+  return g_Measurer(*this, wrap, wrap ? rt->rect().width : 0).y;
+}
+
+void Text::OnRectTransformDimensionsChange() {
+  MaskableGraphic::OnRectTransformDimensionsChange();
+  if (m_HorizontalOverflow == HorizontalWrapMode::Wrap) SetLayoutDirty();
+}
+
 void Text::Describe(Descriptor<Text>& d) {
   d.Field("text", &Text::m_Text)
       .Field("font", &Text::m_Font)
@@ -32,6 +56,20 @@ void Text::set_font(std::shared_ptr<Font> f) {
 void Text::set_fontSize(int size) {
   if (size == m_FontSize) return;
   m_FontSize = size;
+  SetVerticesDirty();
+  SetLayoutDirty();
+}
+
+void Text::set_lineSpacing(float v) {
+  if (v == m_LineSpacing) return;
+  m_LineSpacing = v;
+  SetVerticesDirty();
+  SetLayoutDirty();
+}
+
+void Text::set_horizontalOverflow(HorizontalWrapMode m) {
+  if (m == m_HorizontalOverflow) return;
+  m_HorizontalOverflow = m;
   SetVerticesDirty();
   SetLayoutDirty();
 }

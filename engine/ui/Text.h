@@ -1,11 +1,17 @@
 #pragma once
 // engine::Text: a block of text in its rect, drawn with a TrueType font (DejaVu Sans when none is
 // set). Lines break at line feeds and, with horizontal wrapping, at spaces.
+//
+// A text is a layout element: min 0, preferred width the widest of its lines unwrapped, preferred
+// height the height of its lines (wrapped at the rect's current width when it wraps), no flexible
+// share, priority 0. Font metrics live with the renderer, which installs a TextMeasurer; without
+// one every size is 0.
 #include <memory>
 #include <string>
 
 #include "engine/assets/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 
@@ -24,11 +30,21 @@ enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
-class Text : public MaskableGraphic {
+class Text;
+
+// The extent of a text's lines: the widest line and the lines' total height. With wrap set, lines
+// break at spaces where they would pass wrapWidth.
+using TextMeasurer = Vector2 (*)(const Text& text, bool wrap, float wrapWidth);
+
+class Text : public MaskableGraphic, public ILayoutElement {
   ENGINE_OBJECT(Text, MaskableGraphic, "engine.Text")
 
  public:
   Text() = default;
+
+  // Installed once by the renderer; null removes it.
+  static void set_measurer(TextMeasurer measurer);
+  static TextMeasurer measurer();
 
   const std::string& text() const { return m_Text; }
   virtual void set_text(std::string value);
@@ -47,15 +63,9 @@ class Text : public MaskableGraphic {
     SetVerticesDirty();
   }
   float lineSpacing() const { return m_LineSpacing; }
-  void set_lineSpacing(float v) {
-    m_LineSpacing = v;
-    SetVerticesDirty();
-  }
+  void set_lineSpacing(float v);
   HorizontalWrapMode horizontalOverflow() const { return m_HorizontalOverflow; }
-  void set_horizontalOverflow(HorizontalWrapMode m) {
-    m_HorizontalOverflow = m;
-    SetVerticesDirty();
-  }
+  void set_horizontalOverflow(HorizontalWrapMode m);
   VerticalWrapMode verticalOverflow() const { return m_VerticalOverflow; }
   void set_verticalOverflow(VerticalWrapMode m) {
     m_VerticalOverflow = m;
@@ -67,7 +77,21 @@ class Text : public MaskableGraphic {
   // Glyphs are rasterised by the renderer from these settings; the mesh stays empty.
   void OnPopulateMesh(VertexHelper& vh) override { vh.Clear(); }
 
+  void CalculateLayoutInputHorizontal() override {}
+  void CalculateLayoutInputVertical() override {}
+  float minWidth() const override { return 0; }
+  float preferredWidth() const override;
+  float flexibleWidth() const override { return -1; }
+  float minHeight() const override { return 0; }
+  float preferredHeight() const override;
+  float flexibleHeight() const override { return -1; }
+  int layoutPriority() const override { return 0; }
+
   static void Describe(Descriptor<Text>& d);
+
+ protected:
+  // A wrapped text's height follows its width.
+  void OnRectTransformDimensionsChange() override;
 
  private:
   std::string m_Text;

@@ -81,7 +81,9 @@ void BindControls(Binder& b) {
           "text", [](const Text& t) { return t.text(); }, [](Text& t, std::string v) { t.set_text(std::move(v)); })
       .Property(
           "font", [](const Text& t) { return t.font(); },
-          [](Text& t, std::shared_ptr<Font> f) { t.set_font(std::move(f)); });
+          [](Text& t, std::shared_ptr<Font> f) { t.set_font(std::move(f)); })
+      .Property("preferredWidth", [](const Text& t) { return t.preferredWidth(); })
+      .Property("preferredHeight", [](const Text& t) { return t.preferredHeight(); });
   b.Class<TextMesh>("Engine.TextMesh")
       .Base<Component>()
       .Property(
