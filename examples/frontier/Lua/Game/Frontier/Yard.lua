@@ -42,8 +42,8 @@ function Yard.Open(log)
       log("recruit at %.2f, %.2f; health bar at %.1f, %.1f", x, y, bx, by)
     end
     if shownAt and Engine.Time.frameCount == shownAt + 25 then
-      local numbers = t:Find("Numbers"):GetChild(1).node
-      local slot = numbers:GetComponent(Engine.MeshRenderer).material:GetVectorArray("_NumVars")[1]
+      local copy = t:Find("Numbers"):GetChild(1).node
+      local slot = copy:GetComponent(Engine.MeshRenderer).material:GetVectorArray("_NumVars")[1]
       log("damage number rising: visible %s", tostring(slot.w > 0))
     end
     unit.transform:SetPosition(-3 + (frames + 1) / 60, -1, 0)
