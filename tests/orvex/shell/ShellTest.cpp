@@ -23,6 +23,7 @@
 #include "orvex/shell/bind_shell.h"
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
+#include "tests/support/RunRunner.h"
 
 namespace fs = std::filesystem;
 using Orvex::OrvexHelper;
@@ -480,15 +481,7 @@ TEST(ShellTest, ScriptEventsAndConstants) {
 }
 
 #ifdef ORVEX_RUNNER
-std::pair<int, std::string> RunRunner(const std::string& args) {
-  const std::string cmd = std::string(ORVEX_RUNNER) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int status = ::pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using test_support::RunRunner;
 
 TEST(RunnerTest, PlaysTheExampleGame) {
   const std::string data = app().root + "/hello-data";

@@ -12,20 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/RunRunner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::pair<int, std::string> RunRunner(const std::string& args) {
-  const std::string cmd = std::string(ORVEX_RUNNER) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return {-1, "popen failed"};
-  std::string out;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int status = ::pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using test_support::RunRunner;
 
 nlohmann::ordered_json ReadJson(const fs::path& file) {
   std::ifstream in(file);

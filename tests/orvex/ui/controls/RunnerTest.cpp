@@ -8,22 +8,14 @@
 #include <sys/wait.h>
 
 #include "engine/render/PixelBuffer.h"
+#include "tests/support/RunRunner.h"
 
 namespace controls_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::pair<int, std::string> RunRunner(const std::string& args) {
-  const std::string cmd = std::string(ORVEX_RUNNER) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return {-1, "popen failed"};
-  std::string out;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int status = ::pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using test_support::RunRunner;
 
 TEST(ControlsRunnerTest, ScriptedInputReachesTheListenerToggleAndAtlasSwap) {
   const std::string game = std::string(ORVEX_TEST_DIR) + "/fixtures/game";

@@ -6,19 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/RunRunner.h"
+
 namespace views_test {
 namespace {
 
 #ifdef ORVEX_RUNNER
-std::pair<int, std::string> RunRunner(const std::string& args) {
-  const std::string cmd = std::string(ORVEX_RUNNER) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = ::pclose(p);
-  return {WEXITSTATUS(status), out};
-}
+using test_support::RunRunner;
 
 std::string Lines(const std::string& text, const std::string& prefix) {
   std::istringstream in(text);

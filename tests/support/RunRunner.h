@@ -1,0 +1,25 @@
+#pragma once
+// Plays the `orvex` runner of this build (ORVEX_RUNNER, given to the test programs that depend on
+// it) with a command line's arguments, and returns its exit status (-1 when it did not exit) and
+// everything it printed, standard error included.
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <utility>
+
+namespace test_support {
+
+#ifdef ORVEX_RUNNER
+inline std::pair<int, std::string> RunRunner(const std::string& args) {
+  const std::string cmd = std::string(ORVEX_RUNNER) + " " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return {-1, "popen failed"};
+  std::string out;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  const int status = ::pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+#endif
+
+}  // namespace test_support
