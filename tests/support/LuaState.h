@@ -74,6 +74,18 @@ class LuaState : public script::LuaServer {
     lua_setglobal(G(), name);
   }
 
+  // The global `global` (or its field `key`) as tostring shows it, "nil" when unset; the stack is
+  // left as found.
+  std::string GlobalText(const char* global, const char* key = nullptr) {
+    lua_State* L = G();
+    const int top = lua_gettop(L);
+    lua_getglobal(L, global);
+    if (key) lua_getfield(L, -1, key);
+    std::string out = lua_isnil(L, -1) ? "nil" : luaL_tolstring(L, -1, nullptr);
+    lua_settop(L, top);
+    return out;
+  }
+
   // Runs the fixture `module` (its case tables through the shared runner): it must not fail and
   // must leave the stack as it found it.
   void Run(const std::string& module) {
