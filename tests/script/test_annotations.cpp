@@ -31,7 +31,7 @@ class Annotations : public ::testing::Test {
   void SetUp() override {
     for (const auto& list : script::PlatformLists()) server.Register(list);
     script::Binder b(server.G());
-    test::BindTestClasses(b);
+    script_test::BindTestClasses(b);
     dir = fs::temp_directory_path() / ("orvex_annotations_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     script::WriteAnnotations(server.registry(), dir.string());

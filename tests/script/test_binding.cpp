@@ -11,7 +11,7 @@ class Binding : public ::testing::Test {
  protected:
   void SetUp() override {
     script::Binder b(server.G());
-    test::BindTestClasses(b);
+    script_test::BindTestClasses(b);
   }
   test_support::LuaState server;
 };

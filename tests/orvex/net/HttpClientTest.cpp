@@ -49,9 +49,9 @@ class HttpClientTest : public ::testing::Test {
   std::string Http(const std::string& target) const {
     return "http://127.0.0.1:" + std::to_string(servers->http) + target;
   }
-  const nettest::Servers* servers = nullptr;
+  const net_test::Servers* servers = nullptr;
   engine::LogCapture log;  // header lines are logged; keep the test output quiet
-  nettest::FramePump pump;
+  net_test::FramePump pump;
 };
 
 TEST_F(HttpClientTest, PushDeliversEachChunkOnceThenTheServersClose) {

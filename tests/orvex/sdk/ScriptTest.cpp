@@ -6,7 +6,7 @@
 #include "script/engine/PlatformLists.h"
 #include "tests/support/LuaState.h"
 
-namespace sdktest {
+namespace sdk_test {
 namespace {
 
 const char* kDesk = R"({
@@ -86,4 +86,4 @@ TEST_F(SdkScript, AssigningAnEventFieldReplacesTheScriptsHandlerAndNilRemovesIt)
 }
 
 }  // namespace
-}  // namespace sdktest
+}  // namespace sdk_test
