@@ -108,7 +108,7 @@ class TaskHeap {
     list[i] = e;
   }
   // The last entry moved into the hole at i finds its place below or above it.
-  [[gnu::noinline]] void Refill(int32_t i, Entry moved) {
+  void Refill(int32_t i, Entry moved) {
     SiftDown(i, moved);
     if (moved.task->position == i) SiftUp(i, moved);
   }
