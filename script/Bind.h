@@ -442,8 +442,8 @@ struct PropertyImpl : Property {
     if constexpr (!std::is_same_v<G, std::nullptr_t>) get = &Get;
     if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
   }
-  static int Get(lua_State* L, const Property* base) {
-    auto* p = static_cast<const PropertyImpl*>(base);
+  static int Get(lua_State* L, const void* base) {
+    auto* p = static_cast<const PropertyImpl*>(static_cast<const Property*>(base));
     if constexpr (!std::is_same_v<G, std::nullptr_t>) {
       if constexpr (kStatic) {
         PushResult<decltype(p->getter())>(L, p->getter());
@@ -461,8 +461,8 @@ struct PropertyImpl : Property {
     else
       std::invoke(p->setter, *self, std::forward<V>(v));
   }
-  static int Set(lua_State* L, const Property* base) {
-    auto* p = static_cast<const PropertyImpl*>(base);
+  static int Set(lua_State* L, const void* base) {
+    auto* p = static_cast<const PropertyImpl*>(static_cast<const Property*>(base));
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       using V = typename SetterValue<S>::type;
       if constexpr (kStatic) {
@@ -500,15 +500,15 @@ struct IndexerImpl : Property {
     if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
   }
   using K = std::tuple_element_t<1, typename CallableSig<G>::Args>;
-  static int Get(lua_State* L, const Property* base) {
-    auto* p = static_cast<const IndexerImpl*>(base);
+  static int Get(lua_State* L, const void* base) {
+    auto* p = static_cast<const IndexerImpl*>(static_cast<const Property*>(base));
     T* self = detail::Self<T>(L, p->owner);
     Arg<K> key(L, 2);
     PushResult<decltype(p->getter(*self, key.get()))>(L, p->getter(*self, key.get()));
     return 1;
   }
-  static int Set(lua_State* L, const Property* base) {
-    auto* p = static_cast<const IndexerImpl*>(base);
+  static int Set(lua_State* L, const void* base) {
+    auto* p = static_cast<const IndexerImpl*>(static_cast<const Property*>(base));
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       using V = std::tuple_element_t<2, typename CallableSig<S>::Args>;
       T* self = detail::Self<T>(L, p->owner);
