@@ -305,6 +305,18 @@ struct DropFirst<std::tuple<A, P...>> {
   using type = std::tuple<P...>;
 };
 
+// The converted arguments of one call, read in order (a braced list evaluates left to right).
+// A plain aggregate rather than a std::tuple: every bound signature instantiates one, and the
+// tuple's constructor constraints cost far more to compile than the call itself.
+template <size_t I, class P>
+struct ArgSlot {
+  Arg<P> arg;
+};
+template <class Seq, class... P>
+struct ArgPack;
+template <size_t... I, class... P>
+struct ArgPack<std::index_sequence<I...>, P...> : ArgSlot<I, P>... {};
+
 // Calls f with the converted arguments (and self first when given), pushes the result and then
 // every by-reference parameter's new value. Returns the number of results.
 template <class Ret, class Params, bool IsMember, class Self, class F>
@@ -318,15 +330,15 @@ struct Invoke<Ret, std::tuple<P...>, IsMember, Self, F> {
   template <size_t... I>
   static int Call(lua_State* L, const F& f, Self* self, [[maybe_unused]] int first,
                   [[maybe_unused]] const std::array<int, sizeof...(P) + 1>& off, std::index_sequence<I...>) {
-    std::tuple<Arg<P>...> args{Arg<P>(L, first + off[I])...};
+    ArgPack<std::index_sequence<I...>, P...> args{ArgSlot<I, P>{Arg<P>(L, first + off[I])}...};
     int n = 0;
     if constexpr (std::is_void_v<Ret>) {
-      Do(f, self, std::get<I>(args).get()...);
+      Do(f, self, static_cast<ArgSlot<I, P>&>(args).arg.get()...);
     } else {
-      PushResult<Ret>(L, Do(f, self, std::get<I>(args).get()...));
+      PushResult<Ret>(L, Do(f, self, static_cast<ArgSlot<I, P>&>(args).arg.get()...));
       n = ResultCount<Bare<Ret>>();
     }
-    (PushOut<P>(L, std::get<I>(args), n), ...);
+    (PushOut<P>(L, static_cast<ArgSlot<I, P>&>(args).arg, n), ...);
     return n;
   }
   template <class... A>
@@ -551,7 +563,8 @@ namespace detail {
 template <class T, bool Method, class F, class... D>
 auto WithDefaults(F f, DefaultArgs<D...> given) {
   using Args = typename CallableSig<F>::Args;
-  using Full = std::conditional_t<Method && std::is_member_function_pointer_v<F>, typename Prepend<T&, Args>::type, Args>;
+  using Full =
+      std::conditional_t<Method && std::is_member_function_pointer_v<F>, typename Prepend<T&, Args>::type, Args>;
   constexpr size_t all = std::tuple_size_v<Full>;
   constexpr size_t count = sizeof...(D);
   static_assert(count <= all - (Method ? 1 : 0), "more defaults than parameters");
@@ -734,8 +747,8 @@ void ClassBuilder<T>::AddOverload(std::string_view name, F f, bool constructor,
   using Impl = detail::OverloadImpl<T, detail::Decayed<F>, IsMethod>;
   SignatureMeta meta = Impl::Meta();
   meta.names.assign(params.begin(), params.end());
-  detail::AddOverloadTo(m_Binder, m_Cls, name, std::make_unique<Impl>(detail::Decay(std::move(f))), std::move(meta),
-                        IsMethod, constructor);
+  detail::AddOverloadTo(m_Binder, m_Cls, name, std::unique_ptr<detail::Overload>(new Impl(detail::Decay(std::move(f)))),
+                        std::move(meta), IsMethod, constructor);
 }
 
 template <class T>
@@ -813,47 +826,52 @@ ClassBuilder<T>& ClassBuilder<T>::Constructor(F factory, std::initializer_list<c
 template <class T>
 template <class G>
 ClassBuilder<T>& ClassBuilder<T>::Property(std::string_view name, G getter) {
-  detail::AddPropertyTo(m_Binder, m_Cls, name,
-                        std::make_unique<detail::PropertyImpl<T, detail::Decayed<G>, std::nullptr_t>>(
-                            std::string(name), detail::Decay(std::move(getter)), nullptr),
-                        detail::GetterType<G>(), true, false, false, false);
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::unique_ptr<script::Property>(new detail::PropertyImpl<T, detail::Decayed<G>, std::nullptr_t>(
+          std::string(name), detail::Decay(std::move(getter)), nullptr)),
+      detail::GetterType<G>(), true, false, false, false);
   return *this;
 }
 
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::Property(std::string_view name, G getter, S setter) {
-  detail::AddPropertyTo(m_Binder, m_Cls, name,
-                        std::make_unique<detail::PropertyImpl<T, detail::Decayed<G>, detail::Decayed<S>>>(
-                            std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter))),
-                        detail::GetterType<G>(), true, true, false, false);
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::unique_ptr<script::Property>(new detail::PropertyImpl<T, detail::Decayed<G>, detail::Decayed<S>>(
+          std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter)))),
+      detail::GetterType<G>(), true, true, false, false);
   return *this;
 }
 
 template <class T>
 template <class G>
 ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter) {
-  detail::AddPropertyTo(m_Binder, m_Cls, name,
-                        std::make_unique<detail::PropertyImpl<void, detail::Decayed<G>, std::nullptr_t>>(
-                            std::string(name), detail::Decay(std::move(getter)), nullptr),
-                        detail::GetterType<G>(), true, false, true, false);
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::unique_ptr<script::Property>(new detail::PropertyImpl<void, detail::Decayed<G>, std::nullptr_t>(
+          std::string(name), detail::Decay(std::move(getter)), nullptr)),
+      detail::GetterType<G>(), true, false, true, false);
   return *this;
 }
 
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter, S setter) {
-  detail::AddPropertyTo(m_Binder, m_Cls, name,
-                        std::make_unique<detail::PropertyImpl<void, detail::Decayed<G>, detail::Decayed<S>>>(
-                            std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter))),
-                        detail::GetterType<G>(), true, true, true, false);
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::unique_ptr<script::Property>(new detail::PropertyImpl<void, detail::Decayed<G>, detail::Decayed<S>>(
+          std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter)))),
+      detail::GetterType<G>(), true, true, true, false);
   return *this;
 }
 
 template <class T>
 template <class F>
 ClassBuilder<T>& ClassBuilder<T>::Operator(std::string_view metamethod, F f) {
-  detail::AddOperatorTo(m_Binder, m_Cls, metamethod, std::make_unique<detail::OverloadImpl<T, F, false>>(std::move(f)));
+  detail::AddOperatorTo(m_Binder, m_Cls, metamethod,
+                        std::unique_ptr<detail::Overload>(new detail::OverloadImpl<T, F, false>(std::move(f))));
   return *this;
 }
 
@@ -866,8 +884,8 @@ ClassBuilder<T>& ClassBuilder<T>::Indexer(G getter) {
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::Indexer(G getter, S setter) {
-  auto* p =
-      m_Binder.registry().Keep(std::make_unique<detail::IndexerImpl<T, G, S>>(std::move(getter), std::move(setter)));
+  auto* p = m_Binder.registry().Keep(
+      std::unique_ptr<script::Property>(new detail::IndexerImpl<T, G, S>(std::move(getter), std::move(setter))));
   p->owner = &m_Cls;
   m_Cls.indexer = p;
   MemberMeta& m = m_Cls.Meta(MemberMeta::Kind::Property, "[]");
@@ -888,20 +906,20 @@ ClassBuilder<T>& ClassBuilder<T>::Constant(std::string_view name, const V& value
 template <class T>
 template <class S>
 ClassBuilder<T>& ClassBuilder<T>::Event(std::string_view name, S setter) {
-  detail::AddPropertyTo(
-      m_Binder, m_Cls, name,
-      std::make_unique<detail::PropertyImpl<T, std::nullptr_t, S>>(std::string(name), nullptr, std::move(setter)),
-      &TypeName<script::Function>, false, true, false, true);
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::unique_ptr<script::Property>(new detail::PropertyImpl<T, std::nullptr_t, S>(
+                            std::string(name), nullptr, std::move(setter))),
+                        &TypeName<script::Function>, false, true, false, true);
   return *this;
 }
 
 template <class T>
 template <class S>
 ClassBuilder<T>& ClassBuilder<T>::StaticEvent(std::string_view name, S setter) {
-  detail::AddPropertyTo(
-      m_Binder, m_Cls, name,
-      std::make_unique<detail::PropertyImpl<void, std::nullptr_t, S>>(std::string(name), nullptr, std::move(setter)),
-      &TypeName<script::Function>, false, true, true, true);
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::unique_ptr<script::Property>(new detail::PropertyImpl<void, std::nullptr_t, S>(
+                            std::string(name), nullptr, std::move(setter))),
+                        &TypeName<script::Function>, false, true, true, true);
   return *this;
 }
 

@@ -93,7 +93,7 @@ struct ClassInfo {
   int staticSetters = LUA_NOREF;  // writable static properties and static events
   bool hasInstanceProps = false;
   const Property* indexer = nullptr;  // obj[key] for keys that are not member names
-  const void* hostType = nullptr;  // the engine's type descriptor, for classes that have one
+  const void* hostType = nullptr;     // the engine's type descriptor, for classes that have one
   std::vector<MemberMeta> meta;
   std::vector<std::pair<std::string, lua_Integer>> enumValues;
 
