@@ -111,6 +111,17 @@ std::string_view CheckStringView(lua_State* L, int idx) {
   TypeError(L, idx, "string");
 }
 
+void* SelfSlow(lua_State* L, const ClassInfo* cls) {
+  Box* b = ToBox(L, 1);
+  void* p = b ? (b->cls == cls ? b->ptr : CastTo(b, cls)) : nullptr;
+  if (!p) {
+    if (lua_isnoneornil(L, 1)) throw ArgError(1, cls->name + " expected, got no object (use ':' to call methods)");
+    TypeError(L, 1, cls->name);
+  }
+  if (b->cls->alive && !b->cls->alive(b->ptr)) DestroyedError(b->cls);
+  return p;
+}
+
 int Boundary(lua_State* L, Body body, const void* data, const Property* property, bool argumentErrors) {
   int arg = 0;
   try {

@@ -373,16 +373,15 @@ int Guard(lua_State* L, const Fn& fn, const Property* property = nullptr, bool a
       L, [](lua_State*, const void* f) { return (*static_cast<const Fn*>(f))(); }, &fn, property, argumentErrors);
 }
 
+// The object a method or property is called on (index 1) as the class's pointer; raises when it
+// is not one (or has been destroyed). The common case, the class itself, stays inline; casts to
+// a base and the failures are out of line, so no bound member carries a copy of them.
+void* SelfSlow(lua_State* L, const ClassInfo* cls);
 template <class T>
 T* Self(lua_State* L, const ClassInfo* cls) {
   Box* b = ToBox(L, 1);
-  void* p = b ? (b->cls == cls ? b->ptr : CastTo(b, cls)) : nullptr;
-  if (!p) {
-    if (lua_isnoneornil(L, 1)) throw ArgError(1, cls->name + " expected, got no object (use ':' to call methods)");
-    TypeError(L, 1, cls->name);
-  }
-  if (b->cls->alive && !b->cls->alive(b->ptr)) DestroyedError(b->cls);
-  return static_cast<T*>(p);
+  if (b && b->cls == cls && (!cls->alive || cls->alive(b->ptr))) return static_cast<T*>(b->ptr);
+  return static_cast<T*>(SelfSlow(L, cls));
 }
 
 struct Overload {
