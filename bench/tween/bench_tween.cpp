@@ -34,8 +34,28 @@ void BM_Library_StepFloatTweens(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
   }
   SetPerTween(state);
+  state.counters["laned"] = static_cast<double>(m.LanedCount());
 }
 BENCHMARK(BM_Library_StepFloatTweens)->Unit(benchmark::kMicrosecond);
+
+// The same tweens made on the floats themselves (no getter or setter functions): the form the
+// library steps with nothing but its own numbers and the value's memory.
+void BM_Library_StepFloatTweensDirect(benchmark::State& state) {
+  tween::TweenManager m;
+  std::vector<float> values(kTweens);
+  for (int i = 0; i < kTweens; ++i)
+    m.To<float>(&values[i], 100.f + i, 2.f + (i % 7) * 0.1f)
+        ->SetEase(tween::Ease::QuadOut)
+        .SetLoops(-1, tween::LoopType::Yoyo);
+  m.Update(tween::UpdateType::Normal, kFrame, kFrame);  // start them all
+  for (auto _ : state) {
+    m.Update(tween::UpdateType::Normal, kFrame, kFrame);
+    benchmark::DoNotOptimize(values.data());
+  }
+  SetPerTween(state);
+  state.counters["laned"] = static_cast<double>(m.LanedCount());
+}
+BENCHMARK(BM_Library_StepFloatTweensDirect)->Unit(benchmark::kMicrosecond);
 
 // The peer: the same eased yoyo interpolation in a loop over plain records.
 struct PlainTween {
