@@ -163,7 +163,7 @@ inline float EaseAt(float t, float amount, float period) {
 // Calls f with the ease kind as a compile-time constant (std::integral_constant<Ease, E>); an
 // unknown value is passed as Linear.
 template <class F>
-decltype(auto) WithEase(Ease ease, F&& f) {
+[[gnu::always_inline]] inline decltype(auto) WithEase(Ease ease, F&& f) {
   switch (ease) {
     case Ease::Linear:
       return f(std::integral_constant<Ease, Ease::Linear>{});

@@ -4,9 +4,17 @@
 #include <cmath>
 #include <utility>
 
-#include "tween/lib/Ease.h"
+#include "tween/lib/EaseKernels.h"
 
 namespace tween {
+
+namespace {
+// Evaluate, inlined: the kinds of a lane's sequence and tweens repeat from entry to entry, so the
+// switch is cheap where a call per value is not.
+[[gnu::always_inline]] inline float EaseOf(uint8_t kind, float t, float amount, float period) {
+  return WithEase(static_cast<Ease>(kind), [&](auto e) { return EaseAt<decltype(e)::value>(t, amount, period); });
+}
+}  // namespace
 
 template <class F>
 void SequenceLanes::EachColumn(F&& f) {
@@ -130,7 +138,7 @@ void SequenceLanes::Step(UpdateType type, float scaled, float unscaled) {
     const float d = s.duration[i];
     const float p = s.position[i] + dt;
     bool ok = d - p > s.margin[i];
-    const float eased = Evaluate(static_cast<Ease>(s.ease[i]), p / d, s.amount[i], s.period[i]);
+    const float eased = EaseOf(s.ease[i], p / d, s.amount[i], s.period[i]);
     const float time = std::clamp(eased, 0.f, 1.f) * s.length[i];
     ok = ok && time >= s.time[i];  // a timeline going back is the objects' to show
     s.next[i] = p;
@@ -150,16 +158,17 @@ void SequenceLanes::Step(UpdateType type, float scaled, float unscaled) {
         ok = false;
         break;
       }
-      const int loop = static_cast<int>(std::floor(total / di));
+      const float q = total / di;
+      const int loop = static_cast<int>(std::floor(q));
       if (loop != c.completedLoops[i] || loop >= c.loops[i]) {
         ok = false;
         break;
       }
       const float position = total - static_cast<float>(loop) * di;
-      float t = std::min(position / di, 1.f);
+      // In the first loop the position is `total` itself, so its quotient is already known.
+      float t = std::min(loop == 0 ? q : position / di, 1.f);
       if (c.flipped[i]) t = 1 - t;
-      float v = c.start[i] +
-                c.change[i] * (Evaluate(static_cast<Ease>(c.ease[i]), t, c.amount[i], c.period[i]) + c.increments[i]);
+      float v = c.start[i] + c.change[i] * (EaseOf(c.ease[i], t, c.amount[i], c.period[i]) + c.increments[i]);
       if (c.snapping[i]) v = std::round(v);
       c.next[i] = position;
       c.value[i] = v;
