@@ -37,7 +37,7 @@ uint32_t FloatLanes::Add(Ease ease, const FloatLaneEntry& e) {
   c.flags.push_back(static_cast<uint8_t>(static_cast<uint8_t>(e.updateType) | (e.independent ? kIndependent : 0) |
                                          (e.flipped ? kFlipped : 0) | (e.snapping ? kSnapping : 0)));
   // Not stepped yet: a commit before the next numeric pass would show a stale value.
-  c.ready.push_back(0);
+  c.ready.push_back(kSkip);
   ++m_Count[static_cast<std::size_t>(e.updateType)];
   return Id(kind, slot);
 }
@@ -110,7 +110,7 @@ void FloatLanes::StepBlock(Columns& c, uint8_t type, float scaled, float unscale
     if (f & kSnapping) v = std::round(v);
     next[i] = p;
     value[i] = v;
-    ready[i] = (f & kTypeMask) == type && d - p > margin[i];
+    ready[i] = (f & kTypeMask) != type ? kSkip : d - p > margin[i] ? kReady : kOwnStep;
   }
 }
 

@@ -66,19 +66,19 @@ class FloatLanes {
   std::size_t size() const;
 
   // The numeric pass: every lane of `type` gets its next position and value, and whether the step
-  // stays inside the loop (Ready). Nothing is shown or committed.
+  // stays inside the loop (StepState). Nothing is shown or committed.
   void Step(UpdateType type, float scaled, float unscaled);
-  bool Of(uint32_t id, UpdateType type) const {
-    return (Block(id).flags[Slot(id)] & kTypeMask) == static_cast<uint8_t>(type);
-  }
-  bool Ready(uint32_t id) const { return Block(id).ready[Slot(id)] != 0; }
+  // After Step: kSkip for a lane of another update type, kReady to commit, kOwnStep when the
+  // tween's own path must take this step.
+  enum : uint8_t { kSkip, kReady, kOwnStep };
+  uint8_t StepState(uint32_t id) const { return Block(id).ready[Slot(id)]; }
   // Takes the computed position and shows the value. The setter may run any code, this
   // lane's removal included.
   void Commit(uint32_t id) {
     Columns& c = Block(id);
     const std::size_t slot = Slot(id);
     c.position[slot] = c.next[slot];
-    c.ready[slot] = 0;
+    c.ready[slot] = kSkip;
     const float v = c.value[slot];
     if (float* target = c.target[slot])
       *target = v;

@@ -54,7 +54,7 @@ uint32_t SequenceLanes::Add(const Entry& e) {
   s.updateType.push_back(static_cast<uint8_t>(e.updateType));
   s.independent.push_back(e.independent);
   s.count.push_back(static_cast<uint8_t>(e.count));
-  s.ready.push_back(0);  // not stepped yet
+  s.ready.push_back(kSkip);  // not stepped yet
   s.owner.push_back(e.owner);
   s.activeIndex.push_back(e.activeIndex);
   for (int k = 0; k < kMaxItems; ++k) {
@@ -124,14 +124,14 @@ float SequenceLanes::ItemPosition(uint32_t id, const Tween* t) const {
 
 // The arithmetic of Tween::Advance's common step and Sequence::Apply for the sequence, then of
 // Tween::MoveNested and MoveInsideLoop for each nested tween, in the same order, so both paths
-// show identical values. Anything those would do beyond moving inside a loop clears `ready`.
+// show identical values. Anything those would do beyond moving inside a loop leaves the step to the objects.
 void SequenceLanes::Step(UpdateType type, float scaled, float unscaled) {
   if (!Has(type)) return;
   SeqColumns& s = m_Seq;
   const std::size_t n = size();
   for (std::size_t i = 0; i < n; ++i) {
     if (s.updateType[i] != static_cast<uint8_t>(type)) {
-      s.ready[i] = 0;
+      s.ready[i] = kSkip;
       continue;
     }
     const float dt = (s.independent[i] ? unscaled : scaled) * s.timeScale[i];
@@ -173,7 +173,7 @@ void SequenceLanes::Step(UpdateType type, float scaled, float unscaled) {
       c.next[i] = position;
       c.value[i] = v;
     }
-    s.ready[i] = ok;
+    s.ready[i] = ok ? kReady : kOwnStep;
   }
 }
 
@@ -182,7 +182,7 @@ void SequenceLanes::Commit(uint32_t id) {
   SeqColumns& s = m_Seq;
   s.position[slot] = s.next[slot];
   s.time[slot] = s.nextTime[slot];
-  s.ready[slot] = 0;
+  s.ready[slot] = kSkip;
   for (int k = 0; k < s.count[slot]; ++k) {
     ItemColumns& c = m_Items[static_cast<std::size_t>(k)];
     if (c.state[slot] != static_cast<uint8_t>(ItemState::Playing)) continue;

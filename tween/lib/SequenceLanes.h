@@ -70,8 +70,9 @@ class SequenceLanes {
   bool Has(UpdateType type) const { return m_Count[static_cast<int>(type)] > 0; }
 
   void Step(UpdateType type, float scaled, float unscaled);
-  bool Of(uint32_t id, UpdateType type) const { return m_Seq.updateType[Slot(id)] == static_cast<uint8_t>(type); }
-  bool Ready(uint32_t id) const { return m_Seq.ready[Slot(id)] != 0; }
+  // After Step, as for the float lanes.
+  enum : uint8_t { kSkip, kReady, kOwnStep };
+  uint8_t StepState(uint32_t id) const { return m_Seq.ready[Slot(id)]; }
   void Commit(uint32_t id);
 
  private:

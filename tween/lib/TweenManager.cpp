@@ -249,17 +249,21 @@ void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaT
   // The numeric pass over the lanes; the walk below shows their values in the usual order.
   m_Lanes.Step(type, scaled, unscaled);
   m_SequenceLanes.Step(type, scaled, unscaled);
+  // Without lanes of this type the step states are not this update's: every lane is skipped.
+  const bool floats = m_Lanes.Has(type), sequences = m_SequenceLanes.Has(type);
   for (size_t i = 0; i < count; ++i) {
     if (const uint32_t lane = m_ActiveLane[i]; lane & SequenceLanes::kTag && lane != FloatLanes::kNone) {
-      if (!m_SequenceLanes.Of(lane, type)) continue;
-      if (m_SequenceLanes.Ready(lane)) {
+      const uint8_t state = sequences ? m_SequenceLanes.StepState(lane) : SequenceLanes::kSkip;
+      if (state == SequenceLanes::kSkip) continue;
+      if (state == SequenceLanes::kReady) {
         m_SequenceLanes.Commit(lane);
         continue;
       }
       m_Active[i]->Unlane();
     } else if (lane != FloatLanes::kNone) {
-      if (!m_Lanes.Of(lane, type)) continue;
-      if (m_Lanes.Ready(lane)) {
+      const uint8_t state = floats ? m_Lanes.StepState(lane) : FloatLanes::kSkip;
+      if (state == FloatLanes::kSkip) continue;
+      if (state == FloatLanes::kReady) {
         m_Lanes.Commit(lane);
         continue;
       }

@@ -1,6 +1,9 @@
 // Stepping 64 000 eased float tweens per frame, and making and killing them, side by side with
 // Debian's tweeny stepping the same tweens and with a hand-written loop over plain structs that
 // does the same arithmetic (the floor any tween library pays for). Run a Release build.
+// The ratios: BM_Library_StepFloatTweensDirect / BM_PlainLoop_StepFloatTweens (both write the
+// floats through a pointer), and BM_Library_StepFloatTweens (a setter function per tween) /
+// BM_Tweeny_StepFloatTweens. "laned" counts the tweens the library stepped in its lanes.
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 #include <vector>

@@ -2,6 +2,7 @@
 // order, and leave their lane whenever a setting, a control or a loop's end needs the tween itself.
 #include <cstring>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,34 @@ TEST(FloatLanes, ASetterMayKillItsOwnTweenAndReadTheOthers) {
   for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], 0.1f * static_cast<float>(i + 1), 1e-5f);
   EXPECT_NEAR(first, 0.5f, 1e-5f);
   EXPECT_EQ(m.LanedCount(), 1u);
+}
+
+TEST(FloatLanes, ASetterThatThrowsStopsTheUpdateAndTheNextOneGoesOnAsTheTweensOwnStepsWould) {
+  TweenManager laned, own;
+  std::vector<float> a(3, 0.f), b(3, 0.f);
+  int frame = 0;
+  auto thrower = [&frame](float) {
+    if (frame == 4) throw std::runtime_error("setter failed");
+  };
+  for (TweenManager* m : {&laned, &own}) {
+    std::vector<float>& v = m == &laned ? a : b;
+    Tween* first = m->To<float>([] { return 0.f; }, thrower, 1, 1);
+    Tween* second = m->To<float>(&v[0], 1, 0.8f);
+    Tween* third = m->To<float>(&v[1], 2, 0.5f);
+    third->SetLoops(-1, LoopType::Yoyo);
+    if (m == &own)
+      for (Tween* t : {first, second, third}) t->OnUpdate([] {});
+  }
+  for (frame = 0; frame < 40; ++frame) {
+    for (TweenManager* m : {&laned, &own}) {
+      if (frame == 4)
+        EXPECT_THROW(Step(*m, 1.f / 30), std::runtime_error);
+      else
+        Step(*m, 1.f / 30);
+    }
+    for (size_t k = 0; k < a.size(); ++k) ASSERT_TRUE(SameBits(a[k], b[k])) << "frame " << frame << " value " << k;
+  }
+  EXPECT_GT(laned.LanedCount(), 0u);
 }
 
 TEST(FloatLanes, ATweenOnAFloatInMemoryReadsItAtTheStartAndPlaysFrom) {
