@@ -8,6 +8,7 @@ local Locale = Orvex.Locale
 local Language = Orvex.Language
 local Views = require("Frontier.City")
 local Yard = require("Frontier.Yard")
+local News = require("Frontier.News")
 
 local function log(fmt, ...) print(string.format("[frontier] " .. fmt, ...)) end
 
@@ -34,6 +35,8 @@ SDK.Login(function(_, _, userName)
     end)
   end)
 end, function(code, message) log("login failed: %d %s", code, message) end)
+
+News.Start(log)
 
 local node = Orvex.Assets.InstantiatePrefab("UI/Root")
 local root = node:GetComponent(Orvex.UIViewRoot)

@@ -2,11 +2,12 @@
 -- a language switch and a victory effect. The back key closes the popup, then the city.
 local View = require("Frontier.ViewClass")
 local Buttons = require("Frontier.Buttons")
+local News = require("Frontier.News")
 local Locale = Orvex.Locale
 local Language = Orvex.Language
 local Assets = Orvex.Assets
 
-local City = View("City", "UI/City", 8)
+local City = View("City", "UI/City", 9)
 local Settings = View("Settings", "UI/Settings", 2)
 
 local MAILS = 10000
@@ -19,7 +20,7 @@ end
 function City:Setup()
   local c = self.components
   self.mailTab, self.bagTab, self.settings, self.language, self.victory = c[1], c[2], c[3], c[4], c[5]
-  self.stack, self.title, self.status = c[6], c[7], c[8]
+  self.stack, self.title, self.status, self.news = c[6], c[7], c[8], c[9]
   self.items = Assets.Load("Atlases/Items", Orvex.UIAtlas)
   self.itemsFr = Assets.Load("Atlases/ItemsFr", Orvex.UIAtlas)
   self.preview = self.node.transform:Find("Pages/Mail/Preview").node:GetComponent(Engine.Text)
@@ -65,6 +66,7 @@ function City:Localize()
   label(self.language, Locale.GetText("language.button"))
   label(self.victory, Locale.GetText("button.victory"))
   self.status.text = City.statusText and City.statusText() or ""
+  self.news.text = News.Text()
   -- The pack's atlas: the French pack shows the night set of the same items.
   self.items.replacement = Locale.language == Language.French and self.itemsFr or nil
   self:FillBag()
@@ -77,6 +79,13 @@ function City:OnOpened()
   self.stack.selectedName = "Mail"
   City.current = self
   self.log("city opened")
+  -- The ticker: a line as it arrives, then the next one every few seconds.
+  News.onChanged = function(line)
+    self.news.text = News.Text()
+    self.log("ticker shows: %s", line)
+  end
+  News.Next()
+  self.ticker = Orvex.Scheduler.Interval(function() News.Next() end, News.SECONDS_PER_LINE)
 end
 
 function City:OnButtonClick(com)
@@ -102,6 +111,8 @@ end
 function City:OnFocusChanged(focus) self.log("city focus %s", tostring(focus)) end
 function City:OnClosed()
   City.current = nil
+  News.onChanged = nil
+  Orvex.Scheduler.Remove(self.ticker)
   self.log("city closed")
   if City.onClosed then City.onClosed() end
 end
