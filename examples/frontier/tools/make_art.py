@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Makes the frontier game's own art and templates: small PNG atlases drawn from code, the sprite
 sheets' descriptions, the particle description and the UI templates. Run it from anywhere; it
-writes into the game folder beside this script. Only the Python standard library is used."""
+writes into the game's sources (source/ beside this folder), which orvex-pack packs into bundles.
+Only the Python standard library is used."""
 import json
 import math
 import os
 import struct
 import zlib
 
-GAME = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+GAME = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source")
 
 
 def out(path):
@@ -71,22 +72,22 @@ NIGHT = [(150, 150, 210), (40, 60, 150), (150, 40, 120), (40, 140, 170), (160, 1
          (110, 80, 120), (200, 160, 220)]
 
 for name, palette in (("items", DAY), ("items_fr", NIGHT)):
-    write_png("Resources/Atlas/%s.png" % name, 32 * len(ITEMS), 32,
+    write_png("Atlas/%s.png" % name, 32 * len(ITEMS), 32,
               lambda x, y, p=palette: icon_pixel(x // 32, x % 32, y, p))
-    write_json("Resources/Atlas/%s.png.meta" % name, {
+    write_json("Atlas/%s.png.meta" % name, {
         "pixelsPerUnit": 100, "filterMode": "Bilinear",
         "sprites": [{"name": n, "rect": [32 * i, 0, 32, 32]} for i, n in enumerate(ITEMS)]})
     prefab = "Items" if name == "items" else "ItemsFr"
-    write_json("Resources/Atlases/%s.prefab" % prefab, {"name": prefab, "components": [{"type": "Orvex.UIAtlas", "fields": {
+    write_json("Atlases/%s.prefab" % prefab, {"name": prefab, "components": [{"type": "Orvex.UIAtlas", "fields": {
         "m_SpriteNames": ITEMS,
         "m_Sprites": [{"asset": "Atlas/%s.png#%s" % (name, n)} for n in ITEMS]}}]})
 
 # A soft round spark for the particles.
-write_png("Resources/Effects/spark.png", 32, 32, lambda x, y: (
+write_png("Effects/spark.png", 32, 32, lambda x, y: (
     255, 255, 255, max(0, min(255, int(255 * max(0.0, 1 - math.hypot(x - 15.5, y - 15.5) / 15.5) ** 1.5)))))
-write_json("Resources/Effects/spark.mat", {"shader": "UI/Additive", "srcBlend": "SrcAlpha", "dstBlend": "One",
+write_json("Effects/spark.mat", {"shader": "UI/Additive", "srcBlend": "SrcAlpha", "dstBlend": "One",
                                           "mainTexture": {"asset": "Effects/spark.png"}})
-with open(out("Resources/Effects/victory.pex"), "w") as f:
+with open(out("Effects/victory.pex"), "w") as f:
     f.write("""<?xml version="1.0"?>
 <!-- A one-shot fountain of sparks: the frontier's victory effect. -->
 <particleEmitterConfig>
@@ -115,7 +116,7 @@ with open(out("Resources/Effects/victory.pex"), "w") as f:
   <blendFuncDestination value="1"/>
 </particleEmitterConfig>
 """)
-write_json("Resources/Effects/Victory.prefab", {
+write_json("Effects/Victory.prefab", {
     "name": "Victory", "layer": 5,
     "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [10, 10]},
     "components": [{"type": "Particle2DGraphic", "fields": {
@@ -159,11 +160,11 @@ def glyph_pixel(x, y):
     return (40, 20, 10, 230) if near else (0, 0, 0, 0)
 
 
-write_png("Resources/Numbers/glyphs.png", 8 * len(GLYPH_ORDER), 12, glyph_pixel)
-write_json("Resources/Numbers/glyphs.png.meta", {
+write_png("Numbers/glyphs.png", 8 * len(GLYPH_ORDER), 12, glyph_pixel)
+write_json("Numbers/glyphs.png.meta", {
     "pixelsPerUnit": 100, "wrapMode": "Clamp",
     "sprites": [{"name": n, "rect": [8 * i, 0, 8, 12]} for i, n in enumerate(GLYPH_ORDER)]})
-write_json("Resources/Numbers/number.mat", {"shader": "Orvex/ScreenNumber", "color": [1, 0.35, 0.25, 1],
+write_json("Numbers/number.mat", {"shader": "Orvex/ScreenNumber", "color": [1, 0.35, 0.25, 1],
                                            "mainTexture": {"asset": "Numbers/glyphs.png"}})
 
 # ---- UI templates -------------------------------------------------------------------------
@@ -192,7 +193,7 @@ def button(name, node_id, label, pos, size=(200, 64), color=(0.93, 0.78, 0.32, 1
             "children": [text("Label", label, 26, (0.12, 0.1, 0.08, 1), node_id=node_id + "Label")]}
 
 
-write_json("Resources/UI/Root.prefab", {"name": "UIRoot", "components": [
+write_json("UI/Root.prefab", {"name": "UIRoot", "components": [
     {"type": "engine.Canvas"}, {"type": "engine.GraphicRaycaster"},
     {"type": "Orvex.UIViewRoot", "fields": {"m_DefaultMaskColor": [0, 0, 0, 0.55], "m_InvisibleMode": 0,
                                              "m_InvisibleLayer": 0}}]})
@@ -231,7 +232,7 @@ for i in range(12):
                                     "m_AtlasPath": "Atlases/Items", "raycastTarget": False}}]}]})
 bag_page = {"name": "Bag", "id": "bagPage", "active": False, "rect": FILL, "children": slots}
 
-write_json("Resources/UI/City.prefab", {
+write_json("UI/City.prefab", {
     "name": "City", "rect": FILL,
     "components": [{"type": "engine.Image", "fields": {"color": [0.16, 0.22, 0.2, 1], "raycastTarget": False}},
                    {"type": "Orvex.UIComponentCollection", "fields": {"components": [
@@ -259,7 +260,7 @@ write_json("Resources/UI/City.prefab", {
         {"name": "Effects", "id": "effects", "rect": rect((0.5, 0.5), (0.5, 0.5), (10, 10), (110, -200))},
     ]})
 
-write_json("Resources/UI/Settings.prefab", {
+write_json("UI/Settings.prefab", {
     "name": "Settings", "rect": FILL,
     "components": [{"type": "Orvex.UIViewSettings", "fields": {"m_Style": {
         "popup": True, "topmost": False, "overlapped": False, "overrideColor": True, "maskColor": [0.02, 0.03, 0.08, 0.65]}}},
@@ -276,7 +277,7 @@ write_json("Resources/UI/Settings.prefab", {
 # the floating numbers' manager with its template, and a canvas whose scene-anchored pieces follow
 # the unit (its body on it, its health bar a unit above). The canvas draws over the scene, so it
 # holds no ground that would hide the numbers.
-write_json("Resources/Yard/Yard.prefab", {
+write_json("Yard/Yard.prefab", {
     "name": "Yard",
     "children": [
         {"name": "Unit", "transform": {"localPosition": [-3, -1, 0]}},

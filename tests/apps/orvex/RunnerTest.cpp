@@ -376,6 +376,7 @@ TEST(PlayWindow, ScaledWindowAndCloseOnOsExit) {
 
 namespace {
 
+std::string FrontierSdkFile() { return std::string(ORVEX_SOURCE_DIR) + "/examples/frontier/desktop-sdk.json"; }
 std::string FrontierPushServerScript() {
   return std::string(ORVEX_SOURCE_DIR) + "/examples/frontier/tools/push_server.py";
 }
@@ -394,13 +395,19 @@ TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
   test_support::PushServer server(FrontierPushServerScript());
   if (!server.ok()) GTEST_SKIP() << server.why();
   const fs::path work = TempDir("frontier");
-  const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/frontier";
+  const std::string game = ORVEX_FRONTIER_GAME;  // packed from examples/frontier/source by the build
+  // Its assets are in bundles only: nothing loose beside the scripts, the start scene and the walk.
+  ASSERT_TRUE(fs::is_regular_file(fs::path(game) / "OrvexAssetIndex.json")) << game;
+  for (const char* bundle : {"ui", "atlas", "effects", "numbers", "yard", "text"})
+    EXPECT_TRUE(fs::is_regular_file(fs::path(game) / (std::string(bundle) + ".bundle"))) << bundle;
+  EXPECT_FALSE(fs::exists(fs::path(game) / "Resources"));
+  EXPECT_FALSE(fs::exists(fs::path(game) / "UI"));
   const fs::path log = work / "out.txt";
   // Every line at once: they are all in before the city opens, so the ticker's pictures do not
   // depend on the machine's speed.
   const int status =
-      RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", game + "/desktop-sdk.json", "--screenshot-at", "90,240,365,430,570",
-                "--out", (work / "shots").string(), "--data", (work / "data").string()},
+      RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", FrontierSdkFile(), "--screenshot-at", "90,240,365,430,570", "--out",
+                (work / "shots").string(), "--data", (work / "data").string()},
                log, {"FRONTIER_PUSH_URL=" + server.url() + "news?interval=0"});
   const std::string out = ReadFile(log);
   ASSERT_EQ(status, 0) << out;
@@ -505,7 +512,7 @@ TEST(FrontierExample, WithoutAPushServerTheNewsAreOffline) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     const fs::path work = TempDir("frontier_offline");
-    const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/frontier";
+    const std::string game = ORVEX_FRONTIER_GAME;  // packed from examples/frontier/source by the build
     const fs::path log = work / "out.txt";
     const int status =
         RunToEnd({ORVEX_RUNNER, "run", game, "--frames", "120", "--data", (work / "data").string()}, log, c.env);
