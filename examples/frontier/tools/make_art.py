@@ -179,9 +179,16 @@ def rect(anchor_min, anchor_max, size, pos=(0, 0), pivot=None):
 FILL = rect((0, 0), (1, 1), (0, 0))
 
 
+# Every text draws with the shared font, whose replacement the language controller sets to the
+# language pack's face; the empty key leaves the words to the scripts.
+SHARED_FONT = {"asset": "Fonts/Shared.prefab"}
+
+
 def text(name, value, size, color=(1, 1, 1, 1), r=None, align=4, node_id=None):
-    node = {"name": name, "rect": r or FILL, "components": [{"type": "engine.Text", "fields": {
-        "text": value, "fontSize": size, "alignment": align, "color": list(color), "raycastTarget": False}}]}
+    node = {"name": name, "rect": r or FILL, "components": [
+        {"type": "engine.Text", "fields": {
+            "text": value, "fontSize": size, "alignment": align, "color": list(color), "raycastTarget": False}},
+        {"type": "Orvex.LocalizeText", "fields": {"m_Key": "", "m_Font": SHARED_FONT}}]}
     if node_id:
         node["id"] = node_id
     return node
@@ -193,10 +200,29 @@ def button(name, node_id, label, pos, size=(200, 64), color=(0.93, 0.78, 0.32, 1
             "children": [text("Label", label, 26, (0.12, 0.1, 0.08, 1), node_id=node_id + "Label")]}
 
 
+# The two language packs: each names its font and the atlas that replaces the items atlas. The
+# faces come from Debian's fonts-dejavu-core (installed by bootstrap.sh): the sources hold links to
+# them, and orvex-pack packs the files they point at.
+FONTS = {"en": "DejaVuSans.ttf", "fr": "DejaVuSerif.ttf"}
+for code, face in FONTS.items():
+    link = out("Fonts/%s.ttf" % code)
+    if os.path.lexists(link):
+        os.remove(link)
+    os.symlink(os.path.join("/usr/share/fonts/truetype/dejavu", face), link)
+write_json("Fonts/Shared.prefab", {"name": "SharedFont", "components": [{"type": "Orvex.UIFont"}]})
+write_json("Lang/en.prefab", {"name": "LangEn", "components": [{"type": "Localization", "fields": {
+    "language": "en", "font": {"asset": "Fonts/en.ttf"}, "atlas": None}}]})
+write_json("Lang/fr.prefab", {"name": "LangFr", "components": [{"type": "Localization", "fields": {
+    "language": "fr", "font": {"asset": "Fonts/fr.ttf"}, "atlas": {"asset": "Atlases/ItemsFr.prefab"}}}]})
+
 write_json("UI/Root.prefab", {"name": "UIRoot", "components": [
     {"type": "engine.Canvas"}, {"type": "engine.GraphicRaycaster"},
     {"type": "Orvex.UIViewRoot", "fields": {"m_DefaultMaskColor": [0, 0, 0, 0.55], "m_InvisibleMode": 0,
-                                             "m_InvisibleLayer": 0}}]})
+                                             "m_InvisibleLayer": 0}},
+    {"type": "LocalizationController", "fields": {
+        "m_FontPath": "Fonts/Shared", "m_AtlasPath": "Atlases/Items",
+        "m_Mappings": [{"language": "en", "localizationPath": "Lang/en.prefab"},
+                       {"language": "fr", "localizationPath": "Lang/fr.prefab"}]}}]})
 
 # The mail rows and the inventory cells.
 mail_row = {"name": "mail", "id": "mail", "rect": rect((0, 1), (0, 1), (560, 56), pivot=(0, 1)),

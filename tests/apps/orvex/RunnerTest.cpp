@@ -435,11 +435,15 @@ TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
       "[frontier] 2 server(s), first Aurora",
       "[frontier] role reported on server 7",
       "[frontier] mail list filled with 10000 mails",
+      // the English pack's face, DejaVu Sans, on every text on show
+      "[frontier] texts drawn with en: 8 of 8",
       "[frontier] city opened",
       "[frontier] mail 7 selected",
       "[frontier] mail 8 held",
       "[frontier] tab 1 (Bag)",
       "[frontier] language fr",
+      // the French pack swaps the shared font's replacement to DejaVu Serif: every text redraws
+      "[frontier] texts drawn with fr: 8 of 8",
       "[frontier] victory effect playing",
       "[frontier] settings opened",
       "[frontier] city focus false",

@@ -14,7 +14,6 @@ local function log(fmt, ...) print(string.format("[frontier] " .. fmt, ...)) end
 
 Locale.Load(Language.English, "Text/en.txt")
 Locale.Load(Language.French, "Text/fr.txt")
-Locale.language = Language.English
 
 local account = nil
 Views.City.statusText = function()
@@ -40,6 +39,11 @@ News.Start(log)
 
 local node = Orvex.Assets.InstantiatePrefab("UI/Root")
 local root = node:GetComponent(Orvex.UIViewRoot)
+-- The language controller beside the root swaps the language pack: its texts, the font every text
+-- draws with, and the atlas that replaces the items atlas.
+local languages = node:GetComponent(LocalizationController)
+languages:SetLanguage(Language.English)
+Views.City.languages = languages
 Locale.onLocalized = function()
   log("language %s", tostring(Locale.language))
   if Views.City.current then Views.City.current:Localize() end

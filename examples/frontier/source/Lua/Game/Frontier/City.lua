@@ -21,8 +21,6 @@ function City:Setup()
   local c = self.components
   self.mailTab, self.bagTab, self.settings, self.language, self.victory = c[1], c[2], c[3], c[4], c[5]
   self.stack, self.title, self.status, self.news = c[6], c[7], c[8], c[9]
-  self.items = Assets.Load("Atlases/Items", Orvex.UIAtlas)
-  self.itemsFr = Assets.Load("Atlases/ItemsFr", Orvex.UIAtlas)
   self.preview = self.node.transform:Find("Pages/Mail/Preview").node:GetComponent(Engine.Text)
   self.effects = self.node.transform:Find("Effects")
 end
@@ -67,9 +65,16 @@ function City:Localize()
   label(self.victory, Locale.GetText("button.victory"))
   self.status.text = City.statusText and City.statusText() or ""
   self.news.text = News.Text()
-  -- The pack's atlas: the French pack shows the night set of the same items.
-  self.items.replacement = Locale.language == Language.French and self.itemsFr or nil
+  -- The pack set the items atlas's replacement (the French pack shows the night set of the same
+  -- items) and the font's; the icons pick their sprites again.
   self:FillBag()
+  -- Every text on show draws with the pack's face.
+  local face = self.title.font and self.title.font.name or "the default face"
+  local texts, drawn = self.node:GetComponentsInChildren(Engine.Text, false), 0
+  for _, t in ipairs(texts) do
+    if t.font and t.font.name == face then drawn = drawn + 1 end
+  end
+  self.log("texts drawn with %s: %d of %d", face, drawn, #texts)
   if self.list then self.list:Refresh() end
 end
 
@@ -97,7 +102,7 @@ function City:OnButtonClick(com)
   elseif com == self.settings then
     self.root:Open(Settings)
   elseif com == self.language then
-    Locale.language = Locale.language == Language.English and Language.French or Language.English
+    City.languages:SetLanguage(Locale.language == Language.English and Language.French or Language.English)
   elseif com == self.victory then
     local fx = Assets.InstantiatePrefab("Effects/Victory")
     fx.transform:SetParent(self.effects, false)
