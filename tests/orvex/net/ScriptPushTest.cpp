@@ -240,4 +240,28 @@ TEST_F(ScriptPushTest, ADroppedClientIsCollectedWhileItsStreamIsOpen) {
   EXPECT_EQ(FramesUntil(0, 300ms).size(), before) << "a collected client raised events";
 }
 
+// The WebSocket client from scripts: a wrong scheme is refused at once; a server that answers a
+// plain 404 fails the handshake with one error and no close event; sub-protocols pass as a table.
+TEST_F(ScriptPushTest, WebSocketHandshakesFromScripts) {
+  REQUIRE_PUSH_SERVER();
+  // "http://127.0.0.1:PORT/" -> "127.0.0.1:PORT"
+  const std::string host = server_->url().substr(7, server_->url().size() - 8);
+  Run("events = {}"
+      "local ws = Orvex.WebSocket()"
+      "ws.onError = function(text) events[#events + 1] = 'error ' .. text end "
+      "ws.onOpen = function() events[#events + 1] = 'open' end "
+      "ws.onClose = function() events[#events + 1] = 'close' end "
+      "ws:Connect('http://127.0.0.1/')"
+      "assert(events[1] == 'error 必须是ws://或者wss://开头', events[1])"
+      "events = {}"
+      "ws:Connect('ws://" +
+      host +
+      "/chat', {'chat', 'superchat'})"
+      "current = ws");
+  const std::vector<std::string> expected = {
+      "open", "error WebSocket handshake failed: the server answered status 404 instead of 101"};
+  EXPECT_EQ(FramesUntil(expected.size(), 150ms), expected) << Logged();
+  Run("assert(not current.connected) assert(current.statusCode == 404)");
+}
+
 }  // namespace
