@@ -1,5 +1,6 @@
 #include "orvex/net/bind_net.h"
 
+#include <functional>
 #include <lua.hpp>
 #include <string>
 #include <utility>
