@@ -530,4 +530,36 @@ TEST(FrontierExample, WithoutAPushServerTheNewsAreOffline) {
   }
 }
 
+// A server that ends its stream: the lines it sent stay on the ticker, the close is logged, and
+// the game plays on to its end.
+TEST(FrontierExample, AStreamTheServerEndsKeepsItsLines) {
+  test_support::PushServer server(FrontierPushServerScript());
+  if (!server.ok()) GTEST_SKIP() << server.why();
+  const fs::path work = TempDir("frontier_ended");
+  const fs::path log = work / "out.txt";
+  const int status =
+      RunToEnd({ORVEX_RUNNER, "run", ORVEX_FRONTIER_GAME, "--frames", "300", "--data", (work / "data").string()}, log,
+               {"FRONTIER_PUSH_URL=" + server.url() + "news?count=2&close=1&interval=0"});
+  const std::string out = ReadFile(log);
+  EXPECT_EQ(status, 0) << out;
+  std::size_t at = 0;
+  const std::vector<std::string> flow = {
+      "[frontier] news stream open", std::string("[frontier] news 1: ") + kFrontierNews[0],
+      std::string("[frontier] news 2: ") + kFrontierNews[1], "[frontier] news stream closed"};
+  for (const std::string& line : flow) {
+    at = out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+  }
+  EXPECT_EQ(out.find("[frontier] news 3:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("news offline"), std::string::npos) << "an ended stream is no error\n" << out;
+  // The ticker goes on showing what arrived.
+  at = out.find("[frontier] city opened");
+  ASSERT_NE(at, std::string::npos) << out;
+  for (const char* shown : {kFrontierNews[0], kFrontierNews[1]}) {
+    at = out.find(std::string("[frontier] ticker shows: ") + shown, at);
+    EXPECT_NE(at, std::string::npos) << shown << "\n" << out;
+  }
+  fs::remove_all(work);
+}
+
 }  // namespace
