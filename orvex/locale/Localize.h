@@ -1,8 +1,11 @@
 #pragma once
 // The localized components: behaviours that keep one UI element in step with the current
 // language. Each is subscribed to Locale's internal announcement from its creation to its
-// destruction; an active one redoes its element at once, an inactive one only remembers that it
-// is out of date and catches up (once, with the language then current) at its next enabling.
+// destruction, as a member of the switch's batch (LocalizeRecords.h): an active one redoes its
+// element together with the other texts reached in a row, before the next subscriber outside them
+// runs; an inactive one only remembers that it is out of date and catches up (once, with the
+// language then current) at its next enabling. m_IsDirty is the component's own flag: set by a
+// switch (once while it stays inactive), cleared by the catch-up.
 //
 // References are weak in effect: a target, font or atlas whose object has been destroyed counts
 // as unset, and nothing touches it.
