@@ -312,8 +312,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      m_Times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-      for (const auto& [name, c] : r.counters) m_Counters[r.benchmark_name() + " " + name] = c.value;
+      // With repetitions the ratios are of the medians (reported as "<name>_median").
+      std::string name = r.benchmark_name();
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name != "median") continue;
+        name = r.run_name.str();
+      }
+      m_Times[name] = r.GetAdjustedCPUTime();
+      for (const auto& [counter, c] : r.counters) m_Counters[name + " " + counter] = c.value;
     }
   }
   void Finalize() override {
