@@ -15,7 +15,7 @@
 #include "engine/base/Exception.h"
 #include "engine/base/Files.h"
 
-namespace test_assets {
+namespace engine_assets_test {
 namespace {
 
 using namespace engine;
@@ -158,4 +158,4 @@ TEST(AssetTypes, PngSpriteMeshAndFontBasics) {
 }
 
 }  // namespace
-}  // namespace test_assets
+}  // namespace engine_assets_test
