@@ -85,14 +85,10 @@ class FloatLanes {
     else if (const Setter* setter = c.setter[slot]; *setter)
       (*setter)(v);  // may remove lanes, this one included
   }
-  // Asks early for the memory a commit will touch outside the columns.
+  // Asks early for a setter, which lives in its tween's object; values in memory are left to the
+  // processor, as they usually lie side by side.
   void Prefetch(uint32_t id) const {
-    const Columns& c = Block(id);
-    const std::size_t slot = Slot(id);
-    if (const Setter* setter = c.setter[slot])
-      __builtin_prefetch(setter);
-    else
-      __builtin_prefetch(c.target[slot], 1);
+    if (const Setter* setter = Block(id).setter[Slot(id)]) __builtin_prefetch(setter);
   }
 
  private:
