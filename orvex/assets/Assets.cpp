@@ -16,7 +16,7 @@
 #include "orvex/scheduler/ObjectPool.h"
 #include "orvex/shell/LuaRuntime.h"
 #include "orvex/shell/OrvexHelper.h"
-#include "orvex/shell/OrvexLua.h"
+#include "orvex/shell/ScriptSources.h"
 
 namespace Orvex {
 
@@ -83,11 +83,11 @@ Assets::State& Assets::S() {
       Assets::UnloadUnusedAssetBundles();
     });
     // The script host reads script files through the stored-file table and text assets.
-    OrvexLua::SetSources([](const std::string& path) { return Assets::LoadBytes(path); },
-                         [](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
-                           if (auto text = Assets::Load<engine::TextAsset>(path)) return text->bytes();
-                           return std::nullopt;
-                         });
+    ScriptSources::Set([](const std::string& path) { return Assets::LoadBytes(path); },
+                       [](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+                         if (auto text = Assets::Load<engine::TextAsset>(path)) return text->bytes();
+                         return std::nullopt;
+                       });
     return s;
   }();
   return *state;

@@ -24,7 +24,7 @@
 #define ORVEX_PACK_EXE ""
 #endif
 
-namespace test_assets {
+namespace engine_assets_test {
 namespace {
 
 using namespace engine;
@@ -359,4 +359,4 @@ TEST(Pack, FolderConventionWithoutManifest) {
 }
 
 }  // namespace
-}  // namespace test_assets
+}  // namespace engine_assets_test
