@@ -69,7 +69,9 @@ class FloatLanes {
   // stays inside the loop (StepState). Nothing is shown or committed.
   void Step(UpdateType type, float scaled, float unscaled);
   // After Step: kSkip for a lane of another update type, kReady to commit, kOwnStep when the
-  // tween's own path must take this step.
+  // tween's own path must take this step. Every numeric pass rewrites every lane's state and the
+  // walk reads it only after one (the manager skips lanes of a type that has none), so a commit
+  // leaves it as it is.
   enum : uint8_t { kSkip, kReady, kOwnStep };
   uint8_t StepState(uint32_t id) const { return Block(id).ready[Slot(id)]; }
   // Takes the computed position and shows the value. The setter may run any code, this
@@ -78,7 +80,6 @@ class FloatLanes {
     Columns& c = Block(id);
     const std::size_t slot = Slot(id);
     c.position[slot] = c.next[slot];
-    c.ready[slot] = kSkip;
     const float v = c.value[slot];
     if (float* target = c.target[slot])
       *target = v;
