@@ -324,11 +324,10 @@ std::shared_ptr<engine::Object> Assets::Manifest::Bundle::LoadAsset(const std::s
       marker->set_hideFlags(engine::HideFlags_HideInInspector);
       result = prefab;
     }
-  } else if (engine::Path::GetExtension(assetName) == kDefaultExtension) {
-    if (auto prefab = file->LoadAsset<engine::Node>(assetName)) {
-      if (engine::Component* c = prefab->GetComponent(type)) result = c->SharedFromThis();
-    }
   } else {
+    // A template's component comes as the bundle's own handle, which holds the template: the
+    // same path then gives the same component whatever kind it is asked for, so what one holder
+    // sets on it (an atlas's replacement) every other sees.
     result = file->LoadAsset(assetName, type);
   }
   if (result) loadedAssets.push_back(s.Track(result));
