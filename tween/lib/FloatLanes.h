@@ -69,7 +69,9 @@ class FloatLanes {
   // stays inside the loop (StepState). Nothing is shown or committed.
   void Step(UpdateType type, float scaled, float unscaled);
   // After Step: kSkip for a lane of another update type, kReady to commit, kOwnStep when the
-  // tween's own path must take this step.
+  // tween's own path must take this step. Every numeric pass rewrites every lane's state and the
+  // walk reads it only after one (the manager skips lanes of a type that has none), so a commit
+  // leaves it as it is.
   enum : uint8_t { kSkip, kReady, kOwnStep };
   uint8_t StepState(uint32_t id) const { return Block(id).ready[Slot(id)]; }
   // Takes the computed position and shows the value. The setter may run any code, this
@@ -78,21 +80,16 @@ class FloatLanes {
     Columns& c = Block(id);
     const std::size_t slot = Slot(id);
     c.position[slot] = c.next[slot];
-    c.ready[slot] = kSkip;
     const float v = c.value[slot];
     if (float* target = c.target[slot])
       *target = v;
     else if (const Setter* setter = c.setter[slot]; *setter)
       (*setter)(v);  // may remove lanes, this one included
   }
-  // Asks early for the memory a commit will touch outside the columns.
+  // Asks early for a setter, which lives in its tween's object; values in memory are left to the
+  // processor, as they usually lie side by side.
   void Prefetch(uint32_t id) const {
-    const Columns& c = Block(id);
-    const std::size_t slot = Slot(id);
-    if (const Setter* setter = c.setter[slot])
-      __builtin_prefetch(setter);
-    else
-      __builtin_prefetch(c.target[slot], 1);
+    if (const Setter* setter = Block(id).setter[Slot(id)]) __builtin_prefetch(setter);
   }
 
  private:

@@ -182,7 +182,6 @@ void SequenceLanes::Commit(uint32_t id) {
   SeqColumns& s = m_Seq;
   s.position[slot] = s.next[slot];
   s.time[slot] = s.nextTime[slot];
-  s.ready[slot] = kSkip;
   for (int k = 0; k < s.count[slot]; ++k) {
     ItemColumns& c = m_Items[static_cast<std::size_t>(k)];
     if (c.state[slot] != static_cast<uint8_t>(ItemState::Playing)) continue;
