@@ -10,9 +10,10 @@
 // process (one game is booted for every case of it); BM_HotReload boots its own game, so it runs
 // in a process of its own (--benchmark_filter=BM_HotReload).
 //
-// BM_HotReload: from a script's change on disk to the first frame in which the new Main ran,
-// with the runner's 100 ms of quiet before a reload, or with ORVEX_BENCH_QUIET_MS=0 without it
-// (the reload's own cost). One game is booted per process for it: a second boot after reloads in
+// BM_HotReload: from a script's change on disk (a save: written aside, moved into place) to the
+// first frame in which the new Main ran, with the runner's batching (a completed save is due after
+// the watcher's settle time), or with ORVEX_BENCH_QUIET_MS=0 without any wait (the reload's own
+// cost). One game is booted per process for it: a second boot after reloads in
 // the same process does not get past its preload.
 #include <benchmark/benchmark.h>
 #include <chrono>
