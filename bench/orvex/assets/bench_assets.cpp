@@ -1,6 +1,6 @@
-// Run: build/<dir>/bench/assets/bench_assets. Each benchmark BM_X runs beside BM_X_Limit_<peer>,
-// its limit, and the run ends with the ratio of their mean times per iteration. With no arguments
-// the runs repeat three times, interleaved at random. The bundles are packed
+// Run: build/<dir>/bench/orvex/assets/bench_assets. Each benchmark BM_X runs beside
+// BM_X_Limit_<peer>, its limit, and the run ends with the ratio of their mean times per iteration.
+// With no arguments the runs repeat three times, interleaved at random. The bundles are packed
 // by orvex-pack into a scratch folder at start.
 #include <benchmark/benchmark.h>
 #include <cstdio>
