@@ -298,6 +298,8 @@ TEST(RunFigures, StatsPrintAndJsonHoldTheRunsFigures) {
   EXPECT_GE(Number(figures, "tweensPlaying"), 0);
   EXPECT_GE(Number(figures, "schedulerTasks"), 0);
   EXPECT_GT(Number(figures, "residentKb"), 1000);
+  EXPECT_GT(Number(figures, "heapInUseKb"), 100) << "the game's engine objects and Lua state live on the heap";
+  EXPECT_LT(Number(figures, "heapInUseKb"), Number(figures, "residentKb") * 4) << "the heap count is in KB";
 
   // A file that cannot be written fails the run after it played.
   const int refused = RunToEnd({ORVEX_RUNNER, "run", game, "--frames", "5", "--stats-json",

@@ -178,6 +178,7 @@ TEST(RunStats, PercentilesFollowTheFrameTimes) {
   EXPECT_NEAR(f.frameP95Ms, 10.0, 0.11);
   EXPECT_DOUBLE_EQ(f.frameMaxMs, 50.0);
   EXPECT_GT(f.residentKb, 0);
+  EXPECT_GT(f.heapInUseKb, 0);
   const std::string json = Orvex::RunStats::FormatJson(f);
   EXPECT_NE(json.find("\"frames\":100,\"frameTimeMs\":{\"p50\":"), std::string::npos) << json;
   EXPECT_NE(Orvex::RunStats::FormatText(f).find("frames 100: frame time p50 1.0"), std::string::npos);
