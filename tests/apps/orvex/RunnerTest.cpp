@@ -201,14 +201,21 @@ TEST(HotReload, ABurstOfScriptsGivesOneReloadAndEachSaveIsTimed) {
   std::size_t at = WaitFor(log, "[reload] Main says: first text", 0, runner);
   ASSERT_NE(at, std::string::npos) << ReadFile(log);
 
-  // Four modules and the Main that needs them, back to back.
+  // Four modules and the Main that needs them, moved into place one after another as a checkout
+  // does (each written aside first, so that the burst itself takes no time to speak of).
   const std::vector<std::string> words = {"north", "east", "south", "west"};
   fs::create_directories(game / "Lua/Burst");
-  for (const std::string& w : words) WriteFile(game / "Lua/Burst" / (w + ".lua"), "return '" + w + "'\n");
-  WriteFile(game / "Lua/Main.lua",
-            "local words = {}\n"
-            "for _, w in ipairs({'north', 'east', 'south', 'west'}) do words[#words + 1] = require('Burst.' .. w) end\n"
-            "print('[reload] Main says: ' .. table.concat(words, ' '))\n");
+  std::vector<std::pair<fs::path, std::string>> files;
+  for (const std::string& w : words) files.emplace_back(game / "Lua/Burst" / (w + ".lua"), "return '" + w + "'\n");
+  files.emplace_back(game / "Lua/Main.lua",
+                     "local words = {}\n"
+                     "for _, w in ipairs({'north', 'east', 'south', 'west'}) do\n"
+                     "  words[#words + 1] = require('Burst.' .. w)\n"
+                     "end\n"
+                     "print('[reload] Main says: ' .. table.concat(words, ' '))\n");
+  std::this_thread::sleep_for(200ms);  // the new folder is watched before the files arrive
+  for (const auto& [path, text] : files) std::ofstream(path.string() + ".tmp", std::ios::binary) << text;
+  for (const auto& [path, text] : files) fs::rename(path.string() + ".tmp", path);
   at = WaitFor(log, "[reload] Main says: north east south west", at, runner);
   ASSERT_NE(at, std::string::npos) << ReadFile(log);
   std::this_thread::sleep_for(500ms);  // a second reload of the same burst would show by now
