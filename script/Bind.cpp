@@ -111,6 +111,17 @@ std::string_view CheckStringView(lua_State* L, int idx) {
   TypeError(L, idx, "string");
 }
 
+void* SelfSlow(lua_State* L, const ClassInfo* cls) {
+  Box* b = ToBox(L, 1);
+  void* p = b ? (b->cls == cls ? b->ptr : CastTo(b, cls)) : nullptr;
+  if (!p) {
+    if (lua_isnoneornil(L, 1)) throw ArgError(1, cls->name + " expected, got no object (use ':' to call methods)");
+    TypeError(L, 1, cls->name);
+  }
+  if (b->cls->alive && !b->cls->alive(b->ptr)) DestroyedError(b->cls);
+  return p;
+}
+
 int Boundary(lua_State* L, Body body, const void* data, const Property* property, bool argumentErrors) {
   int arg = 0;
   try {
@@ -207,18 +218,28 @@ void AddPropertyTo(Binder& b, ClassInfo& cls, std::string_view name, std::unique
   m.readable = readable;
   m.writable = writable;
   m.type = type;
-  if (readable) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, isStatic ? cls.statics : cls.members);
+  auto setStatic = [&](int table) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, table);
     lua_pushlightuserdata(L, p);
     lua_setfield(L, -2, member.c_str());
     lua_pop(L, 1);
-    if (!isStatic && !cls.hasInstanceProps) b.registry().UsePropertyIndex(cls);
+  };
+  if (readable) {
+    if (isStatic) {
+      setStatic(cls.statics);
+    } else {
+      lua_pushlightuserdata(L, p);
+      b.registry().SetInstanceMember(cls, member.c_str());
+      if (!cls.hasInstanceProps) b.registry().UsePropertyIndex(cls);
+    }
   }
   if (writable) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, isStatic ? cls.staticSetters : cls.setters);
-    lua_pushlightuserdata(L, p);
-    lua_setfield(L, -2, member.c_str());
-    lua_pop(L, 1);
+    if (isStatic) {
+      setStatic(cls.staticSetters);
+    } else {
+      lua_pushlightuserdata(L, p);
+      b.registry().SetInstanceSetter(cls, member.c_str());
+    }
   }
 }
 
@@ -267,8 +288,7 @@ detail::FunctionDesc& Binder::Desc(ClassInfo& cls, const std::string& name, bool
 
 void Binder::Install(ClassInfo& cls, detail::FunctionDesc& d, bool onClassTable) {
   lua_State* L = m_L;
-  lua_rawgeti(L, LUA_REGISTRYINDEX, onClassTable ? cls.classTable : cls.members);
-  lua_pushstring(L, d.name.c_str());
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.classTable);  // the constructor's __call goes on its metatable
   if (d.overloads.size() == 1) {
     lua_pushlightuserdata(L, d.overloads.front());
     lua_pushcclosure(L, detail::SingleForm, 1);
@@ -281,13 +301,19 @@ void Binder::Install(ClassInfo& cls, detail::FunctionDesc& d, bool onClassTable)
     lua_pop(L, 1);
     lua_pushlightuserdata(L, &d);
     lua_pushcclosure(L, detail::Dispatch, 1);
-    lua_getmetatable(L, -3);
+    lua_getmetatable(L, -2);
     lua_pushvalue(L, -2);
     lua_pushcclosure(L, detail::ConstructCall, 1);
     lua_setfield(L, -2, "__call");
     lua_pop(L, 1);
   }
-  lua_rawset(L, -3);
+  if (onClassTable) {
+    lua_pushstring(L, d.name.c_str());
+    lua_insert(L, -2);
+    lua_rawset(L, -3);
+  } else {
+    m_Registry.SetInstanceMember(cls, d.name.c_str());
+  }
   lua_pop(L, 1);
 }
 
@@ -295,12 +321,12 @@ void Binder::AddFunction(const std::string& classFullName, const std::string& na
   ClassInfo* cls = m_Registry.FindByName(classFullName);
   if (!cls) throw std::runtime_error("no registered class " + classFullName);
   // On the class table, and as a method of its objects (transform:GetPosition()).
-  for (int table : {cls->classTable, cls->members}) {
-    lua_rawgeti(m_L, LUA_REGISTRYINDEX, table);
-    lua_pushcfunction(m_L, fn);
-    lua_setfield(m_L, -2, name.c_str());
-    lua_pop(m_L, 1);
-  }
+  lua_rawgeti(m_L, LUA_REGISTRYINDEX, cls->classTable);
+  lua_pushcfunction(m_L, fn);
+  lua_setfield(m_L, -2, name.c_str());
+  lua_pop(m_L, 1);
+  lua_pushcfunction(m_L, fn);
+  m_Registry.SetInstanceMember(*cls, name.c_str());
   cls->Meta(MemberMeta::Kind::Method, name);
 }
 
@@ -308,13 +334,13 @@ void Binder::AddClosure(const std::string& classFullName, const std::string& nam
                         lua_Integer upvalue) {
   ClassInfo* cls = m_Registry.FindByName(classFullName);
   if (!cls) throw std::runtime_error("no registered class " + classFullName);
-  for (int table : {cls->classTable, cls->members}) {
-    lua_rawgeti(m_L, LUA_REGISTRYINDEX, table);
-    lua_pushinteger(m_L, upvalue);
-    lua_pushcclosure(m_L, fn, 1);
-    lua_setfield(m_L, -2, name.c_str());
-    lua_pop(m_L, 1);
-  }
+  lua_rawgeti(m_L, LUA_REGISTRYINDEX, cls->classTable);
+  lua_pushinteger(m_L, upvalue);
+  lua_pushcclosure(m_L, fn, 1);
+  lua_pushvalue(m_L, -1);
+  lua_setfield(m_L, -3, name.c_str());
+  m_Registry.SetInstanceMember(*cls, name.c_str());
+  lua_pop(m_L, 1);
   cls->Meta(MemberMeta::Kind::Method, name);
 }
 

@@ -305,6 +305,18 @@ struct DropFirst<std::tuple<A, P...>> {
   using type = std::tuple<P...>;
 };
 
+// The converted arguments of one call, read in order (a braced list evaluates left to right).
+// A plain aggregate rather than a std::tuple: every bound signature instantiates one, and the
+// tuple's constructor constraints cost far more to compile than the call itself.
+template <size_t I, class P>
+struct ArgSlot {
+  Arg<P> arg;
+};
+template <class Seq, class... P>
+struct ArgPack;
+template <size_t... I, class... P>
+struct ArgPack<std::index_sequence<I...>, P...> : ArgSlot<I, P>... {};
+
 // Calls f with the converted arguments (and self first when given), pushes the result and then
 // every by-reference parameter's new value. Returns the number of results.
 template <class Ret, class Params, bool IsMember, class Self, class F>
@@ -318,15 +330,15 @@ struct Invoke<Ret, std::tuple<P...>, IsMember, Self, F> {
   template <size_t... I>
   static int Call(lua_State* L, const F& f, Self* self, [[maybe_unused]] int first,
                   [[maybe_unused]] const std::array<int, sizeof...(P) + 1>& off, std::index_sequence<I...>) {
-    std::tuple<Arg<P>...> args{Arg<P>(L, first + off[I])...};
+    ArgPack<std::index_sequence<I...>, P...> args{ArgSlot<I, P>{Arg<P>(L, first + off[I])}...};
     int n = 0;
     if constexpr (std::is_void_v<Ret>) {
-      Do(f, self, std::get<I>(args).get()...);
+      Do(f, self, static_cast<ArgSlot<I, P>&>(args).arg.get()...);
     } else {
-      PushResult<Ret>(L, Do(f, self, std::get<I>(args).get()...));
+      PushResult<Ret>(L, Do(f, self, static_cast<ArgSlot<I, P>&>(args).arg.get()...));
       n = ResultCount<Bare<Ret>>();
     }
-    (PushOut<P>(L, std::get<I>(args), n), ...);
+    (PushOut<P>(L, static_cast<ArgSlot<I, P>&>(args).arg, n), ...);
     return n;
   }
   template <class... A>
@@ -361,16 +373,15 @@ int Guard(lua_State* L, const Fn& fn, const Property* property = nullptr, bool a
       L, [](lua_State*, const void* f) { return (*static_cast<const Fn*>(f))(); }, &fn, property, argumentErrors);
 }
 
+// The object a method or property is called on (index 1) as the class's pointer; raises when it
+// is not one (or has been destroyed). The common case, the class itself, stays inline; casts to
+// a base and the failures are out of line, so no bound member carries a copy of them.
+void* SelfSlow(lua_State* L, const ClassInfo* cls);
 template <class T>
 T* Self(lua_State* L, const ClassInfo* cls) {
   Box* b = ToBox(L, 1);
-  void* p = b ? (b->cls == cls ? b->ptr : CastTo(b, cls)) : nullptr;
-  if (!p) {
-    if (lua_isnoneornil(L, 1)) throw ArgError(1, cls->name + " expected, got no object (use ':' to call methods)");
-    TypeError(L, 1, cls->name);
-  }
-  if (b->cls->alive && !b->cls->alive(b->ptr)) DestroyedError(b->cls);
-  return static_cast<T*>(p);
+  if (b && b->cls == cls && (!cls->alive || cls->alive(b->ptr))) return static_cast<T*>(b->ptr);
+  return static_cast<T*>(SelfSlow(L, cls));
 }
 
 struct Overload {
@@ -442,8 +453,8 @@ struct PropertyImpl : Property {
     if constexpr (!std::is_same_v<G, std::nullptr_t>) get = &Get;
     if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
   }
-  static int Get(lua_State* L, const Property* base) {
-    auto* p = static_cast<const PropertyImpl*>(base);
+  static int Get(lua_State* L, const void* base) {
+    auto* p = static_cast<const PropertyImpl*>(static_cast<const Property*>(base));
     if constexpr (!std::is_same_v<G, std::nullptr_t>) {
       if constexpr (kStatic) {
         PushResult<decltype(p->getter())>(L, p->getter());
@@ -461,8 +472,8 @@ struct PropertyImpl : Property {
     else
       std::invoke(p->setter, *self, std::forward<V>(v));
   }
-  static int Set(lua_State* L, const Property* base) {
-    auto* p = static_cast<const PropertyImpl*>(base);
+  static int Set(lua_State* L, const void* base) {
+    auto* p = static_cast<const PropertyImpl*>(static_cast<const Property*>(base));
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       using V = typename SetterValue<S>::type;
       if constexpr (kStatic) {
@@ -500,15 +511,15 @@ struct IndexerImpl : Property {
     if constexpr (!std::is_same_v<S, std::nullptr_t>) set = &Set;
   }
   using K = std::tuple_element_t<1, typename CallableSig<G>::Args>;
-  static int Get(lua_State* L, const Property* base) {
-    auto* p = static_cast<const IndexerImpl*>(base);
+  static int Get(lua_State* L, const void* base) {
+    auto* p = static_cast<const IndexerImpl*>(static_cast<const Property*>(base));
     T* self = detail::Self<T>(L, p->owner);
     Arg<K> key(L, 2);
     PushResult<decltype(p->getter(*self, key.get()))>(L, p->getter(*self, key.get()));
     return 1;
   }
-  static int Set(lua_State* L, const Property* base) {
-    auto* p = static_cast<const IndexerImpl*>(base);
+  static int Set(lua_State* L, const void* base) {
+    auto* p = static_cast<const IndexerImpl*>(static_cast<const Property*>(base));
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       using V = std::tuple_element_t<2, typename CallableSig<S>::Args>;
       T* self = detail::Self<T>(L, p->owner);
@@ -551,7 +562,8 @@ namespace detail {
 template <class T, bool Method, class F, class... D>
 auto WithDefaults(F f, DefaultArgs<D...> given) {
   using Args = typename CallableSig<F>::Args;
-  using Full = std::conditional_t<Method && std::is_member_function_pointer_v<F>, typename Prepend<T&, Args>::type, Args>;
+  using Full =
+      std::conditional_t<Method && std::is_member_function_pointer_v<F>, typename Prepend<T&, Args>::type, Args>;
   constexpr size_t all = std::tuple_size_v<Full>;
   constexpr size_t count = sizeof...(D);
   static_assert(count <= all - (Method ? 1 : 0), "more defaults than parameters");
@@ -734,8 +746,8 @@ void ClassBuilder<T>::AddOverload(std::string_view name, F f, bool constructor,
   using Impl = detail::OverloadImpl<T, detail::Decayed<F>, IsMethod>;
   SignatureMeta meta = Impl::Meta();
   meta.names.assign(params.begin(), params.end());
-  detail::AddOverloadTo(m_Binder, m_Cls, name, std::make_unique<Impl>(detail::Decay(std::move(f))), std::move(meta),
-                        IsMethod, constructor);
+  detail::AddOverloadTo(m_Binder, m_Cls, name, std::unique_ptr<detail::Overload>(new Impl(detail::Decay(std::move(f)))),
+                        std::move(meta), IsMethod, constructor);
 }
 
 template <class T>
@@ -813,47 +825,52 @@ ClassBuilder<T>& ClassBuilder<T>::Constructor(F factory, std::initializer_list<c
 template <class T>
 template <class G>
 ClassBuilder<T>& ClassBuilder<T>::Property(std::string_view name, G getter) {
-  detail::AddPropertyTo(m_Binder, m_Cls, name,
-                        std::make_unique<detail::PropertyImpl<T, detail::Decayed<G>, std::nullptr_t>>(
-                            std::string(name), detail::Decay(std::move(getter)), nullptr),
-                        detail::GetterType<G>(), true, false, false, false);
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::unique_ptr<script::Property>(new detail::PropertyImpl<T, detail::Decayed<G>, std::nullptr_t>(
+          std::string(name), detail::Decay(std::move(getter)), nullptr)),
+      detail::GetterType<G>(), true, false, false, false);
   return *this;
 }
 
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::Property(std::string_view name, G getter, S setter) {
-  detail::AddPropertyTo(m_Binder, m_Cls, name,
-                        std::make_unique<detail::PropertyImpl<T, detail::Decayed<G>, detail::Decayed<S>>>(
-                            std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter))),
-                        detail::GetterType<G>(), true, true, false, false);
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::unique_ptr<script::Property>(new detail::PropertyImpl<T, detail::Decayed<G>, detail::Decayed<S>>(
+          std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter)))),
+      detail::GetterType<G>(), true, true, false, false);
   return *this;
 }
 
 template <class T>
 template <class G>
 ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter) {
-  detail::AddPropertyTo(m_Binder, m_Cls, name,
-                        std::make_unique<detail::PropertyImpl<void, detail::Decayed<G>, std::nullptr_t>>(
-                            std::string(name), detail::Decay(std::move(getter)), nullptr),
-                        detail::GetterType<G>(), true, false, true, false);
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::unique_ptr<script::Property>(new detail::PropertyImpl<void, detail::Decayed<G>, std::nullptr_t>(
+          std::string(name), detail::Decay(std::move(getter)), nullptr)),
+      detail::GetterType<G>(), true, false, true, false);
   return *this;
 }
 
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter, S setter) {
-  detail::AddPropertyTo(m_Binder, m_Cls, name,
-                        std::make_unique<detail::PropertyImpl<void, detail::Decayed<G>, detail::Decayed<S>>>(
-                            std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter))),
-                        detail::GetterType<G>(), true, true, true, false);
+  detail::AddPropertyTo(
+      m_Binder, m_Cls, name,
+      std::unique_ptr<script::Property>(new detail::PropertyImpl<void, detail::Decayed<G>, detail::Decayed<S>>(
+          std::string(name), detail::Decay(std::move(getter)), detail::Decay(std::move(setter)))),
+      detail::GetterType<G>(), true, true, true, false);
   return *this;
 }
 
 template <class T>
 template <class F>
 ClassBuilder<T>& ClassBuilder<T>::Operator(std::string_view metamethod, F f) {
-  detail::AddOperatorTo(m_Binder, m_Cls, metamethod, std::make_unique<detail::OverloadImpl<T, F, false>>(std::move(f)));
+  detail::AddOperatorTo(m_Binder, m_Cls, metamethod,
+                        std::unique_ptr<detail::Overload>(new detail::OverloadImpl<T, F, false>(std::move(f))));
   return *this;
 }
 
@@ -866,8 +883,8 @@ ClassBuilder<T>& ClassBuilder<T>::Indexer(G getter) {
 template <class T>
 template <class G, class S>
 ClassBuilder<T>& ClassBuilder<T>::Indexer(G getter, S setter) {
-  auto* p =
-      m_Binder.registry().Keep(std::make_unique<detail::IndexerImpl<T, G, S>>(std::move(getter), std::move(setter)));
+  auto* p = m_Binder.registry().Keep(
+      std::unique_ptr<script::Property>(new detail::IndexerImpl<T, G, S>(std::move(getter), std::move(setter))));
   p->owner = &m_Cls;
   m_Cls.indexer = p;
   MemberMeta& m = m_Cls.Meta(MemberMeta::Kind::Property, "[]");
@@ -888,20 +905,20 @@ ClassBuilder<T>& ClassBuilder<T>::Constant(std::string_view name, const V& value
 template <class T>
 template <class S>
 ClassBuilder<T>& ClassBuilder<T>::Event(std::string_view name, S setter) {
-  detail::AddPropertyTo(
-      m_Binder, m_Cls, name,
-      std::make_unique<detail::PropertyImpl<T, std::nullptr_t, S>>(std::string(name), nullptr, std::move(setter)),
-      &TypeName<script::Function>, false, true, false, true);
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::unique_ptr<script::Property>(new detail::PropertyImpl<T, std::nullptr_t, S>(
+                            std::string(name), nullptr, std::move(setter))),
+                        &TypeName<script::Function>, false, true, false, true);
   return *this;
 }
 
 template <class T>
 template <class S>
 ClassBuilder<T>& ClassBuilder<T>::StaticEvent(std::string_view name, S setter) {
-  detail::AddPropertyTo(
-      m_Binder, m_Cls, name,
-      std::make_unique<detail::PropertyImpl<void, std::nullptr_t, S>>(std::string(name), nullptr, std::move(setter)),
-      &TypeName<script::Function>, false, true, true, true);
+  detail::AddPropertyTo(m_Binder, m_Cls, name,
+                        std::unique_ptr<script::Property>(new detail::PropertyImpl<void, std::nullptr_t, S>(
+                            std::string(name), nullptr, std::move(setter))),
+                        &TypeName<script::Function>, false, true, true, true);
   return *this;
 }
 

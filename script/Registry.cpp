@@ -32,17 +32,23 @@ const ClassInfo* UpvalueClass(lua_State* L, int n) {
   return static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(n)));
 }
 
-// __index of instances: upvalue 1 is the members table (bases chained through its metatable),
-// upvalue 2 the class.
+bool Derives(const ClassInfo* d, const ClassInfo* c) {
+  for (; d; d = d->base)
+    if (d == c) return true;
+  return false;
+}
+
+// __index of instances: upvalue 1 is the folded members table (the class's and its bases'),
+// upvalue 2 the class. A property's getter pushes its value above the light userdata found,
+// and that top value is the result.
 int InstanceIndex(lua_State* L) {
   lua_pushvalue(L, 2);
-  lua_gettable(L, lua_upvalueindex(1));
-  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
+  const int found = lua_rawget(L, lua_upvalueindex(1));
+  if (found == LUA_TLIGHTUSERDATA) {
     auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return Guard(L, [&] { return p->get(L, p); });
+    return detail::Boundary(L, p->get, p, nullptr, false);
   }
-  if (lua_isnil(L, -1) && lua_type(L, 2) != LUA_TSTRING) {
+  if (found == LUA_TNIL && lua_type(L, 2) != LUA_TSTRING) {
     const ClassInfo* cls = UpvalueClass(L, 2);
     if (const Property* ix = cls->indexer; ix && ix->get) {
       lua_pop(L, 1);
@@ -53,15 +59,13 @@ int InstanceIndex(lua_State* L) {
   return 1;
 }
 
-// __newindex of instances: upvalue 1 is the setters table, upvalue 2 the class.
+// __newindex of instances: upvalue 1 is the folded setters table, upvalue 2 the class, upvalue 3
+// the members table (bases chained through its metatable).
 int InstanceNewIndex(lua_State* L) {
   lua_pushvalue(L, 2);
-  lua_gettable(L, lua_upvalueindex(1));
-  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
+  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
     auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return Guard(
-        L, [&] { return p->set(L, p); }, p);
+    return detail::Boundary(L, p->set, p, p, false);
   }
   const ClassInfo* cls = UpvalueClass(L, 2);
   if (lua_type(L, 2) != LUA_TSTRING) {
@@ -86,7 +90,7 @@ int StaticIndex(lua_State* L) {
   if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
     auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    return Guard(L, [&] { return p->get(L, p); });
+    return detail::Boundary(L, p->get, p, nullptr, false);
   }
   const ClassInfo* cls = UpvalueClass(L, 2);
   if (lua_isnil(L, -1) && cls->base) {
@@ -105,8 +109,7 @@ int StaticNewIndex(lua_State* L) {
   if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
     auto* p = static_cast<const Property*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    return Guard(
-        L, [&] { return p->set(L, p); }, p);
+    return detail::Boundary(L, p->set, p, p, false);
   }
   lua_pop(L, 1);
   // A read-only static property is not shadowed by a field of the same name.
@@ -235,13 +238,17 @@ ClassInfo& Registry::Declare(const std::string& fullName, std::type_index type, 
   SetRef(L, c.statics);
   lua_newtable(L);
   SetRef(L, c.staticSetters);
+  lua_newtable(L);
+  SetRef(L, c.index);
+  lua_newtable(L);
+  SetRef(L, c.setIndex);
 
   // Instance metatable. Until the class has properties, __index is the members table itself,
   // which the VM searches without calling into C.
   lua_newtable(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, c.members);
   lua_setfield(L, -2, "__index");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, c.setters);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, c.setIndex);
   lua_pushlightuserdata(L, &c);
   lua_rawgeti(L, LUA_REGISTRYINDEX, c.members);
   lua_pushcclosure(L, InstanceNewIndex, 3);
@@ -279,12 +286,10 @@ ClassInfo& Registry::Declare(const std::string& fullName, std::type_index type, 
 void Registry::UsePropertyIndex(ClassInfo& c) {
   lua_State* L = m_Life->L;
   for (ClassInfo* d : m_Order) {
-    bool below = false;
-    for (const ClassInfo* x = d; x; x = x->base) below = below || x == &c;
-    if (!below) continue;
+    if (!Derives(d, &c)) continue;
     d->hasInstanceProps = true;
     lua_rawgeti(L, LUA_REGISTRYINDEX, d->metatable);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, d->members);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, d->index);
     lua_pushlightuserdata(L, d);
     lua_pushcclosure(L, InstanceIndex, 2);
     lua_setfield(L, -2, "__index");
@@ -312,8 +317,77 @@ void Registry::LinkBases() {
       lua_setmetatable(L, -2);
       lua_pop(L, 1);
     }
+    for (ClassInfo* d : m_Order) {
+      if (!Derives(d, c)) continue;
+      RefoldAll(*d, false);
+      RefoldAll(*d, true);
+    }
     if (b->hasInstanceProps) UsePropertyIndex(*c);
   }
+}
+
+void Registry::SetInstanceMember(ClassInfo& c, const char* name) { SetFolded(c, false, name); }
+void Registry::SetInstanceSetter(ClassInfo& c, const char* name) { SetFolded(c, true, name); }
+
+void Registry::SetFolded(ClassInfo& c, bool setter, const char* name) {
+  lua_State* L = m_Life->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, setter ? c.setters : c.members);
+  lua_pushstring(L, name);
+  lua_pushvalue(L, -3);
+  lua_rawset(L, -3);
+  lua_pop(L, 2);
+  for (ClassInfo* d : m_Order)
+    if (Derives(d, &c)) Refold(*d, setter, name);
+}
+
+// The folded entry of one name: the nearest class of the chain that declares it.
+void Registry::Refold(ClassInfo& c, bool setter, const char* name) {
+  lua_State* L = m_Life->L;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, setter ? c.setIndex : c.index);
+  lua_pushnil(L);
+  for (const ClassInfo* x = &c; x; x = x->base) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, setter ? x->setters : x->members);
+    lua_pushstring(L, name);
+    const bool declared = lua_rawget(L, -2) != LUA_TNIL;
+    lua_remove(L, -2);
+    if (declared) {
+      lua_remove(L, -2);
+      break;
+    }
+    lua_pop(L, 1);
+  }
+  lua_pushstring(L, name);
+  lua_insert(L, -2);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
+// Folds every name of the chain again, after the class (or one of its bases) got its base.
+// The table is emptied in place: the class's metamethods hold it as an upvalue.
+void Registry::RefoldAll(ClassInfo& c, bool setter) {
+  lua_State* L = m_Life->L;
+  std::vector<const ClassInfo*> chain;
+  for (const ClassInfo* x = &c; x; x = x->base) chain.push_back(x);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, setter ? c.setIndex : c.index);
+  const int folded = lua_gettop(L);
+  lua_pushnil(L);
+  while (lua_next(L, folded)) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, -1);
+    lua_pushnil(L);
+    lua_rawset(L, folded);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, setter ? (*it)->setters : (*it)->members);
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, folded);
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
 }
 
 void PushObject(lua_State* L, const ClassInfo* cls, void* ptr, const void* identity, std::shared_ptr<void> owner) {

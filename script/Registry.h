@@ -45,9 +45,10 @@ struct MemberMeta {
 
 // A property or event. Instance getters read self at index 1; setters read self at 1 and the value
 // at 3, as __index and __newindex hand them over. Static ones ignore index 1 (the class table).
+// get and set take the property itself as data, so the exception boundary calls them directly.
 struct Property {
-  int (*get)(lua_State*, const Property*) = nullptr;
-  int (*set)(lua_State*, const Property*) = nullptr;
+  int (*get)(lua_State*, const void* property) = nullptr;
+  int (*set)(lua_State*, const void* property) = nullptr;
   const ClassInfo* owner = nullptr;
   const char* name = "";
   virtual ~Property() = default;
@@ -82,13 +83,17 @@ struct ClassInfo {
   int metatable = LUA_NOREF;  // instance metatable
   int members = LUA_NOREF;    // instance methods and readable properties
   int setters = LUA_NOREF;    // writable properties and events
+  // The same two with the bases' members folded in (a derived class's own win), kept up to date
+  // as members are added to any class of the chain: __index and __newindex find a name in one
+  // raw lookup however deep it was declared.
+  int index = LUA_NOREF;
+  int setIndex = LUA_NOREF;
   int classTable = LUA_NOREF;
   int statics = LUA_NOREF;        // readable static properties
   int staticSetters = LUA_NOREF;  // writable static properties and static events
   bool hasInstanceProps = false;
-  const Property* indexer = nullptr;
-  const void* hostType = nullptr;  // the engine's type descriptor, for classes that have one  // obj[key] for keys that
-                                   // are not member names
+  const Property* indexer = nullptr;  // obj[key] for keys that are not member names
+  const void* hostType = nullptr;     // the engine's type descriptor, for classes that have one
   std::vector<MemberMeta> meta;
   std::vector<std::pair<std::string, lua_Integer>> enumValues;
 
@@ -135,6 +140,10 @@ class Registry {
   void UsePropertyIndex(ClassInfo& c);
   // Links classes to their bases once both are registered.
   void LinkBases();
+  // Sets name to the value on top of the stack (popped) in the class's members or setters
+  // table, and in the folded tables of the class and the classes derived from it.
+  void SetInstanceMember(ClassInfo& c, const char* name);
+  void SetInstanceSetter(ClassInfo& c, const char* name);
   // Registered classes and enumerations in registration order.
   const std::vector<ClassInfo*>& classes() const { return m_Order; }
 
@@ -162,6 +171,10 @@ class Registry {
   void Close();
 
  private:
+  void SetFolded(ClassInfo& c, bool setter, const char* name);
+  void Refold(ClassInfo& c, bool setter, const char* name);
+  void RefoldAll(ClassInfo& c, bool setter);
+
   std::shared_ptr<StateLife> m_Life;
   std::vector<ClassInfo*> m_ById;
   std::map<std::string, ClassInfo*> m_ByName;

@@ -69,6 +69,9 @@ int HandPlainNew(lua_State* L) {
 }
 
 struct Plain : Point {};
+// Two levels below Point: its x is a base member found through the class chain.
+struct Mid : Point {};
+struct Deep : Mid {};
 
 void OpenHand(lua_State* L) {
   luaL_newmetatable(L, "HandPoint");
@@ -100,6 +103,8 @@ void OpenBound(lua_State* L) {
       .Method("Dot", &Point::Dot)
       .Property("x", &Point::x, &Point::x);
   b.Class<Plain>("Bound.Plain").Constructor<>().Method("Dot", &Plain::Dot);
+  b.Class<Mid>("Bound.Mid").Base<Point>();
+  b.Class<Deep>("Bound.Deep").Base<Mid>().Constructor<>();
 }
 
 struct Fixture {
@@ -111,6 +116,7 @@ struct Fixture {
     std::string code = std::string(
                            "local hp, bp = HandNew(), Bound.Point() local Add, HandAdd = Bound.Point.Add, HandAdd\n"
                            "local hq, bq = HandPlainNew(), Bound.Plain()\n"
+                           "local bd = Bound.Deep()\n"
                            "return function(n) local r = 0 for i = 1, n do ") +
                        body + " end return r end";
     if (luaL_loadstring(server.G(), code.c_str()) || lua_pcall(server.G(), 0, 1, 0)) {
@@ -144,6 +150,9 @@ ORVEX_BENCH_PAIR(MethodCall, "r = hp:Dot(i, 2)", "r = bp:Dot(i, 2)")
 ORVEX_BENCH_PAIR(MethodCallNoProperties, "r = hq:Dot(i, 2)", "r = bq:Dot(i, 2)")
 ORVEX_BENCH_PAIR(PropertyGet, "r = hp.x", "r = bp.x")
 ORVEX_BENCH_PAIR(PropertySet, "hp.x = i", "bp.x = i")
+// The hand-written class has x itself; the bound object gets it from a base two levels up.
+ORVEX_BENCH_PAIR(InheritedPropertyGet, "r = hp.x", "r = bd.x")
+ORVEX_BENCH_PAIR(InheritedPropertySet, "hp.x = i", "bd.x = i")
 
 }  // namespace
 

@@ -49,6 +49,16 @@ int HandIndex(lua_State* L) {
   return 1;
 }
 
+int HandNewIndex(lua_State* L) {
+  engine::Node* n = CheckNode(L);
+  const char* k = luaL_checkstring(L, 2);
+  if (std::strcmp(k, "layer") == 0) {
+    n->set_layer(static_cast<int>(luaL_checkinteger(L, 3)));
+    return 0;
+  }
+  return luaL_error(L, "no member %s", k);
+}
+
 void OpenHand(lua_State* L, engine::Node* node) {
   luaL_newmetatable(L, "HandNode");
   lua_newtable(L);
@@ -58,6 +68,8 @@ void OpenHand(lua_State* L, engine::Node* node) {
   lua_setfield(L, -2, "SetActive");
   lua_pushcclosure(L, HandIndex, 1);
   lua_setfield(L, -2, "__index");
+  lua_pushcfunction(L, HandNewIndex);
+  lua_setfield(L, -2, "__newindex");
   lua_pop(L, 1);
   *static_cast<engine::Node**>(lua_newuserdata(L, sizeof(engine::Node*))) = node;
   luaL_setmetatable(L, "HandNode");
@@ -123,6 +135,7 @@ struct Fixture {
 ORVEX_BENCH_PAIR(NodeCompareTag, "r = hnode:CompareTag('Enemy')", "r = bnode:CompareTag('Enemy')")
 ORVEX_BENCH_PAIR(NodeSetActive, "hnode:SetActive(true)", "bnode:SetActive(true)")
 ORVEX_BENCH_PAIR(NodeLayerRead, "r = hnode.layer", "r = bnode.layer")
+ORVEX_BENCH_PAIR(NodeLayerWrite, "hnode.layer = 3", "bnode.layer = 3")
 // Hand: Lua tables; Bound: Engine.Vector3 with its C++ metamethods.
 ORVEX_BENCH_PAIR(VectorAddScale, "r = (ta + tb) * 0.5", "r = (va + vb) * 0.5")
 ORVEX_BENCH_PAIR(VectorAdd, "r = ta + tb", "r = va + vb")

@@ -42,6 +42,8 @@ LuaServer::List EngineUIClasses();
 // groups, effects, scroll rect, event system) with the rest of the controls' members.
 void BindEngineLayout(Binder& b);
 void BindEngineCanvas(Binder& b);
+// The rest of the controls' members, the canvas step's last part.
+void BindEngineControlMembers(Binder& b);
 
 // Both extension steps, in order; the UI-rectangle one is present when the engine UI is.
 LuaServer::List ExtensionSteps();

@@ -1,45 +1,22 @@
 // Binding conventions driven by real Lua chunks (lua/*.lua) against small host classes.
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "script/Script.h"
 #include "tests/script/TestClasses.h"
+#include "tests/support/LuaState.h"
 
 namespace {
-
-std::string ReadFixture(const std::string& module) {
-  std::string rel = module;
-  for (char& c : rel)
-    if (c == '.') c = '/';
-  std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + rel + ".lua", std::ios::binary);
-  if (!in) throw std::runtime_error("Can't find " + rel + ".lua");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class Binding : public ::testing::Test {
  protected:
   void SetUp() override {
-    server.SetLoader([](const std::string& name) {
-      std::string rel = name;
-      for (char& c : rel)
-        if (c == '.') c = '/';
-      return script::ScriptSource{ReadFixture(name), rel + ".lua"};
-    });
     script::Binder b(server.G());
-    test::BindTestClasses(b);
+    script_test::BindTestClasses(b);
   }
-  script::LuaServer server;
+  test_support::LuaState server;
 };
 
-TEST_F(Binding, ScriptCasesPass) {
-  lua_State* L = server.G();
-  const int top = lua_gettop(L);
-  EXPECT_NO_THROW(server.doFile("binding"));
-  EXPECT_EQ(lua_gettop(L), top);
-}
+TEST_F(Binding, ScriptCasesPass) { server.Run("binding"); }
 
 TEST_F(Binding, HostFailureDoesNotStopTheState) {
   lua_State* L = server.G();
@@ -123,6 +100,58 @@ TEST_F(Binding, BaseRegisteredAfterDerived) {
   b.Class<Square>("Late.Square").Base<Shape>().Constructor<>();
   b.Class<Shape>("Late.Shape").Method("Sides", &Shape::Sides).Property("sides", &Shape::sides);
   EXPECT_TRUE(server.doString("local s = Late.Square() assert(s:Sides() == 4 and s.sides == 4)", "late"));
+}
+
+// Members reach objects of derived classes however the classes were registered: bases after the
+// classes derived from them, members added to a base once the chain is complete (as extensions
+// are), and a derived class's own member hiding its base's of the same name.
+struct Part {
+  int id = 1;
+  int hp = 10;
+  script::Function hit;
+  std::string Name() const { return "part"; }
+  void Hit(int by) {
+    hp -= by;
+    if (hit) hit.Call(hp);
+  }
+};
+struct Unit : Part {
+  int speed = 3;
+};
+struct Hero : Unit {
+  int level = 7;
+  std::string Name() const { return "hero"; }
+};
+struct Minion : Part {};
+
+int LateMember(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  return 1;
+}
+
+TEST_F(Binding, MembersReachDerivedClassesInAnyRegistrationOrder) {
+  script::Binder b(server.G());
+  b.Class<Hero>("Fold.Hero")
+      .Base<Unit>()
+      .Constructor<>()
+      .Property("level", &Hero::level, &Hero::level)
+      .Method("Name", &Hero::Name);
+  b.Class<Unit>("Fold.Unit").Base<Part>().Constructor<>().Property("speed", &Unit::speed, &Unit::speed);
+  b.Class<Part>("Fold.Part")
+      .Constructor<>()
+      .Property("id", &Part::id)
+      .Property("hp", &Part::hp, &Part::hp)
+      .Method("Name", &Part::Name)
+      .Method("Hit", &Part::Hit)
+      .Event("onHit", [](Part& p, script::Function f) { p.hit = std::move(f); });
+  b.Class<Minion>("Fold.Minion").Base<Part>().Constructor<>();
+  // Added to the root last.
+  b.AddClosure("Fold.Part", "Late", &LateMember, 42);
+  b.Class<Part>("Fold.Part").Property("armour", [](const Part& p) { return p.hp * 2; });
+  lua_State* L = server.G();
+  const int top = lua_gettop(L);
+  EXPECT_NO_THROW(server.doFile("folded_members"));
+  EXPECT_EQ(lua_gettop(L), top);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ Lua memory, registry references, live nodes, live objects and resident memory gr
 goes on (a leak) from a step taken once (a table's capacity or the allocator's high-water mark
 reached at the busiest moment between two collections). Each figure is read at the end of its own
 run, after full collections of the Lua state. Not a CI test: `cmake --build <dir> --target
-soak_frontier`, or run it with the runner's path."""
+soak_frontier`, or run it with the runner's path and orvex-pack's (the game is packed first)."""
 import json
 import os
 import subprocess
@@ -39,21 +39,23 @@ def write_input(path, frames):
 def run(runner, game, frames, input_path, work):
     out = os.path.join(work, "stats_%d.json" % frames)
     subprocess.run([runner, "run", game, "--quiet", "--frames", str(frames), "--input", input_path,
-                    "--sdk", os.path.join(game, "desktop-sdk.json"), "--data", os.path.join(work, "data_%d" % frames),
+                    "--sdk", SDK_FILE, "--data", os.path.join(work, "data_%d" % frames),
                     "--stats-json", out], check=True, stdout=subprocess.DEVNULL)
     with open(out) as f:
         return json.load(f)
 
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+SDK_FILE = os.path.join(ROOT, "examples", "frontier", "desktop-sdk.json")
+
+
 def main():
-    runner = sys.argv[1]
-    # The checkout: the nearest folder above this script that holds examples/.
-    root = os.path.dirname(os.path.abspath(__file__))
-    while not os.path.isdir(os.path.join(root, "examples", "frontier")) and os.path.dirname(root) != root:
-        root = os.path.dirname(root)
-    game = os.path.join(root, "examples", "frontier")
+    runner, packer = sys.argv[1], sys.argv[2]
     early, late, later = 10 ** 4, 10 ** 5, 3 * 10 ** 5
     with tempfile.TemporaryDirectory() as work:
+        game = os.path.join(work, "frontier-game")
+        subprocess.run([packer, os.path.join(ROOT, "examples", "frontier", "source"), game], check=True,
+                       stdout=subprocess.DEVNULL)
         input_path = os.path.join(work, "input.txt")
         write_input(input_path, later)
         a = run(runner, game, early, input_path, work)

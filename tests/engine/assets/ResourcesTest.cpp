@@ -17,7 +17,7 @@
 #include "engine/base/Files.h"
 #include "engine/core/Node.h"
 
-namespace test_assets {
+namespace engine_assets_test {
 namespace {
 
 using namespace engine;
@@ -108,7 +108,7 @@ TEST(AssetTypes, PngSpriteMeshAndFontBasics) {
 }
 
 }  // namespace
-}  // namespace test_assets
+}  // namespace engine_assets_test
 
 namespace {
 

@@ -125,6 +125,12 @@ TEST(Annotations, SpeakScriptTermsAndCheckTheExamples) {
         "---@param target Engine.Transform?"})
     EXPECT_NE(tween.find(line), std::string::npos) << line;
 
+  // The network classes, registered after the fixed lists, are covered too.
+  for (const char* line :
+       {"---@class Orvex.HttpPush : Orvex.HttpSock", "function Orvex.HttpPush:Connect(url) end",
+        "---@field onMessage function? event: assign a function, never read", "---@field statusCode integer read-only"})
+    EXPECT_NE(orvex.find(line), std::string::npos) << line;
+
   const std::string globals = ReadFile(fs::path(dir) / "globals.lua");
   const std::string luacheckrc = ReadFile(fs::path(dir) / ".luacheckrc");
   for (const char* name : {"App", "__ANDROID", "__ENGINE_VERSION", "__orvex_reload_global"}) {
@@ -212,7 +218,7 @@ struct GamePlay {
   bool socketAtTeardown;             // a connection is opened at the start and left open when the game ends
   std::vector<const char*> printed;  // what its scripts print, in this order
   std::vector<const char*> logged;   // what the framework logs
-  const char* sdk = nullptr;         // the desktop SDK stand-in's answers, in the game folder
+  const char* sdk = nullptr;         // the desktop SDK stand-in's answers, in the source tree
   const char* input = nullptr;       // scripted input, in the game folder
   int width = 0, height = 0;         // the screen; 0: the engine's
   int stopAt = 0;                    // the host ends the game after this frame; 0: at its end
@@ -250,15 +256,9 @@ TEST(GameHost, GamesOneAfterAnotherInOneProcessEachGetTheWholeEngine) {
                             {"[reload] Main says: first text", "[reload] Main says: first text",
                              "[reload] Main says: first text", "[reload] Main says: first text"},
                             {"lua completed.", "Reload"}};
-  // The sample game: its SDK login, server list and city, taps through the table view.
-  const GamePlay frontier = {
-      "examples/frontier",
-      -1,
-      false,
-      {"[frontier] launcher: classes are registered", "[frontier] logged in as ann",
-       "[frontier] mail list filled with 10000 mails", "[frontier] city opened", "[frontier] mail 7 selected"},
-      {"lua completed."},
-      "desktop-sdk.json"};
+  // The views game with the desktop SDK stand-in's answers installed (the next game has none).
+  GamePlay viewsWithSdk = views;
+  viewsWithSdk.sdk = "examples/frontier/desktop-sdk.json";
   // A board at a small screen: taps on its button, the back key.
   const GamePlay board = {"tests/apps/orvex/fixtures/window",
                           -1,
@@ -275,8 +275,8 @@ TEST(GameHost, GamesOneAfterAnotherInOneProcessEachGetTheWholeEngine) {
   GamePlay reloadPending = {"examples/views", 60, true, {"[views] preload", "[views] Menu opened (fresh)"}, {}};
   reloadPending.stopAt = 60;
   // Every game has its own Scenes/Start.scene: each must play its own.
-  const GamePlay plays[] = {hello,         board, frontier, views,    cutShort, views, hello, board, reloadPending,
-                            viewsReloaded, views, reloads,  frontier, reloads,  board, hello, views};
+  const GamePlay plays[] = {hello,         board,         viewsWithSdk, views,   cutShort, views,        hello, board,
+                            reloadPending, viewsReloaded, views,        reloads, board,    viewsWithSdk, hello, views};
   Listener listener;
   ASSERT_GT(listener.port(), 0);
   int run = 0;
@@ -288,7 +288,7 @@ TEST(GameHost, GamesOneAfterAnotherInOneProcessEachGetTheWholeEngine) {
     options.gameDir = std::string(ORVEX_SOURCE_DIR) + "/" + play.game;
     options.dataDir = TempDir("one_after_another");
     options.quiet = true;
-    if (play.sdk) options.sdkFile = options.gameDir + "/" + play.sdk;
+    if (play.sdk) options.sdkFile = std::string(ORVEX_SOURCE_DIR) + "/" + play.sdk;
     if (play.input) options.inputFile = options.gameDir + "/" + play.input;
     options.screenWidth = play.width;
     options.screenHeight = play.height;
