@@ -2,6 +2,7 @@
 // pixels under a virtual X server.
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -322,6 +323,16 @@ TEST(RunFigures, StatsPrintAndJsonHoldTheRunsFigures) {
   fs::remove_all(work);
 }
 
+// Whether an X server holds `display`: its lock file names a process that is still running.
+bool ServerRunning(int display) {
+  const fs::path lock = "/tmp/.X" + std::to_string(display) + "-lock";
+  if (!fs::exists(lock)) return fs::exists("/tmp/.X11-unix/X" + std::to_string(display));
+  std::ifstream in(lock);
+  long pid = 0;
+  if (!(in >> pid) || pid <= 0) return true;  // being written: taken
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 // A virtual X server for the window, on a display nobody else uses.
 class VirtualDisplay {
  public:
@@ -334,9 +345,11 @@ class VirtualDisplay {
       m_Why = "Xvfb is not installed (Debian xvfb)";
       return;
     }
-    for (int display = 70 + ::getpid() % 200, tries = 0; tries < 10; ++display, ++tries) {
+    for (int display = 70 + ::getpid() % 200, tries = 0; tries < 40; ++display, ++tries) {
       const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
-      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
+      // A display is taken while the server that locked it runs; a server that was killed leaves
+      // its lock and socket behind, and a new one takes them over.
+      if (ServerRunning(display)) continue;
       m_Log = fs::temp_directory_path() / ("orvex_xvfb_" + std::to_string(::getpid()) + ".log");
       m_Server = std::make_unique<Child>(std::vector<std::string>{xvfb, ":" + std::to_string(display), "-screen", "0",
                                                                   "1600x1000x24", "-nolisten", "tcp"},
@@ -353,7 +366,11 @@ class VirtualDisplay {
     m_Why = "no X server could be started with Xvfb";
   }
   ~VirtualDisplay() {
-    if (m_Server && !m_Server->exited()) ::kill(m_Server->pid(), SIGTERM);
+    // Asked to end and waited for, so that it removes its lock and socket itself.
+    if (m_Server && !m_Server->exited()) {
+      ::kill(m_Server->pid(), SIGTERM);
+      m_Server->Wait();
+    }
     m_Server.reset();
     if (!m_Log.empty()) fs::remove(m_Log);
   }
