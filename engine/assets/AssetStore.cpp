@@ -73,6 +73,13 @@ void AssetStore::Remember(const std::string& kind, const std::string& file, cons
                           const std::shared_ptr<Object>& obj) {
   m_Cache[{kind, file, sub}] = obj;
   m_Made.push_back(obj);
+  // What was made and has died since is let go now and then: an asset loaded again and again (a
+  // prefab instantiated on every tap) would otherwise keep every dead copy's memory (a weak
+  // pointer holds the block it was made in) and the lists would grow without end.
+  if (m_Made.size() >= m_PruneAt) {
+    Prune();
+    m_PruneAt = std::max<std::size_t>(kFirstPrune, m_Made.size() * 2);
+  }
 }
 
 std::optional<std::vector<std::uint8_t>> AssetStore::ReadMeta(const std::string& file) const {

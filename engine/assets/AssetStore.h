@@ -40,6 +40,8 @@ class AssetStore : public AssetResolver {
   // Drops dead entries of the cache and of the made list.
   void Prune();
   size_t liveObjectCount() const;
+  // How many made objects the store keeps track of, dead ones not yet pruned included.
+  size_t rememberedCount() const { return m_Made.size(); }
 
   virtual bool HasFile(const std::string& file) const = 0;
   virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& file) const = 0;
@@ -64,6 +66,9 @@ class AssetStore : public AssetResolver {
   std::string m_Label;
   std::map<std::tuple<std::string, std::string, std::string>, std::weak_ptr<Object>> m_Cache;
   std::vector<std::weak_ptr<Object>> m_Made;
+  // m_Made is pruned when it reaches this size, which then doubles what is left.
+  static constexpr std::size_t kFirstPrune = 64;
+  std::size_t m_PruneAt = kFirstPrune;
   // Handles given out for components of templates (see LoadPath).
   std::map<const Object*, std::weak_ptr<Object>> m_ComponentHandles;
 };

@@ -1,5 +1,6 @@
 #include "engine/assets/SceneManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -165,6 +166,18 @@ void SceneManager::AddBuiltinScene(const std::string& file, const std::string& s
 }
 
 void SceneManager::ClearBuiltinScenes() { Builtins().clear(); }
+
+int SceneManager::RemoveBuiltinScenes(const std::string& folder) {
+  std::string prefix = folder;
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  prefix += '/';
+  auto& list = Builtins();
+  const auto before = list.size();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&prefix](const Builtin& b) { return b.file.compare(0, prefix.size(), prefix) == 0; }),
+             list.end());
+  return static_cast<int>(before - list.size());
+}
 
 bool SceneManager::CanLoad(const std::string& nameOrPath) { return Find(nameOrPath).has_value(); }
 

@@ -55,6 +55,9 @@ class SceneManager {
   static int AddBuiltinScenes(const std::string& folder);
   static void AddBuiltinScene(const std::string& file, const std::string& scenePath);
   static void ClearBuiltinScenes();
+  // Drops the built-in scenes whose files lie in `folder` (as AddBuiltinScenes added them);
+  // returns how many.
+  static int RemoveBuiltinScenes(const std::string& folder);
   // Whether a source provides the scene (by name or path).
   static bool CanLoad(const std::string& nameOrPath);
 

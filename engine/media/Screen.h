@@ -53,6 +53,23 @@ class Screen {
   }
   static void set_orientation(ScreenOrientation o) { s_Orientation = o; }
 
+  // Everything above at once, so that whoever changes the screen for a while can put it back.
+  struct State {
+    int width, height;
+    float dpi;
+    bool hasSafeArea;
+    Rect safeArea;
+    ScreenOrientation orientation;
+  };
+  static State state() { return {s_Width, s_Height, s_Dpi, s_HasSafeArea, s_SafeArea, s_Orientation}; }
+  static void set_state(const State& s) {
+    s_Dpi = s.dpi;
+    s_HasSafeArea = s.hasSafeArea;
+    s_SafeArea = s.safeArea;
+    s_Orientation = s.orientation;
+    SetResolution(s.width, s.height);
+  }
+
   // Start-up state: 1280 x 720 at 160 dpi, whole-screen safe area, automatic orientation.
   static void Reset() {
     s_Dpi = 160.0f;

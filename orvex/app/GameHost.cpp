@@ -105,7 +105,10 @@ std::string DefaultDataDir(const std::string& gameDir) {
 GameHost::GameHost(GameOptions options) : m_Options(std::move(options)) {}
 
 GameHost::~GameHost() {
-  if (m_Booted) Shutdown();
+  if (m_Booted)
+    Shutdown();
+  else  // refused part-way through its set-up
+    TakeBackTheEngine();
   if (m_LogToken) engine::Log::RemoveListener(*m_LogToken);
 }
 
@@ -152,6 +155,7 @@ void GameHost::Boot() {
   // A host played before in this process leaves no quit request behind.
   engine::Application::Reset();
   // A screen the embedding program set itself stays unless the options give one.
+  m_ScreenBefore = engine::Screen::state();
   if (o.screenWidth > 0 && o.screenHeight > 0) engine::Screen::SetResolution(o.screenWidth, o.screenHeight);
   if (o.dpi > 0) engine::Screen::set_dpi(o.dpi);
   if (o.safeArea) engine::Screen::set_safeArea(*o.safeArea);
@@ -200,6 +204,7 @@ void GameHost::Boot() {
   if (!o.sdkFile.empty()) {
     try {
       External::DesktopSdk::InstallFromFile(o.sdkFile);
+      m_SdkInstalled = true;
     } catch (const std::exception& e) {
       throw SetupError(e.what());
     }
@@ -213,10 +218,13 @@ void GameHost::Boot() {
 
   // Built-in resources and scenes ship in the game folder. The first scene (in path order) is
   // loaded; a game without scenes gets a node carrying the startup behaviour.
+  // A game without them sees none of an earlier game's.
+  m_ResourcesBefore = engine::Resources::root();
   if (fs::is_directory(game + "/Resources", ec)) engine::Resources::set_root(game + "/Resources");
   std::vector<std::string> scenes;
   if (fs::is_directory(game + "/Scenes", ec)) {
-    engine::SceneManager::AddBuiltinScenes(game + "/Scenes");
+    m_ScenesFolder = game + "/Scenes";
+    engine::SceneManager::AddBuiltinScenes(m_ScenesFolder);
     for (const auto& entry : fs::recursive_directory_iterator(game + "/Scenes", ec))
       if (entry.path().extension() == engine::SceneManager::kSceneExtension)
         scenes.push_back(fs::relative(entry.path(), game + "/Scenes", ec).generic_string());
@@ -310,6 +318,18 @@ void GameHost::StepRealtime() {
   AfterStep();
 }
 
+void GameHost::TakeBackTheEngine() {
+  if (m_ScreenBefore) engine::Screen::set_state(*m_ScreenBefore);
+  m_ScreenBefore.reset();
+  if (!m_ScenesFolder.empty()) engine::SceneManager::RemoveBuiltinScenes(m_ScenesFolder);
+  m_ScenesFolder.clear();
+  // Setting the folder again also empties the cache of what was loaded from it.
+  if (m_ResourcesBefore) engine::Resources::set_root(*m_ResourcesBefore);
+  m_ResourcesBefore.reset();
+  if (m_SdkInstalled) External::DesktopSdk::Uninstall();
+  m_SdkInstalled = false;
+}
+
 bool GameHost::running() const { return !m_Failed && !engine::Application::quitRequested(); }
 
 int GameHost::Shutdown() {
@@ -325,6 +345,7 @@ int GameHost::Shutdown() {
   if (m_Capturing) engine::ScreenCapture::Uninstall();
   engine::Player::Shutdown();
   OrvexLua::Close();
+  TakeBackTheEngine();
   return m_ExitCode;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/math/Rect.h"
+#include "engine/media/Screen.h"
 #include "engine/ui/InputScript.h"
 
 namespace engine {
@@ -91,13 +92,16 @@ class GameHost {
   int frame() const { return m_Frame; }
   // Raises the quit call (unless the game failed), then the teardown while the engine is whole:
   // the player's shutdown (scenes closed, every registry emptied in order), then the Lua state
-  // closed. Returns the exit status: 1 after an error, the game's own exit code when
-  // it quit with one, else 0. Runs once; the destructor calls it when nobody did.
+  // closed, and what Boot set in the engine put back (the screen, the built-in resources folder
+  // and scenes, the SDK stand-in). Returns the exit status: 1 after an error, the game's own
+  // exit code when it quit with one, else 0. Runs once; the destructor calls it when nobody did.
   int Shutdown();
 
  private:
   void FeedInput();
   void AfterStep();
+  // Puts back what Boot changed in the process-wide engine (see the members below).
+  void TakeBackTheEngine();
 
   GameOptions m_Options;
   engine::InputScript m_Input;
@@ -109,6 +113,14 @@ class GameHost {
   bool m_Capturing = false;
   int m_Frame = 0;
   int m_ExitCode = 0;
+  // The screen as it was before this game changed it (by its options, a window's resize or its
+  // scripts); put back at the teardown, so the next game starts from the same screen.
+  std::optional<engine::Screen::State> m_ScreenBefore;
+  // The rest of what Boot hands the process-wide engine, taken back at the teardown: the
+  // built-in resources folder as it was, the game's scenes, the SDK stand-in's answers.
+  std::optional<std::string> m_ResourcesBefore;
+  std::string m_ScenesFolder;
+  bool m_SdkInstalled = false;
   // Hot reload bookkeeping: errors since the last reload was asked for, the first one's text.
   std::atomic<int> m_ErrorsSinceReload = 0;
   std::string m_FirstErrorSinceReload;

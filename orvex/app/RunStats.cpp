@@ -2,8 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVEX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEX_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if ORVEX_ADDRESS_SANITIZER
+// The sanitizer runtime's count of what its allocator holds (its allocator interface).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <unistd.h>
 
 #include "engine/core/Node.h"
@@ -39,6 +52,16 @@ long CountNodes(const engine::Node* node) {
   long n = 1;
   for (int i = 0; i < node->childCount(); ++i) n += CountNodes(node->GetChild(i));
   return n;
+}
+
+long HeapInUseKb() {
+#if ORVEX_ADDRESS_SANITIZER
+  // The sanitizer's allocator takes the place of glibc's, and keeps its own count.
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
 }
 
 long ResidentKb() {
@@ -95,6 +118,7 @@ RunFigures RunStats::Collect(bool fullCollect) const {
   f.tweensPlaying = OrvexTween::TotalPlayingTweens();
   f.schedulerTasks = static_cast<long>(Scheduler::taskCount());
   f.residentKb = ResidentKb();
+  f.heapInUseKb = HeapInUseKb();
   return f;
 }
 
@@ -103,9 +127,9 @@ std::string RunStats::FormatText(const RunFigures& f) {
   std::snprintf(line, sizeof line,
                 "frames %ld: frame time p50 %.2f ms, p95 %.2f ms, max %.2f ms; Lua memory %.1f KB; "
                 "registry references %ld; live nodes %ld; live objects %ld; canvases painted %d; "
-                "tweens playing %d; scheduler tasks %ld; resident %ld KB",
+                "tweens playing %d; scheduler tasks %ld; resident %ld KB; heap in use %ld KB",
                 f.frames, f.frameP50Ms, f.frameP95Ms, f.frameMaxMs, f.luaMemoryKb, f.registryReferences, f.liveNodes,
-                f.liveObjects, f.canvasesPainted, f.tweensPlaying, f.schedulerTasks, f.residentKb);
+                f.liveObjects, f.canvasesPainted, f.tweensPlaying, f.schedulerTasks, f.residentKb, f.heapInUseKb);
   return line;
 }
 
@@ -114,9 +138,10 @@ std::string RunStats::FormatJson(const RunFigures& f) {
   std::snprintf(text, sizeof text,
                 "{\"frames\":%ld,\"frameTimeMs\":{\"p50\":%.4f,\"p95\":%.4f,\"max\":%.4f},"
                 "\"luaMemoryKb\":%.3f,\"registryReferences\":%ld,\"liveNodes\":%ld,\"liveObjects\":%ld,"
-                "\"canvasesPainted\":%d,\"tweensPlaying\":%d,\"schedulerTasks\":%ld,\"residentKb\":%ld}\n",
+                "\"canvasesPainted\":%d,\"tweensPlaying\":%d,\"schedulerTasks\":%ld,\"residentKb\":%ld,"
+                "\"heapInUseKb\":%ld}\n",
                 f.frames, f.frameP50Ms, f.frameP95Ms, f.frameMaxMs, f.luaMemoryKb, f.registryReferences, f.liveNodes,
-                f.liveObjects, f.canvasesPainted, f.tweensPlaying, f.schedulerTasks, f.residentKb);
+                f.liveObjects, f.canvasesPainted, f.tweensPlaying, f.schedulerTasks, f.residentKb, f.heapInUseKb);
   return text;
 }
 

@@ -21,6 +21,10 @@ struct RunFigures {
   int tweensPlaying = 0;
   long schedulerTasks = 0;
   long residentKb = 0;  // the process's resident memory
+  // What the process's heap holds allocated right now (the allocator's own count). Unlike the resident
+  // memory it does not keep what was freed, so it tells growing use from the allocator keeping
+  // the pages of a busy moment.
+  long heapInUseKb = 0;
 };
 
 class RunStats {

@@ -21,8 +21,9 @@ bool IsScript(const std::string& name) { return name.size() > 4 && name.compare(
 
 }  // namespace
 
-ScriptWatcher::ScriptWatcher(const std::vector<std::string>& folders, std::chrono::milliseconds quiet)
-    : m_Quiet(quiet) {
+ScriptWatcher::ScriptWatcher(const std::vector<std::string>& folders, std::chrono::milliseconds quiet,
+                             std::chrono::milliseconds settle)
+    : m_Quiet(quiet), m_Settle(std::min(settle, quiet)) {
   for (const std::string& folder : folders) {
     std::error_code ec;
     std::string root = fs::absolute(folder, ec).lexically_normal().string();
@@ -78,8 +79,12 @@ void ScriptWatcher::WatchPending() {
 
 bool ScriptWatcher::Poll(std::vector<std::string>* changed) {
   if (m_Fd < 0) return false;
-  auto note = [this](const std::string& path) {
+  auto note = [this](const std::string& path, bool complete) {
     if (std::find(m_Changed.begin(), m_Changed.end(), path) == m_Changed.end()) m_Changed.push_back(path);
+    if (complete)
+      m_Unfinished.erase(path);
+    else
+      m_Unfinished.insert(path);
     m_LastChange = Clock::now();
   };
   alignas(inotify_event) char buffer[16384];
@@ -115,17 +120,21 @@ bool ScriptWatcher::Poll(std::vector<std::string>* changed) {
           if (!inRoot && root.compare(0, path.size(), path) != 0) continue;
           for (auto it = fs::recursive_directory_iterator(scan, ec); !ec && it != fs::recursive_directory_iterator();
                it.increment(ec))
-            if (it->is_regular_file(ec) && IsScript(it->path().filename().string())) note(it->path().string());
+            if (it->is_regular_file(ec) && IsScript(it->path().filename().string()))
+              note(it->path().string(), /*complete=*/true);
           if (inRoot) break;
         }
         continue;
       }
-      if (inRoot && IsScript(e->name)) note(path);
+      if (inRoot && IsScript(e->name)) note(path, (e->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0);
     }
   }
-  if (m_Changed.empty() || Clock::now() - m_LastChange < m_Quiet) return false;
+  if (m_Changed.empty()) return false;
+  const auto still = Clock::now() - m_LastChange;
+  if (still < (m_Unfinished.empty() ? m_Settle : m_Quiet)) return false;
   if (changed) *changed = m_Changed;
   m_Changed.clear();
+  m_Unfinished.clear();
   return true;
 }
 

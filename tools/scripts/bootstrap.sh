@@ -14,6 +14,7 @@ PACKAGES=(
   lld
   libsdl2-dev
   xvfb
+  libx11-dev
 )
 
 missing=()

@@ -10,10 +10,11 @@
 // process (one game is booted for every case of it); BM_HotReload boots its own game, so it runs
 // in a process of its own (--benchmark_filter=BM_HotReload).
 //
-// BM_HotReload: from a script's change on disk to the first frame in which the new Main ran,
-// with the runner's 100 ms of quiet before a reload, or with ORVEX_BENCH_QUIET_MS=0 without it
-// (the reload's own cost). One game is booted per process for it: a second boot after reloads in
-// the same process does not get past its preload.
+// BM_HotReload: from a script's change on disk (a save: written aside, moved into place) to the
+// first frame in which the new Main ran, with the runner's batching (a completed save is due after
+// the watcher's settle time), or with ORVEX_BENCH_QUIET_MS=0 without any wait (the reload's own
+// cost). Each repetition boots the game afresh after the last one's teardown.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -144,7 +145,8 @@ void BM_HotReload(benchmark::State& state) {
     return;
   }
   const auto quiet = std::chrono::milliseconds(state.range(0));
-  state.SetLabel("quiet " + std::to_string(quiet.count()) + " ms");
+  state.SetLabel("quiet " + std::to_string(quiet.count()) + " ms, settle " +
+                 std::to_string(std::min(quiet, Orvex::ScriptWatcher::kSettle).count()) + " ms");
   const fs::path work = TempDir("reload");
   const fs::path game = work / "game";
   fs::copy(fs::path(ORVEX_SOURCE_DIR) / "tests/apps/orvex/fixtures/reload", game, fs::copy_options::recursive);

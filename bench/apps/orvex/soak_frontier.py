@@ -2,7 +2,10 @@
 """Soak: plays examples/frontier for 10^5 frames with its walk looped (tabs, scrolling, selection,
 long press, the language switch, the victory effect, the popup), and reports from --stats-json how
 Lua memory, registry references, live nodes, live objects and resident memory grew between frame
-10^4 and frame 10^5. Each must stay within 2 %. Not a CI test: `cmake --build <dir> --target
+10^4 and frame 10^5. Each must stay within 2 %. A third run to 3 x 10^5 frames tells growth that
+goes on (a leak) from a step taken once (a table's capacity or the allocator's high-water mark
+reached at the busiest moment between two collections). Each figure is read at the end of its own
+run, after full collections of the Lua state. Not a CI test: `cmake --build <dir> --target
 soak_frontier`, or run it with the runner's path and orvex-pack's (the game is packed first)."""
 import json
 import os
@@ -48,22 +51,27 @@ SDK_FILE = os.path.join(ROOT, "examples", "frontier", "desktop-sdk.json")
 
 def main():
     runner, packer = sys.argv[1], sys.argv[2]
-    early, late = 10 ** 4, 10 ** 5
+    early, late, later = 10 ** 4, 10 ** 5, 3 * 10 ** 5
     with tempfile.TemporaryDirectory() as work:
         game = os.path.join(work, "frontier-game")
         subprocess.run([packer, os.path.join(ROOT, "examples", "frontier", "source"), game], check=True,
                        stdout=subprocess.DEVNULL)
         input_path = os.path.join(work, "input.txt")
-        write_input(input_path, late)
+        write_input(input_path, later)
         a = run(runner, game, early, input_path, work)
         b = run(runner, game, late, input_path, work)
+        c = run(runner, game, later, input_path, work)
     failed = False
-    for key in ("luaMemoryKb", "registryReferences", "liveNodes", "liveObjects", "residentKb"):
-        growth = (b[key] - a[key]) * 100.0 / a[key] if a[key] else 0.0
-        flat = abs(growth) <= 2.0
+
+    def growth(x, y, key):
+        return (y[key] - x[key]) * 100.0 / x[key] if x[key] else 0.0
+
+    for key in ("luaMemoryKb", "registryReferences", "liveNodes", "liveObjects", "residentKb", "heapInUseKb"):
+        g = growth(a, b, key)
+        flat = abs(g) <= 2.0
         failed |= not flat
-        print("%-20s frame %d: %12.1f   frame %d: %12.1f   growth %+6.2f %%  %s" %
-              (key, early, a[key], late, b[key], growth, "flat" if flat else "GROWS"))
+        print("%-20s frame %d: %12.1f   frame %d: %12.1f   growth %+6.2f %%  %s   then to frame %d: %+6.2f %%" %
+              (key, early, a[key], late, b[key], g, "flat" if flat else "GROWS", later, growth(b, c, key)))
     print("frame time at 10^5 frames: p50 %.3f ms, p95 %.3f ms, max %.3f ms" %
           (b["frameTimeMs"]["p50"], b["frameTimeMs"]["p95"], b["frameTimeMs"]["max"]))
     return 1 if failed else 0

@@ -1,6 +1,8 @@
 // The runner program as a user runs it: hot reload while it plays, its figures, and the window's
 // pixels under a virtual X server.
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <netinet/in.h>
+#include <optional>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
@@ -23,6 +26,9 @@
 #include "engine/render/PixelBuffer.h"
 #include "orvex/data/JSON.h"
 #include "orvex/data/Value.h"
+#if ORVEX_WINDOW_SYSTEM
+#include "WindowSystem.h"
+#endif
 #include "tests/support/PushServer.h"
 
 extern char** environ;
@@ -180,6 +186,79 @@ TEST(HotReload, ChangedScriptsReloadAndAnErrorWaitsForTheFix) {
   fs::remove_all(work);
 }
 
+std::size_t CountOf(const std::string& text, const std::string& part, std::size_t from = 0) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part, from); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Several scripts written one after another (as a checkout writes them) give one reload that sees
+// them all; a single save reloads on its own. How long a save takes to play is measured from the
+// moment the file is in place to its text in the log, and reported.
+TEST(HotReload, ABurstOfScriptsGivesOneReloadAndEachSaveIsTimed) {
+  const fs::path work = TempDir("burst");
+  const fs::path game = work / "game";
+  fs::copy(fs::path(ORVEX_TEST_DIR) / "fixtures/reload", game, fs::copy_options::recursive);
+  const fs::path log = work / "out.txt";
+  Child runner({ORVEX_RUNNER, "run", game.string(), "--realtime", "--watch", "--frames", "100000", "--data",
+                (work / "data").string()},
+               log);
+  ASSERT_TRUE(runner.started());
+  std::size_t at = WaitFor(log, "[reload] Main says: first text", 0, runner);
+  ASSERT_NE(at, std::string::npos) << ReadFile(log);
+
+  // Four modules and the Main that needs them, moved into place one after another as a checkout
+  // does (each written aside first, so that the burst itself takes no time to speak of).
+  const std::vector<std::string> words = {"north", "east", "south", "west"};
+  fs::create_directories(game / "Lua/Burst");
+  std::vector<std::pair<fs::path, std::string>> files;
+  for (const std::string& w : words) files.emplace_back(game / "Lua/Burst" / (w + ".lua"), "return '" + w + "'\n");
+  files.emplace_back(game / "Lua/Main.lua",
+                     "local words = {}\n"
+                     "for _, w in ipairs({'north', 'east', 'south', 'west'}) do\n"
+                     "  words[#words + 1] = require('Burst.' .. w)\n"
+                     "end\n"
+                     "print('[reload] Main says: ' .. table.concat(words, ' '))\n");
+  std::this_thread::sleep_for(200ms);  // the new folder is watched before the files arrive
+  for (const auto& [path, text] : files) std::ofstream(path.string() + ".tmp", std::ios::binary) << text;
+  for (const auto& [path, text] : files) fs::rename(path.string() + ".tmp", path);
+  at = WaitFor(log, "[reload] Main says: north east south west", at, runner);
+  ASSERT_NE(at, std::string::npos) << ReadFile(log);
+  std::this_thread::sleep_for(500ms);  // a second reload of the same burst would show by now
+  std::string out = ReadFile(log);
+  const std::size_t burst = out.rfind("scripts changed (", at);
+  ASSERT_NE(burst, std::string::npos) << out;
+  EXPECT_EQ(CountOf(out, "scripts changed (", out.find("[reload] Main says: first text")), 1u) << out;
+  EXPECT_EQ(out.compare(burst, 29, "scripts changed (5 file(s), f"), 0) << out.substr(burst, 80);
+  EXPECT_EQ(CountOf(out, "[reload] Main says: north east south west"), 1u) << out;
+
+  // Single saves, one at a time: each one reload, each timed.
+  std::vector<double> millis;
+  for (int save = 1; save <= 5; ++save) {
+    const std::string text = "[reload] Main says: save " + std::to_string(save);
+    const std::size_t before = ReadFile(log).size();
+    const auto start = std::chrono::steady_clock::now();
+    WriteFile(game / "Lua/Main.lua", "print('" + text + "')\n");
+    std::size_t found = std::string::npos;
+    while (found == std::string::npos && std::chrono::steady_clock::now() - start < 10s && !runner.exited()) {
+      found = ReadFile(log).find(text, before);
+      if (found == std::string::npos) std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_NE(found, std::string::npos) << ReadFile(log);
+    millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(CountOf(ReadFile(log), "scripts changed (", before), 1u) << ReadFile(log).substr(before);
+  }
+  std::sort(millis.begin(), millis.end());
+  std::printf("hot reload, a save to its text in the log: median %.1f ms, max %.1f ms (sanitizer build)\n",
+              millis[millis.size() / 2], millis.back());
+  testing::Test::RecordProperty("reload_median_ms", std::to_string(millis[millis.size() / 2]));
+  testing::Test::RecordProperty("reload_max_ms", std::to_string(millis.back()));
+  WriteFile(game / "Lua/Main.lua", "Engine.Application.Quit(0)\n");
+  EXPECT_EQ(runner.Wait(), 0) << ReadFile(log);
+  fs::remove_all(work);
+}
+
 TEST(HotReload, ScriptsLeftBrokenAtTheEndFailTheRun) {
   const fs::path work = TempDir("broken");
   const fs::path game = work / "game";
@@ -232,6 +311,8 @@ TEST(RunFigures, StatsPrintAndJsonHoldTheRunsFigures) {
   EXPECT_GE(Number(figures, "tweensPlaying"), 0);
   EXPECT_GE(Number(figures, "schedulerTasks"), 0);
   EXPECT_GT(Number(figures, "residentKb"), 1000);
+  EXPECT_GT(Number(figures, "heapInUseKb"), 100) << "the game's engine objects and Lua state live on the heap";
+  EXPECT_LT(Number(figures, "heapInUseKb"), Number(figures, "residentKb") * 4) << "the heap count is in KB";
 
   // A file that cannot be written fails the run after it played.
   const int refused = RunToEnd({ORVEX_RUNNER, "run", game, "--frames", "5", "--stats-json",
@@ -240,6 +321,16 @@ TEST(RunFigures, StatsPrintAndJsonHoldTheRunsFigures) {
   EXPECT_EQ(refused, 1) << ReadFile(log);
   EXPECT_NE(ReadFile(log).find("the figures cannot be written to"), std::string::npos) << ReadFile(log);
   fs::remove_all(work);
+}
+
+// Whether an X server holds `display`: its lock file names a process that is still running.
+bool ServerRunning(int display) {
+  const fs::path lock = "/tmp/.X" + std::to_string(display) + "-lock";
+  if (!fs::exists(lock)) return fs::exists("/tmp/.X11-unix/X" + std::to_string(display));
+  std::ifstream in(lock);
+  long pid = 0;
+  if (!(in >> pid) || pid <= 0) return true;  // being written: taken
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // A virtual X server for the window, on a display nobody else uses.
@@ -254,9 +345,11 @@ class VirtualDisplay {
       m_Why = "Xvfb is not installed (Debian xvfb)";
       return;
     }
-    for (int display = 70 + ::getpid() % 200, tries = 0; tries < 10; ++display, ++tries) {
+    for (int display = 70 + ::getpid() % 200, tries = 0; tries < 40; ++display, ++tries) {
       const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
-      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
+      // A display is taken while the server that locked it runs; a server that was killed leaves
+      // its lock and socket behind, and a new one takes them over.
+      if (ServerRunning(display)) continue;
       m_Log = fs::temp_directory_path() / ("orvex_xvfb_" + std::to_string(::getpid()) + ".log");
       m_Server = std::make_unique<Child>(std::vector<std::string>{xvfb, ":" + std::to_string(display), "-screen", "0",
                                                                   "1600x1000x24", "-nolisten", "tcp"},
@@ -273,7 +366,11 @@ class VirtualDisplay {
     m_Why = "no X server could be started with Xvfb";
   }
   ~VirtualDisplay() {
-    if (m_Server && !m_Server->exited()) ::kill(m_Server->pid(), SIGTERM);
+    // Asked to end and waited for, so that it removes its lock and socket itself.
+    if (m_Server && !m_Server->exited()) {
+      ::kill(m_Server->pid(), SIGTERM);
+      m_Server->Wait();
+    }
     m_Server.reset();
     if (!m_Log.empty()) fs::remove(m_Log);
   }
@@ -370,6 +467,126 @@ TEST(PlayWindow, ScaledWindowAndCloseOnOsExit) {
   EXPECT_EQ(shot.width(), 640) << "the window is the screen times the scale";
   EXPECT_EQ(shot.height(), 400);
   fs::remove_all(work);
+}
+
+// The views example in a window with no scripted walk: views stay open, a tween loops and a timer
+// repeats, so the window closes with all of them live. `extra` is appended to its Main.
+fs::path LiveViewsGame(const fs::path& work, const std::string& extra) {
+  const fs::path game = work / "game";
+  fs::copy(fs::path(ORVEX_SOURCE_DIR) / "examples/views", game, fs::copy_options::recursive);
+  fs::remove(game / "OrvexInput");
+  std::ofstream(game / "Lua/Main.lua", std::ios::app)
+      << "\nlocal spin = OrvexTween.DOScale(node.transform, 1.05, 0.25)\n"
+         "spin:SetLoops(-1)\n"
+         "Orvex.Scheduler.Interval(function() end, 0.05)\n"
+      << extra << "\n";
+  return game;
+}
+
+#if ORVEX_WINDOW_SYSTEM
+// Waits until a window titled with `prefix` exists (and, if given, its title holds `part`).
+std::optional<std::string> WaitForTitle(const std::string& display, const std::string& prefix, const std::string& part,
+                                        Child& child, std::chrono::seconds limit = 30s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end && !child.exited()) {
+    if (auto title = window_system::TitleOf(display, prefix); title && title->find(part) != std::string::npos)
+      return title;
+    std::this_thread::sleep_for(20ms);
+  }
+  return std::nullopt;
+}
+#endif
+
+// `orvex play --watch` as a developer uses it: a change reloads inside the window (its title says
+// so), then the window's close button ends the run with status 0 while views, a looping tween
+// and timers are live.
+TEST(PlayWindow, ReloadsInsideTheWindowAndClosesByItsCloseButton) {
+  if (!ORVEX_WINDOW_BUILT) GTEST_SKIP() << "this build has no window (ORVEX_WINDOW is off)";
+  if (!ORVEX_WINDOW_SYSTEM) GTEST_SKIP() << "the test was built without Xlib (Debian libx11-dev)";
+#if ORVEX_WINDOW_SYSTEM
+  VirtualDisplay x;
+  if (x.display().empty()) GTEST_SKIP() << x.why() << "; the window was not tested";
+  const fs::path work = TempDir("close");
+  const fs::path game = LiveViewsGame(work, "print('[views] window ' .. require('Word'))");
+  WriteFile(game / "Lua/Word.lua", "return 'first'\n");
+  const fs::path log = work / "out.txt";
+  Child runner({ORVEX_RUNNER, "play", game.string(), "--watch", "--width", "480", "--height", "320", "--dt", "0.02",
+                "--data", (work / "data").string()},
+               log, WindowEnvironment(x));
+  ASSERT_TRUE(runner.started());
+  std::size_t at = WaitFor(log, "[views] window first", 0, runner, 60s);
+  ASSERT_NE(at, std::string::npos) << ReadFile(log);
+  const std::string prefix = "Orvex - game";
+  ASSERT_TRUE(WaitForTitle(x.display(), prefix, "", runner)) << "no window titled " << prefix;
+
+  WriteFile(game / "Lua/Word.lua", "return 'second'\n");
+  at = WaitFor(log, "[views] window second", at, runner);
+  ASSERT_NE(at, std::string::npos) << ReadFile(log);
+  const auto title = WaitForTitle(x.display(), prefix, "reloaded", runner);
+  EXPECT_EQ(title.value_or("(none)"), prefix + " - reloaded");
+
+  // A broken save shows in the title; the window stays.
+  WriteFile(game / "Lua/Word.lua", "return = 'third'\n");
+  const auto broken = WaitForTitle(x.display(), prefix, "failed", runner);
+  ASSERT_TRUE(broken) << ReadFile(log);
+  EXPECT_NE(broken->find(prefix + " - reload failed: "), std::string::npos) << *broken;
+  EXPECT_NE(broken->find("Word.lua:1:"), std::string::npos) << *broken;
+  WriteFile(game / "Lua/Word.lua", "return 'fixed'\n");
+  at = WaitFor(log, "[views] window fixed", at, runner);
+  ASSERT_NE(at, std::string::npos) << ReadFile(log);
+  ASSERT_TRUE(WaitForTitle(x.display(), prefix, " - reloaded", runner));
+
+  ASSERT_TRUE(window_system::AskToClose(x.display(), prefix));
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (!runner.exited() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(runner.exited()) << "the close button did not end the run\n" << ReadFile(log);
+  const std::string out = ReadFile(log);
+  EXPECT_EQ(runner.Wait(), 0) << out;
+  EXPECT_NE(out.find("OnApplicationQuit", at), std::string::npos) << out;
+  for (const char* bad : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
+    EXPECT_EQ(out.find(bad), std::string::npos) << out;
+  fs::remove_all(work);
+#endif
+}
+
+// The window ends with the headless runner's statuses, with everything still live.
+TEST(PlayWindow, EndsWithTheHeadlessRunnersStatuses) {
+  if (!ORVEX_WINDOW_BUILT) GTEST_SKIP() << "this build has no window (ORVEX_WINDOW is off)";
+  VirtualDisplay x;
+  if (x.display().empty()) GTEST_SKIP() << x.why() << "; the window was not tested";
+  struct Case {
+    const char* name;
+    const char* script;  // appended to the game's Main
+    bool watch;
+    int status;
+  };
+  const Case cases[] = {
+      {"the game quits with a code", "Orvex.Scheduler.Timeout(function() Engine.Application.Quit(3) end, 0.2)", false,
+       3},
+      {"os.exit", "Orvex.Scheduler.Timeout(function() os.exit(4) end, 0.2)", false, 4},
+      {"an error while not watching", "Orvex.Scheduler.Timeout(function() error('lost the map') end, 0.2)", false, 1},
+      {"an error while watching, left broken at the end",
+       "Orvex.Scheduler.Timeout(function() error('lost the map') end, 0.2)\n"
+       "Orvex.Scheduler.Timeout(function() Engine.Application.Quit(0) end, 0.4)",
+       true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = TempDir("statuses");
+    const fs::path game = LiveViewsGame(work, c.script);
+    std::vector<std::string> args = {
+        ORVEX_RUNNER, "play",   game.string(),           "--width", "480", "--height", "320", "--frames", "300", "--dt",
+        "0.02",       "--data", (work / "data").string()};
+    if (c.watch) args.push_back("--watch");
+    const fs::path log = work / "out.txt";
+    const int status = RunToEnd(args, log, WindowEnvironment(x));
+    const std::string out = ReadFile(log);
+    EXPECT_EQ(status, c.status) << out;
+    if (c.status == 1) EXPECT_NE(out.find("lost the map"), std::string::npos) << out;
+    for (const char* bad : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
+      EXPECT_EQ(out.find(bad), std::string::npos) << out;
+    fs::remove_all(work);
+  }
 }
 
 }  // namespace

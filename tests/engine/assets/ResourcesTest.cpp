@@ -1,19 +1,26 @@
 // The built-in resources folder: loads by path without extension and type, the same object while
 // alive, references resolved within the folder, and paths that try to leave it.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <span>
 
 #include "Support.h"
 #include "engine/assets/AssetReaders.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/Font.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Files.h"
+#include "engine/core/Node.h"
 
 namespace engine_assets_test {
 namespace {
@@ -159,3 +166,54 @@ TEST(AssetTypes, PngSpriteMeshAndFontBasics) {
 
 }  // namespace
 }  // namespace engine_assets_test
+
+namespace {
+
+// A store of files held in memory.
+class MemoryStore : public engine::AssetStore {
+ public:
+  MemoryStore() : AssetStore("memory") {}
+  std::map<std::string, std::string> files;
+  bool HasFile(const std::string& file) const override { return files.count(file) != 0; }
+  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& file) const override {
+    auto it = files.find(file);
+    if (it == files.end()) return std::nullopt;
+    return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+  }
+  std::shared_ptr<engine::Object> ResolveElsewhere(const std::string&, const engine::TypeInfo&) override {
+    return nullptr;
+  }
+};
+
+// A prefab loaded again every time the last copy is gone (an effect made on every tap): the store
+// forgets the dead copies as it goes, and keeps every live one.
+TEST(AssetStore, AssetsLoadedAgainAndAgainDoNotPileUp) {
+  MemoryStore store;
+  store.files["Effects/Spark.mat"] = R"({"color": [1, 0.5, 0, 1]})";
+  store.files["Effects/Burst.prefab"] = R"({"name": "Burst", "children": [{"name": "Glow"}, {"name": "Ring"}]})";
+  std::vector<std::shared_ptr<engine::Object>> kept;
+  for (int i = 0; i < 50; ++i) {
+    const std::string name = "Kept/Item" + std::to_string(i) + ".mat";
+    store.files[name] = R"({"color": [0, 0, 1, 1]})";
+    kept.push_back(store.LoadPath(name, engine::Material::StaticType()));
+    ASSERT_NE(kept.back(), nullptr) << name;
+  }
+  std::size_t most = 0;
+  for (int i = 0; i < 2000; ++i) {
+    auto burst = store.LoadPath("Effects/Burst.prefab", engine::Node::StaticType());
+    auto spark = store.LoadPath("Effects/Spark.mat", engine::Material::StaticType());
+    ASSERT_NE(burst, nullptr);
+    ASSERT_NE(spark, nullptr);
+    most = std::max(most, store.rememberedCount());
+  }
+  // What lives is 50 materials and one burst at a time; the list is pruned by doubling.
+  EXPECT_LE(most, 4 * (kept.size() + 4) + 64) << "dead copies piled up";
+  for (int i = 0; i < 50; ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = "Kept/Item" + std::to_string(i) + ".mat";
+    EXPECT_EQ(store.LoadPath(name, engine::Material::StaticType()), kept[i]) << "a live asset was forgotten";
+  }
+  EXPECT_GE(store.liveObjectCount(), kept.size());
+}
+
+}  // namespace

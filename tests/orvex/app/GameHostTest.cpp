@@ -1,16 +1,27 @@
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <netinet/in.h>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/media/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "orvex/app/GameHost.h"
 #include "orvex/app/ScriptClasses.h"
+#include "orvex/net/TcpSock.h"
+#include "orvex/scheduler/Scheduler.h"
+#include "orvex/shell/OrvexLua.h"
+#include "orvex/tween/OrvexTween.h"
 
 namespace fs = std::filesystem;
 
@@ -168,3 +179,162 @@ TEST(GameHost, PlaysAgainAfterATeardownInTheSameProcess) {
     fs::remove_all(options.dataDir);
   }
 }
+
+namespace {
+
+// A connection a game leaves open when it ends.
+class OpenConnection : public Orvex::TcpSock {
+ public:
+  using TcpSock::Connect;
+};
+
+// A listening socket on 127.0.0.1 that takes connections into its backlog and keeps them.
+class Listener {
+ public:
+  Listener() {
+    m_Fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (m_Fd < 0 || ::bind(m_Fd, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(m_Fd, 8) != 0 ||
+        ::getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+      return;
+    m_Port = ntohs(a.sin_port);
+  }
+  ~Listener() {
+    if (m_Fd >= 0) ::close(m_Fd);
+  }
+  int port() const { return m_Port; }
+
+ private:
+  int m_Fd = -1;
+  int m_Port = 0;
+};
+
+struct GamePlay {
+  const char* game;                  // a game folder in the source tree
+  int reloadAt;                      // the frame at which the host asks for a reload; -1: none
+  bool socketAtTeardown;             // a connection is opened at the start and left open when the game ends
+  std::vector<const char*> printed;  // what its scripts print, in this order
+  std::vector<const char*> logged;   // what the framework logs
+  const char* sdk = nullptr;         // the desktop SDK stand-in's answers, in the source tree
+  const char* input = nullptr;       // scripted input, in the game folder
+  int width = 0, height = 0;         // the screen; 0: the engine's
+  int stopAt = 0;                    // the host ends the game after this frame; 0: at its end
+};
+
+// Games one after another in one process, each booted after the last one's teardown, as an
+// embedding program (an editor, a test runner) plays them. Each gets the whole engine again: its
+// event system takes its taps, its scheduler and reloads run, and its scripts run from the start.
+TEST(GameHost, GamesOneAfterAnotherInOneProcessEachGetTheWholeEngine) {
+  const GamePlay views = {
+      "examples/views",
+      -1,
+      true,
+      {"[views] preload", "[views] Menu opened (fresh)", "[views] Details opened for Iron sword", "[views] Popup: OK",
+       "[views] Tabs: page 1 (Shop)", "[views] back key not taken: nothing is open"},
+      {"lua completed.", "OnApplicationQuit"}};
+  const GamePlay hello = {
+      "examples/hello",
+      -1,
+      false,
+      {"[hello] launcher: classes are registered", "Main run 2: Counter module loaded 2 time(s)", "[hello] done"},
+      {"lua completed.", "Reload"}};
+  // The views game reloaded by its host early on: Main runs again (a second menu over the first).
+  const GamePlay viewsReloaded = {
+      "examples/views",
+      10,
+      true,
+      {"[views] preload", "[views] Menu opened (fresh)", "[views] Menu opened (fresh)",
+       "[views] Details opened for Iron sword", "[views] back key not taken: nothing is open"},
+      {"lua completed.", "Reload"}};
+  // A game with no event system, reloaded by its host several times.
+  const GamePlay reloads = {"tests/apps/orvex/fixtures/reload",
+                            -2,
+                            false,
+                            {"[reload] Main says: first text", "[reload] Main says: first text",
+                             "[reload] Main says: first text", "[reload] Main says: first text"},
+                            {"lua completed.", "Reload"}};
+  // The views game with the desktop SDK stand-in's answers installed (the next game has none).
+  GamePlay viewsWithSdk = views;
+  viewsWithSdk.sdk = "examples/frontier/desktop-sdk.json";
+  // A board at a small screen: taps on its button, the back key.
+  const GamePlay board = {"tests/apps/orvex/fixtures/window",
+                          -1,
+                          false,
+                          {"[window] ready", "[window] tap 1", "[window] tap 2", "[window] back"},
+                          {"lua completed."},
+                          nullptr,
+                          "input.txt",
+                          320,
+                          200};
+  // Ended by its host while its classes register, and again with a reload asked for but not run.
+  GamePlay cutShort = {"examples/views", -1, false, {"[views] preload"}, {}};
+  cutShort.stopAt = 2;
+  GamePlay reloadPending = {"examples/views", 60, true, {"[views] preload", "[views] Menu opened (fresh)"}, {}};
+  reloadPending.stopAt = 60;
+  // Every game has its own Scenes/Start.scene: each must play its own.
+  const GamePlay plays[] = {hello,         board,         viewsWithSdk, views,   cutShort, views,        hello, board,
+                            reloadPending, viewsReloaded, views,        reloads, board,    viewsWithSdk, hello, views};
+  Listener listener;
+  ASSERT_GT(listener.port(), 0);
+  int run = 0;
+  for (const GamePlay& play : plays) {
+    SCOPED_TRACE("game " + std::to_string(++run) + ": " + play.game);
+    engine::LogCapture log;
+    testing::internal::CaptureStdout();
+    Orvex::GameOptions options;
+    options.gameDir = std::string(ORVEX_SOURCE_DIR) + "/" + play.game;
+    options.dataDir = TempDir("one_after_another");
+    options.quiet = true;
+    if (play.sdk) options.sdkFile = std::string(ORVEX_SOURCE_DIR) + "/" + play.sdk;
+    if (play.input) options.inputFile = options.gameDir + "/" + play.input;
+    options.screenWidth = play.width;
+    options.screenHeight = play.height;
+    Orvex::GameHost host(options);
+    host.Boot();
+    std::unique_ptr<OpenConnection> connection;
+    if (play.socketAtTeardown) {
+      connection = std::make_unique<OpenConnection>();
+      connection->Connect("127.0.0.1", listener.port());
+    }
+    bool sawEventSystem = false;
+    const int frames = play.reloadAt == -2 || play.input ? 200 : 600;
+    while (host.running() && host.frame() < (play.stopAt ? play.stopAt : frames)) {
+      // -2: a reload every 50 frames
+      if (host.frame() == play.reloadAt || (play.reloadAt == -2 && host.frame() % 50 == 49)) host.RequestReload();
+      host.Step(1.0f / 60.0f);
+      sawEventSystem = sawEventSystem || engine::EventSystem::current() != nullptr;
+      if (play.socketAtTeardown && host.frame() == 100)
+        EXPECT_TRUE(connection->connected()) << "the connection never opened";
+    }
+    if (play.stopAt && play.reloadAt == play.stopAt) host.RequestReload();  // left to a frame that never comes
+    EXPECT_EQ(host.Shutdown(), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string logged = Joined(log);
+    std::size_t at = 0;
+    for (const char* line : play.printed) {
+      const std::size_t found = printed.find(line, at);
+      ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << printed << logged;
+      at = found + 1;
+    }
+    for (const char* line : play.logged) EXPECT_NE(logged.find(line), std::string::npos) << line << "\n" << logged;
+    EXPECT_EQ(logged.find("the scene has no EventSystem"), std::string::npos) << logged;
+    if (std::string(play.game) != "examples/hello" && play.reloadAt != -2) EXPECT_TRUE(sawEventSystem);
+    if (play.reloadAt == -1 && std::string(play.game) != "examples/hello")
+      EXPECT_EQ(logged.find("\nReload\n"), std::string::npos) << "a reload nobody asked for\n" << logged;
+    // Nothing of it is left for the next game.
+    EXPECT_EQ(engine::EventSystem::current(), nullptr) << "an event system outlived its game";
+    EXPECT_TRUE(engine::Canvas::allCanvases().empty()) << "a canvas outlived its game";
+    EXPECT_EQ(Orvex::Scheduler::taskCount(), 0u) << "scheduler tasks outlived their game";
+    EXPECT_EQ(Orvex::OrvexTween::TotalPlayingTweens(), 0) << "tweens outlived their game";
+    EXPECT_EQ(Orvex::OrvexLua::G(), nullptr) << "the Lua state outlived its game";
+    EXPECT_EQ(engine::Screen::width(), 1280) << "the game's screen outlived it";
+    EXPECT_EQ(engine::Screen::height(), 720);
+    connection.reset();
+    fs::remove_all(options.dataDir);
+  }
+}
+
+}  // namespace
