@@ -283,7 +283,7 @@ std::shared_ptr<engine::Node> Assets::InstantiatePrefab(const engine::Node& pref
     holder = it->second.get();
   }
   std::shared_ptr<engine::Node> node = engine::Instantiate(prefab);
-  if (holder) holder->loadedAssets.push_back(s.Track(node));
+  if (holder) holder->Remember(s.Track(node));
   return node;
 }
 
@@ -330,7 +330,7 @@ std::shared_ptr<engine::Object> Assets::Manifest::Bundle::LoadAsset(const std::s
     // sets on it (an atlas's replacement) every other sees.
     result = file->LoadAsset(assetName, type);
   }
-  if (result) loadedAssets.push_back(s.Track(result));
+  if (result) Remember(s.Track(result));
 
   if (assets.size() == 1 && dependents == 0) {
     auto* clip = result && result->GetType() == engine::AudioClip::StaticType()
@@ -408,18 +408,29 @@ std::shared_ptr<engine::AssetBundle> Assets::Manifest::Bundle::Load(bool openFor
   return assetBundle;
 }
 
+void Assets::Manifest::Bundle::ForgetDead() {
+  auto& s = S();
+  size_t kept = 0;
+  for (size_t i = 0; i < loadedAssets.size(); ++i) {
+    if (!IsAlive(loadedAssets[i]))
+      s.m_ObjRefPool.Release(loadedAssets[i]);
+    else if (kept++ != i)
+      loadedAssets[kept - 1] = std::move(loadedAssets[i]);
+  }
+  loadedAssets.resize(kept);
+}
+
+void Assets::Manifest::Bundle::Remember(ObjRef reference) {
+  loadedAssets.push_back(std::move(reference));
+  if (loadedAssets.size() < m_ForgetAt) return;
+  ForgetDead();
+  m_ForgetAt = std::max<std::size_t>(kFirstForget, loadedAssets.size() * 2);
+}
+
 void Assets::Manifest::Bundle::Unref(bool openForUse) {
   auto& s = S();
   if (openForUse) {
-    // One pass that keeps the live references in their order and gives the dead ones back.
-    size_t kept = 0;
-    for (size_t i = 0; i < loadedAssets.size(); ++i) {
-      if (!IsAlive(loadedAssets[i]))
-        s.m_ObjRefPool.Release(loadedAssets[i]);
-      else if (kept++ != i)
-        loadedAssets[kept - 1] = std::move(loadedAssets[i]);
-    }
-    loadedAssets.resize(kept);
+    ForgetDead();
     if (!loadedAssets.empty()) return;
     if (!scenes.empty()) {
       for (int i = 0, n = engine::SceneManager::sceneCount(); i < n; ++i) {

@@ -6,6 +6,7 @@
 // the run-time state of its bundle: whether it is open for its own assets (`used`), how many opens
 // are outstanding (`referenceCount`: its own use plus one per open of a bundle depending on it),
 // the open file, and weak references to everything loaded or instantiated from it.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -38,6 +39,13 @@ struct Assets::Manifest {
     std::shared_ptr<engine::AssetBundle> assetBundle;
     std::deque<ObjRef> loadedAssets;
 
+    // Appends a reference to loadedAssets, giving the dead ones back now and then: a template
+    // instantiated again and again while its bundle stays in use (an effect on every hit) would
+    // otherwise keep a dead reference per copy until the bundle's next release pass.
+    void Remember(ObjRef reference);
+    // Gives the dead references back, keeping the live ones in their order.
+    void ForgetDead();
+
     // Opens the bundle for its own use and loads one asset from it (see Assets::Load).
     std::shared_ptr<engine::Object> LoadAsset(const std::string& assetName, const engine::TypeInfo& type);
     // Counts an open (its dependencies first) and returns the open bundle file. A second open for
@@ -55,8 +63,10 @@ struct Assets::Manifest {
     bool fileOpen() const { return assetBundle && assetBundle->alive(); }
 
    private:
+    static constexpr std::size_t kFirstForget = 64;
     void CheckDependencies();
     bool m_DependenciesChecked = false;
+    std::size_t m_ForgetAt = kFirstForget;
   };
 
   std::vector<std::shared_ptr<Bundle>> bundles;

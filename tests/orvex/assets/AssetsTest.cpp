@@ -121,6 +121,26 @@ TEST_F(AssetsTest, DependencyChainsAreCountedOnceEachOpen) {
   EXPECT_EQ(Of("atlas"), (Counts{2, false}));
 }
 
+// A template instantiated on every hit while its bundle stays in use: the bundle's list of what
+// came from it keeps the live copies, in order, and gives the dead ones back as it goes.
+TEST_F(AssetsTest, CopiesMadeAndDestroyedAgainAndAgainDoNotPileUp) {
+  auto login = Assets::Load<Node>("UI/Views/Login");
+  auto kept = Assets::InstantiatePrefab(*login);
+  for (int i = 0; i < 10000; ++i) {
+    auto copy = Assets::InstantiatePrefab(*login);
+    ASSERT_NE(copy, nullptr);
+    engine::Object::DestroyImmediate(copy.get());
+  }
+  const auto& tracked = Bundle("views").loadedAssets;
+  EXPECT_LT(tracked.size(), 200u) << "dead copies are still tracked";
+  ASSERT_GE(tracked.size(), 2u);
+  EXPECT_TRUE(tracked[0] && tracked[0]->alive()) << "the template";
+  EXPECT_TRUE(tracked[1] && tracked[1]->alive()) << "the copy still alive";
+  login.reset();
+  Assets::UnloadUnusedAssetBundles();
+  EXPECT_EQ(Of("views"), (Counts{1, true})) << "the live copy keeps its bundle";
+}
+
 TEST_F(AssetsTest, ReleaseFollowsLivenessAlongTheChain) {
   auto login = Assets::Load<Node>("UI/Views/Login");
   auto button = Assets::Load<Node>("UI/Widgets/Button");
