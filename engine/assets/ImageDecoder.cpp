@@ -205,6 +205,26 @@ bool IsTga(std::span<const std::uint8_t> b) {
   return kind == 1 || kind == 2 || kind == 3 || kind == 9 || kind == 10 || kind == 11;
 }
 
+std::uint32_t Le16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
+
+// The fewest bytes a BMP or TGA of its header's size can hold. The decoder reads a short file's
+// missing pixels as zeros, so a few bytes claiming 8192x8192 pixels would come out as a quarter
+// gigabyte of made-up image; the file must hold its pixels (at their densest, for run-length data).
+std::uint64_t LeastBytesFor(std::span<const std::uint8_t> b, std::uint64_t w, std::uint64_t h) {
+  if (IsBmp(b)) {
+    if (b.size() < 34) return 34;
+    const std::uint32_t compression = Le32(b, 30), bits = Le16(b, 28);
+    if (compression != 0 && compression != 3) return 0;  // run-length kinds: the decoder refuses them
+    return std::uint64_t{Le32(b, 10)} + (w * bits + 31) / 32 * 4 * h;
+  }
+  const std::uint64_t pixelBytes = (b[16] + 7u) / 8u;
+  const std::uint64_t colourMap = b[1] == 1 ? std::uint64_t{Le16(b, 5)} * ((b[7] + 7u) / 8u) : 0;
+  const std::uint64_t header = 18 + b[0] + colourMap;
+  if (b[2] >= 9) return header + (w * h + 127) / 128 * (1 + pixelBytes);  // a packet covers at most 128 pixels
+  return header + w * h * pixelBytes;
+}
+
 DecodedImage DecodeWithStb(std::span<const std::uint8_t> bytes, const std::string& name, int maxSide) {
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
     throw InvalidDataException(name + ": image file is too large");
@@ -214,6 +234,9 @@ DecodedImage DecodeWithStb(std::span<const std::uint8_t> bytes, const std::strin
     throw InvalidDataException(name + ": not an image (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
                                ")");
   if (w > maxSide || h > maxSide) throw InvalidDataException(TooLarge(name, w, h));
+  if (bytes.size() < LeastBytesFor(bytes, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h)))
+    throw InvalidDataException(name + ": damaged image (the file ends before its " + std::to_string(w) + "x" +
+                               std::to_string(h) + " pixels)");
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!pixels)
     throw InvalidDataException(name + ": damaged image (" +

@@ -10,6 +10,7 @@
 #include "orvex/game/mapdata/bind_mapdata.h"
 #include "orvex/game/numbers/bind_numbers.h"
 #include "orvex/locale/bind_locale.h"
+#include "orvex/net/bind_net.h"
 #include "orvex/scheduler/bind_scheduler.h"
 #include "orvex/sdk/bind_sdk.h"
 #include "orvex/shell/bind_shell.h"
@@ -90,7 +91,8 @@ std::vector<script::LuaServer::List> ScriptClassLists() {
                                      &script::BindDictIntStr,             // DictIntStr
                                      &script::BindString,                 // String
                                  }};
-  return {script::EngineCoreClasses(), script::EngineUIClasses(), custom, script::ExtensionSteps()};
+  // The connections come after the fixed lists, in a list of their own.
+  return {script::EngineCoreClasses(), script::EngineUIClasses(), custom, script::ExtensionSteps(), NetworkClasses()};
 }
 
 void RegisterAllClasses(script::LuaServer& server) {

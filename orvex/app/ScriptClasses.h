@@ -9,7 +9,7 @@
 namespace Orvex {
 
 // The engine's classes, then the framework's and game's classes in their fixed order, then the
-// extension functions.
+// extension functions, then the network classes.
 std::vector<script::LuaServer::List> ScriptClassLists();
 
 // Registers every list at once (tools and tests; the game host registers over frames).

@@ -16,7 +16,7 @@
 #include "orvex/scheduler/ObjectPool.h"
 #include "orvex/shell/LuaRuntime.h"
 #include "orvex/shell/OrvexHelper.h"
-#include "orvex/shell/OrvexLua.h"
+#include "orvex/shell/ScriptSources.h"
 
 namespace Orvex {
 
@@ -83,11 +83,11 @@ Assets::State& Assets::S() {
       Assets::UnloadUnusedAssetBundles();
     });
     // The script host reads script files through the stored-file table and text assets.
-    OrvexLua::SetSources([](const std::string& path) { return Assets::LoadBytes(path); },
-                         [](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
-                           if (auto text = Assets::Load<engine::TextAsset>(path)) return text->bytes();
-                           return std::nullopt;
-                         });
+    ScriptSources::Set([](const std::string& path) { return Assets::LoadBytes(path); },
+                       [](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+                         if (auto text = Assets::Load<engine::TextAsset>(path)) return text->bytes();
+                         return std::nullopt;
+                       });
     return s;
   }();
   return *state;
@@ -324,11 +324,10 @@ std::shared_ptr<engine::Object> Assets::Manifest::Bundle::LoadAsset(const std::s
       marker->set_hideFlags(engine::HideFlags_HideInInspector);
       result = prefab;
     }
-  } else if (engine::Path::GetExtension(assetName) == kDefaultExtension) {
-    if (auto prefab = file->LoadAsset<engine::Node>(assetName)) {
-      if (engine::Component* c = prefab->GetComponent(type)) result = c->SharedFromThis();
-    }
   } else {
+    // A template's component comes as the bundle's own handle, which holds the template: the
+    // same path then gives the same component whatever kind it is asked for, so what one holder
+    // sets on it (an atlas's replacement) every other sees.
     result = file->LoadAsset(assetName, type);
   }
   if (result) loadedAssets.push_back(s.Track(result));

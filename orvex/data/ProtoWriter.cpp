@@ -38,8 +38,6 @@ void ProtoWriter::WriteSInt32(int32_t value) {
 void ProtoWriter::WriteFloat(float value) { WriteFixed32(std::bit_cast<int32_t>(value)); }
 void ProtoWriter::WriteDouble(double value) { WriteFixed64(std::bit_cast<int64_t>(value)); }
 
-void ProtoWriter::WriteBytes(std::span<const uint8_t> value) { WriteBlock(value.data(), value.size()); }
-
 void ProtoWriter::WriteBlock(const uint8_t* bytes, size_t size) {
   if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
     throw engine::OutOfMemoryException("Array dimensions exceeded supported range.");
@@ -63,7 +61,7 @@ void ProtoWriter::WriteBytes(const std::vector<uint8_t>* value) {
   WriteBytes(std::span<const uint8_t>(*value));
 }
 
-void ProtoWriter::WriteString(std::string_view value) {
+void ProtoWriter::WriteStringAnyCase(std::string_view value) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(value.data());
   if (detail::IsAscii(bytes, value.size()) || engine::IsValidUtf8(value)) return WriteBlock(bytes, value.size());
   std::string encoded = engine::EncodeUtf8(value);

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orvex {
 
 class ProtoWriter {
@@ -48,10 +52,16 @@ class ProtoWriter {
   void WriteDouble(double value);
   void WriteBoolean(bool value) { WriteUInt32(value ? 1 : 0); }
   // Varint byte count, then the UTF-8 bytes (a lone surrogate as U+FFFD).
-  void WriteString(std::string_view value);
+  void WriteString(std::string_view value) {
+    if (!PutShortBlock<true>(reinterpret_cast<const uint8_t*>(value.data()), value.size())) [[unlikely]]
+      WriteStringAnyCase(value);
+  }
   // Varint size, then the bytes. A null array raises NullReferenceException.
   void WriteBytes(const std::vector<uint8_t>* value);
-  void WriteBytes(std::span<const uint8_t> value);
+  void WriteBytes(std::span<const uint8_t> value) {
+    if (!PutShortBlock<false>(value.data(), value.size())) [[unlikely]]
+      WriteBlock(value.data(), value.size());
+  }
 
   // A new array with the bytes written so far.
   std::vector<uint8_t> GetBytes() const;
@@ -95,6 +105,66 @@ class ProtoWriter {
   }
   // Length prefix and bytes; `bytes` may lie in this writer's own storage.
   void WriteBlock(const uint8_t* bytes, size_t size);
+  [[gnu::noinline]] void WriteStringAnyCase(std::string_view value);
+
+  // A block shorter than 128 bytes where the room is there: its one-byte length and its bytes,
+  // moved in a few overlapping loads and stores instead of a call, with the ASCII check (when
+  // asked) made on the same loads. False, with nothing written, for anything else: a longer
+  // block, a full buffer, text that is not ASCII (its bytes went to the room past the cursor,
+  // which stays where it was). The bytes are the writer's own at most up to the cursor, so the
+  // source never overlaps where they go.
+  template <bool kAsciiOnly>
+  bool PutShortBlock(const uint8_t* s, size_t n) {
+    uint8_t* p = m_Cur;
+    if (n >= 128 || static_cast<size_t>(m_End - p) <= n) return false;
+    uint8_t* d = p + 1;
+#if defined(__SSE2__)
+    if (n >= 16) {
+      __m128i bits = _mm_setzero_si128();
+      for (size_t i = 0; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        bits = _mm_or_si128(bits, block);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), block);
+      }
+      const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), tail);
+      if (kAsciiOnly && _mm_movemask_epi8(_mm_or_si128(bits, tail)) != 0) return false;
+      *p = static_cast<uint8_t>(n);
+      m_Cur = d + n;
+      return true;
+    }
+#else
+    if (n > 16) return false;
+#endif
+    uint64_t bits;
+    if (n >= 8) {
+      uint64_t a, b;
+      std::memcpy(&a, s, 8);
+      std::memcpy(&b, s + n - 8, 8);
+      bits = a | b;
+      if (kAsciiOnly && (bits & 0x8080808080808080ull) != 0) return false;
+      std::memcpy(d, &a, 8);
+      std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, s, 4);
+      std::memcpy(&b, s + n - 4, 4);
+      bits = a | b;
+      if (kAsciiOnly && (bits & 0x80808080u) != 0) return false;
+      std::memcpy(d, &a, 4);
+      std::memcpy(d + n - 4, &b, 4);
+    } else if (n > 0) {
+      // The first, middle and last bytes cover every length from 1 to 3.
+      const uint8_t a = s[0], b = s[n / 2], c = s[n - 1];
+      if (kAsciiOnly && ((a | b | c) & 0x80) != 0) return false;
+      d[0] = a;
+      d[n / 2] = b;
+      d[n - 1] = c;
+    }
+    *p = static_cast<uint8_t>(n);
+    m_Cur = d + n;
+    return true;
+  }
   // Points the cursors at the storage, with `position` bytes written.
   void Adopt(int32_t position) {
     m_Begin = m_Buffer.data();

@@ -81,8 +81,9 @@ class Sock {
     }
   };
 
-  // How many finished receive buffers a connection keeps for reuse.
-  static constexpr std::size_t kSpareBuffers = 4;
+  // How many finished receive buffers a connection keeps for reuse: enough for the blocks a busy
+  // stream delivers in one frame, so that its receives stop allocating.
+  static constexpr std::size_t kSpareBuffers = 8;
 
   Sock();
 

@@ -49,6 +49,8 @@ constexpr std::size_t kReceiveSize = 8192;
 // Reads of a plain socket in a row, without a trip through the reactor, while data is waiting;
 // bounded so that one busy connection does not hold up the others.
 constexpr int kReadsPerWake = 16;
+// The most one wake reads before handing its block over.
+constexpr std::size_t kWakeSize = kReceiveSize * kReadsPerWake;
 
 // How long a close waits for queued sends to reach the socket before it closes anyway.
 constexpr auto kCloseLinger = std::chrono::seconds(2);
@@ -261,12 +263,20 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
 
   void OnReceive(asio::error_code ec, std::size_t n) {
     if (!live.load()) return;  // closed meanwhile: the receive loop ends
-    // A plain socket reads on while data is waiting, each read of up to kReceiveSize appended,
-    // and what it read goes to the main thread as one block: one lock for several reads.
+    // A plain socket reads on while data is waiting, each read filling what is left of a wake's
+    // room, and what it read goes to the main thread as one block: one lock for several reads.
+    // A read that comes back short has drained the socket, so the reads stop there.
     std::size_t used = n;
-    for (int reads = 1; readAhead && !ec && n > 0 && reads < kReadsPerWake; ++reads) {
-      if (buffer.size() < used + kReceiveSize) buffer.resize(used + kReceiveSize);
-      n = socket.read_some(asio::buffer(buffer.data() + used, kReceiveSize), ec);
+    std::size_t asked = kReceiveSize;
+    for (int reads = 1; readAhead && !ec && n == asked && used < kWakeSize && reads < kReadsPerWake; ++reads) {
+      if (buffer.size() < kWakeSize) {
+        // A busy connection gets a wake's room at once, so reading ahead never moves what it
+        // has read; its buffers come back through the spares.
+        if (buffer.capacity() < kWakeSize) buffer.reserve(kWakeSize);
+        buffer.resize(kWakeSize);
+      }
+      asked = kWakeSize - used;
+      n = socket.read_some(asio::buffer(buffer.data() + used, asked), ec);
       used += n;
     }
     if (used > 0) Received(used);

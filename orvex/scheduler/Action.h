@@ -31,32 +31,26 @@ class Action {
            !std::is_same_v<std::decay_t<F>, std::nullptr_t>) Action(F&& f)
       : m_Block(new Block(std::forward<F>(f))) {}
 
-  Action(const Action& o) : m_Block(o.m_Block), m_Key(o.m_Key), m_Keyed(o.m_Keyed) {
+  Action(const Action& o) : m_Block(o.m_Block) {
     if (m_Block) ++m_Block->refs;
   }
-  Action(Action&& o) noexcept
-      : m_Block(std::exchange(o.m_Block, nullptr)), m_Key(o.m_Key), m_Keyed(std::exchange(o.m_Keyed, false)) {}
+  Action(Action&& o) noexcept : m_Block(std::exchange(o.m_Block, nullptr)) {}
   Action& operator=(const Action& o) {
     if (o.m_Block) ++o.m_Block->refs;
     Drop();
     m_Block = o.m_Block;
-    m_Key = o.m_Key;
-    m_Keyed = o.m_Keyed;
     return *this;
   }
   Action& operator=(Action&& o) noexcept {
     if (this != &o) {
       Drop();
       m_Block = std::exchange(o.m_Block, nullptr);
-      m_Key = o.m_Key;
-      m_Keyed = std::exchange(o.m_Keyed, false);
     }
     return *this;
   }
   Action& operator=(std::nullptr_t) {
     Drop();
     m_Block = nullptr;
-    m_Keyed = false;
     return *this;
   }
   ~Action() { Drop(); }
@@ -65,51 +59,56 @@ class Action {
   template <class T, class R>
   static Action Of(T* object, R (T::*method)()) {
     Action a([object, method] { (object->*method)(); });
-    a.m_Key = engine::CallbackKey::Of(object, method);
-    a.m_Keyed = true;
+    a.m_Block->key = engine::CallbackKey::Of(object, method);
+    a.m_Block->keyed = true;
     return a;
   }
   // Any callable under an explicit identity.
   static Action Keyed(const engine::CallbackKey& key, std::function<void()> fn) {
     Action a(std::move(fn));
-    a.m_Key = key;
-    a.m_Keyed = true;
+    a.m_Block->key = key;
+    a.m_Block->keyed = true;
     return a;
   }
 
   void operator()() const { m_Block->fn(); }
   explicit operator bool() const { return m_Block != nullptr; }
   // Keyed Actions are equal by their key; others by their shared block.
-  bool keyed() const { return m_Keyed; }
+  bool keyed() const { return m_Block && m_Block->keyed; }
   friend bool operator==(const Action& l, const Action& r) {
-    if (l.m_Keyed || r.m_Keyed) return l.m_Keyed == r.m_Keyed && l.m_Key == r.m_Key;
+    if (l.keyed() || r.keyed()) return l.keyed() == r.keyed() && l.m_Block->key == r.m_Block->key;
     return l.m_Block == r.m_Block;
   }
   std::size_t hash() const {
-    if (!m_Keyed) return std::hash<const void*>{}(m_Block);
-    std::size_t h = std::hash<const void*>{}(m_Key.target);
-    for (auto m : m_Key.method) h = h * 1099511628211ull ^ std::hash<std::uintptr_t>{}(m);
+    if (!keyed()) return std::hash<const void*>{}(m_Block);
+    const engine::CallbackKey& key = m_Block->key;
+    std::size_t h = std::hash<const void*>{}(key.target);
+    for (auto m : key.method) h = h * 1099511628211ull ^ std::hash<std::uintptr_t>{}(m);
     return h;
   }
 
  private:
   friend class Scheduler;
   friend struct SchedulerState;
+  // Everything but the pointer lives in the block, so an Action is one word: copying one into a
+  // task is a store and a count.
   struct Block {
     template <class F>
     explicit Block(F&& f) : fn(std::forward<F>(f)) {}
     std::function<void()> fn;
     uint32_t refs = 1;
+    bool keyed = false;
     // The scheduler's task registered for this callback (plain Actions only), or none.
     void* task = nullptr;
+    engine::CallbackKey key;
   };
   void Drop() {
-    if (m_Block && --m_Block->refs == 0) delete m_Block;
+    if (m_Block && --m_Block->refs == 0) Destroy(m_Block);
   }
+  // Out of line: dropping the last copy is rare on the scheduler's paths.
+  [[gnu::noinline]] static void Destroy(Block* block) { delete block; }
 
   Block* m_Block = nullptr;
-  engine::CallbackKey m_Key;
-  bool m_Keyed = false;
 };
 
 }  // namespace Orvex

@@ -21,6 +21,7 @@ class TaskQueue {
  public:
   std::size_t size() const { return m_Count; }
   bool empty() const { return m_Count == 0; }
+  bool full() const { return m_Count == m_Ring.size(); }
   void push(Task* task) {
     if (m_Count == m_Ring.size()) Grow();
     m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = task;
@@ -68,8 +69,14 @@ class TaskHeap {
   Task* at(std::size_t i) const { return list[i].task; }
 
   void Insert(Task* task) {
-    list.push_back({});
-    SiftUp(static_cast<int32_t>(list.size() - 1), {task->time, task->id, task});
+    const Entry e{task->time, task->id, task};
+    list.push_back(e);
+    const auto i = static_cast<int32_t>(list.size() - 1);
+    if (i == 0) {
+      task->position = 0;
+      return;
+    }
+    SiftUp(i, e);
   }
 
   // Restores the order below i after the task at i became later.
@@ -87,8 +94,7 @@ class TaskHeap {
     const Entry moved = list.back();
     list.pop_back();
     if (i == n - 1) return;
-    SiftDown(i, moved);
-    if (moved.task->position == i) SiftUp(i, moved);
+    Refill(i, moved);
   }
 
   void clear() {
@@ -100,6 +106,11 @@ class TaskHeap {
   void Place(int32_t i, const Entry& e) {
     e.task->position = i;
     list[i] = e;
+  }
+  // The last entry moved into the hole at i finds its place below or above it.
+  void Refill(int32_t i, Entry moved) {
+    SiftDown(i, moved);
+    if (moved.task->position == i) SiftUp(i, moved);
   }
   void SiftUp(int32_t i, const Entry& e) {
     while (i > 0) {
@@ -257,7 +268,8 @@ class TaskIds {
 
   Task* Find(int32_t id) const {
     Task* t = m_Ring[static_cast<uint32_t>(id) & m_Mask];
-    if (t && t->id == id) return t;
+    if (t && t->id == id) [[likely]]
+      return t;
     if (m_Overflow.size() == 0) return nullptr;
     return m_Overflow.Find(IdHash(id), [id](const Task& x) { return x.id == id; });
   }
@@ -265,24 +277,31 @@ class TaskIds {
   // Adds the task unless a task with its id is registered (an id still in use after the counter
   // wrapped keeps its task); false then.
   bool Insert(Task* task) {
-    const int32_t id = task->id;
-    Task*& slot = m_Ring[static_cast<uint32_t>(id) & m_Mask];
-    if (slot && slot->id == id) return false;
-    if (m_Overflow.size() != 0 && m_Overflow.Find(IdHash(id), [id](const Task& x) { return x.id == id; })) return false;
-    if (!slot) {
+    Task*& slot = m_Ring[static_cast<uint32_t>(task->id) & m_Mask];
+    if (!slot && m_Overflow.size() == 0) [[likely]] {
       slot = task;
-    } else {
-      m_Overflow.Insert(task, [](const Task&) { return false; });
-      if (m_Overflow.size() * 4 > m_Ring.size() && m_Ring.size() < kMaxRing) Grow();
+      ++m_Count;
+      return true;
     }
+    return InsertCrowded(task);
+  }
+
+  // For the scheduler's fast paths: the ring slot of an id, and its direct use.
+  bool HasFreeSlot(int32_t id) const { return !m_Ring[static_cast<uint32_t>(id) & m_Mask] && m_Overflow.size() == 0; }
+  void PutInFreeSlot(Task* task) {
+    m_Ring[static_cast<uint32_t>(task->id) & m_Mask] = task;
     ++m_Count;
-    return true;
+  }
+  Task* RingAt(int32_t id) const { return m_Ring[static_cast<uint32_t>(id) & m_Mask]; }
+  void EraseRingAt(int32_t id) {
+    m_Ring[static_cast<uint32_t>(id) & m_Mask] = nullptr;
+    --m_Count;
   }
 
   // Takes out this very task, if it is registered.
   bool Erase(const Task& task) {
     Task*& slot = m_Ring[static_cast<uint32_t>(task.id) & m_Mask];
-    if (slot == &task) {
+    if (slot == &task) [[likely]] {
       slot = nullptr;
     } else if (m_Overflow.size() == 0 || !m_Overflow.Erase(task)) {
       return false;
@@ -299,6 +318,21 @@ class TaskIds {
 
  private:
   static constexpr std::size_t kMinRing = 1024, kMaxRing = std::size_t{1} << 16;
+  // The ring slot is taken, or ids wait in the table beside it.
+  [[gnu::noinline]] bool InsertCrowded(Task* task) {
+    const int32_t id = task->id;
+    Task*& slot = m_Ring[static_cast<uint32_t>(id) & m_Mask];
+    if (slot && slot->id == id) return false;
+    if (m_Overflow.size() != 0 && m_Overflow.Find(IdHash(id), [id](const Task& x) { return x.id == id; })) return false;
+    if (!slot) {
+      slot = task;
+    } else {
+      m_Overflow.Insert(task, [](const Task&) { return false; });
+      if (m_Overflow.size() * 4 > m_Ring.size() && m_Ring.size() < kMaxRing) Grow();
+    }
+    ++m_Count;
+    return true;
+  }
   void Grow() {
     std::vector<Task*> all;
     all.reserve(m_Count);
@@ -363,20 +397,25 @@ struct SchedulerState {
     return m_UniqueId;
   }
 
+  // A free task (its callback null); a new one when the pool is empty.
   Task* GetTask() {
-    Task* task;
-    if (m_FreeTasks) {
-      task = m_FreeTasks;
+    Task* task = m_FreeTasks;
+    if (task) [[likely]] {
       m_FreeTasks = task->m_NextFree;
       task->m_InPool = false;
     } else {
-      if (m_TasksMade % kChunk == 0) m_TaskChunks.push_back(std::make_unique<Task[]>(kChunk));
-      task = &m_TaskChunks.back()[m_TasksMade % kChunk];
-      ++m_TasksMade;
+      task = MakeTask();
     }
     task->id = NextId();
     task->position = -1;
     task->destroyed = false;
+    return task;
+  }
+
+  [[gnu::noinline]] Task* MakeTask() {
+    if (m_TasksMade % kChunk == 0) m_TaskChunks.push_back(std::make_unique<Task[]>(kChunk));
+    Task* task = &m_TaskChunks.back()[m_TasksMade % kChunk];
+    ++m_TasksMade;
     return task;
   }
 
@@ -398,7 +437,13 @@ struct SchedulerState {
     return [&action, hash](const Task& t) { return t.m_ActionHash == hash && t.action == action; };
   }
   Task* FindAction(const Action& action) const {
-    if (!action.keyed()) return action.m_Block ? static_cast<Task*>(action.m_Block->task) : nullptr;
+    const Action::Block* block = action.m_Block;
+    if (!block) return nullptr;
+    if (!block->keyed) [[likely]]
+      return static_cast<Task*>(block->task);
+    return FindKeyed(action);
+  }
+  [[gnu::noinline]] Task* FindKeyed(const Action& action) const {
     if (m_TaskActionMap.size() == 0) return nullptr;
     const std::size_t hash = action.hash();
     return m_TaskActionMap.Find(hash, SameAction(action, hash));
@@ -406,7 +451,7 @@ struct SchedulerState {
   // The plain callback's block forgets the task.
   static void Unbind(Task& task) {
     Action::Block* block = task.action.m_Block;
-    if (block && !task.action.keyed() && block->task == &task) block->task = nullptr;
+    if (block && !block->keyed && block->task == &task) block->task = nullptr;
   }
 
   TaskHeap& HeapOf(const Task& task) { return task.ignoreTimeScale ? m_TaskUnscaledList : m_TaskList; }
@@ -414,20 +459,25 @@ struct SchedulerState {
   // The caller has made sure no task has this callback.
   void Register(Task* task) {
     m_TaskIdMap.Insert(task);
-    if (task->action.keyed()) {
-      task->m_ActionHash = task->action.hash();
-      m_TaskActionMap.Insert(task, [](const Task&) { return false; });
-    } else {
-      task->action.m_Block->task = task;
-    }
+    Action::Block* block = task->action.m_Block;
+    if (block->keyed) [[unlikely]]
+      RegisterKeyed(task);
+    else
+      block->task = task;
+  }
+  [[gnu::noinline]] void RegisterKeyed(Task* task) {
+    task->m_ActionHash = task->action.hash();
+    m_TaskActionMap.Insert(task, [](const Task&) { return false; });
   }
 
   void Unregister(Task& task) {
     m_TaskIdMap.Erase(task);
-    if (task.action.keyed())
+    Action::Block* block = task.action.m_Block;
+    if (!block) return;
+    if (block->keyed) [[unlikely]]
       m_TaskActionMap.Erase(task);
-    else
-      Unbind(task);
+    else if (block->task == &task)
+      block->task = nullptr;
   }
 
   // Counts down a run before it happens; the last allowed run unregisters the task.
@@ -456,6 +506,11 @@ struct SchedulerState {
       task->action = nullptr;
     }
   }
+
+  // Every schedule and removal the scheduler's short paths leave to the general one.
+  [[gnu::noinline]] static int32_t ScheduleAnyCase(const Action& action, float interval, int32_t repeat, float delay,
+                                                   bool ignoreTimeScale);
+  [[gnu::noinline]] static bool RemoveIdAnyCase(int32_t taskId);
 
   static void Run(Task& task);
   void ProcessHeap(TaskHeap& heap, float now);
@@ -578,16 +633,65 @@ void SchedulerState::ProcessHeap(TaskHeap& heap, float now) {
 }
 
 int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale) {
-  if (!action) throw engine::ArgumentNullException("action");
+  // The common case, checked before anything changes: a plain callback, a free task, its id's
+  // ring slot empty and room in the list it joins. Anything else takes the general path.
+  SchedulerState* s = g_State;
+  Action::Block* block = action.m_Block;
+  if (!s || !block || block->keyed) [[unlikely]]
+    return SchedulerState::ScheduleAnyCase(action, interval, repeat, delay, ignoreTimeScale);
+  if (block->task) return static_cast<Task*>(block->task)->id;
+  const bool timed = interval != 0 || delay != 0;
+  TaskHeap& heap = ignoreTimeScale ? s->m_TaskUnscaledList : s->m_TaskList;
+  Task* task = s->m_FreeTasks;
+  const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(s->m_UniqueId) + 1u);
+  if (!task || id == 0 || !s->m_TaskIdMap.HasFreeSlot(id) ||
+      (timed ? heap.list.size() == heap.list.capacity() : s->m_TaskUpdateList.full())) [[unlikely]]
+    return SchedulerState::ScheduleAnyCase(action, interval, repeat, delay, ignoreTimeScale);
+  float time = 0;
+  if (timed) {
+    time = (ignoreTimeScale ? s->realClock() : s->gameClock()) + interval;
+    time = time + delay;
+  }
+  s->m_FreeTasks = task->m_NextFree;
+  task->m_InPool = false;
+  s->m_UniqueId = id;
+  task->id = id;
+  task->position = -1;
+  task->destroyed = false;
+  // A free task holds no callback, so taking this one is a store and a count.
+  ++block->refs;
+  task->action.m_Block = block;
+  task->interval = interval;
+  task->repeat = repeat >= 0 ? repeat : 0;
+  task->time = time;
+  task->ignoreTimeScale = timed && ignoreTimeScale;
+  if (timed)
+    heap.Insert(task);
+  else
+    s->m_TaskUpdateList.push(task);
+  s->m_TaskIdMap.PutInFreeSlot(task);
+  block->task = task;
+  return id;
+}
+
+int32_t SchedulerState::ScheduleAnyCase(const Action& action, float interval, int32_t repeat, float delay,
+                                        bool ignoreTimeScale) {
+  Action::Block* block = action.m_Block;
+  if (!block) [[unlikely]]
+    throw engine::ArgumentNullException("action");
   auto& s = S();
+  // The clock is read first, so the rest calls nothing and keeps its values in registers.
+  const bool timed = interval != 0 || delay != 0;
+  const float clock = !timed ? 0.0f : ignoreTimeScale ? s.realClock() : s.gameClock();
   if (Task* existing = s.FindAction(action)) return existing->id;
   Task* task = s.GetTask();
-  task->action = action;
+  // A free task holds no callback, so taking this one is a store and a count.
+  ++block->refs;
+  task->action.m_Block = block;
   task->interval = interval;
   task->repeat = repeat >= 0 ? repeat : 0;
   task->ignoreTimeScale = false;
-  if (interval != 0 || delay != 0) {
-    const float clock = ignoreTimeScale ? s.realClock() : s.gameClock();
+  if (timed) {
     task->time = clock + interval;
     task->time = task->time + delay;
     task->ignoreTimeScale = ignoreTimeScale;
@@ -600,11 +704,34 @@ int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat
   return task->id;
 }
 
-bool Scheduler::RemoveId(int32_t taskId) {
+bool SchedulerState::RemoveIdAnyCase(int32_t taskId) {
   auto& s = S();
   Task* task = s.FindId(taskId);
   if (!task) return false;
   s.Remove(task);
+  return true;
+}
+
+bool Scheduler::RemoveId(int32_t taskId) {
+  // The common case: a waiting timed task of a plain callback, found in its ring slot, whose
+  // callback keeps other copies. Anything else takes the general path.
+  SchedulerState* s = g_State;
+  if (!s) [[unlikely]]
+    return SchedulerState::RemoveIdAnyCase(taskId);
+  Task* task = s->m_TaskIdMap.RingAt(taskId);
+  Action::Block* block = task && task->id == taskId ? task->action.m_Block : nullptr;
+  if (!block || block->keyed || block->refs < 2 || task->position < 0 || task->m_Runs != 0 || task == Task::m_Current)
+      [[unlikely]]
+    return SchedulerState::RemoveIdAnyCase(taskId);
+  s->m_TaskIdMap.EraseRingAt(taskId);
+  if (block->task == task) block->task = nullptr;
+  s->HeapOf(*task).RemoveAt(task->position);
+  --block->refs;
+  task->action.m_Block = nullptr;
+  task->destroyed = true;
+  task->m_InPool = true;
+  task->m_NextFree = s->m_FreeTasks;
+  s->m_FreeTasks = task;
   return true;
 }
 

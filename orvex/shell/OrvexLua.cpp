@@ -7,6 +7,7 @@
 #include "orvex/shell/LuaRuntime.h"
 #include "orvex/shell/OrvexHelper.h"
 #include "orvex/shell/Platform.h"
+#include "orvex/shell/ScriptSources.h"
 #include "script/Call.h"
 
 namespace Orvex {
@@ -39,8 +40,6 @@ struct State {
   std::vector<std::string> m_PackagePathList;
   std::string m_RootPath;
   lua_State* G = nullptr;
-  OrvexLua::Source fileBytes;
-  OrvexLua::Source textAsset;
   std::vector<script::LuaServer::List> lists;
   OrvexLua::Progress progressObserver;
   Action registrationTick;
@@ -92,8 +91,7 @@ void OrvexLua::InitAndroidAssetManager() { luaX_setAssetManager(Platform::Androi
 std::string OrvexLua::engineVersion() { return engine::Application::engineVersion(); }
 
 void OrvexLua::SetSources(Source fileBytes, Source textAsset) {
-  S().fileBytes = std::move(fileBytes);
-  S().textAsset = std::move(textAsset);
+  ScriptSources::Set(std::move(fileBytes), std::move(textAsset));
 }
 
 void OrvexLua::SetProgressObserver(Progress observer) { S().progressObserver = std::move(observer); }
@@ -102,11 +100,11 @@ void OrvexLua::SetRegistrationLists(std::vector<script::LuaServer::List> lists) 
 
 std::optional<OrvexLua::Bytes> OrvexLua::LoadBytes(const std::string& path) {
   // Copies: the asset manager installs its sources on its first use, inside these calls.
-  const Source fileBytes = S().fileBytes;
+  const Source fileBytes = ScriptSources::fileBytes();
   const std::string full = rootPath() + "/" + path;
   auto bytes = fileBytes ? fileBytes(full) : luaX_readFile(full, 0);
   if (bytes) return bytes;
-  const Source textAsset = S().textAsset;
+  const Source textAsset = ScriptSources::textAsset();
   return textAsset ? textAsset(path + ".bytes") : std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orvex/shell/ScriptSources.h"
 #include "script/Convert.h"
 #include "script/Handles.h"
 #include "script/LuaServer.h"
@@ -62,7 +63,7 @@ class OrvexLua {
   // Where LoadBytes reads from. fileBytes gets the full path (by default the native runtime's
   // file reader); textAsset gets the asset path (by default there is none). The asset manager
   // takes both over once it is part of the program.
-  using Source = std::function<std::optional<Bytes>(const std::string&)>;
+  using Source = ScriptSources::Source;
   static void SetSources(Source fileBytes, Source textAsset);
 
   // Also told the registration progress, whatever callback Run was given (the runner's bar).

@@ -7,7 +7,7 @@
 
 #include "script/Script.h"
 
-namespace test {
+namespace script_test {
 
 struct Counter {
   int value = 0;
@@ -171,7 +171,8 @@ inline void BindTestClasses(script::Binder& b) {
       .Function("Optional", [](std::optional<int> v) { return v ? *v : -1; })
       .Function("Flag", [](bool b) { return b; })
       .Function("Join", &Join, {"a", "b", "separator"}, script::Defaults(", "))
-      .Function("Scaled", [](int n, float by) { return n * by; }, {"n", "by"}, script::Defaults(1.5))
+      .Function(
+          "Scaled", [](int n, float by) { return n * by; }, {"n", "by"}, script::Defaults(1.5))
       .Function("Mul", [](int a, float b) { return a * b; })
       .Function("TypeName", [](script::TypeArg t) { return t.cls ? t.cls->name : std::string(); })
       .Function("Pair", [] { return std::make_tuple(true, std::string("result")); })
@@ -179,4 +180,4 @@ inline void BindTestClasses(script::Binder& b) {
   b.Enum<Color>("Test.Color").Value("Red", Color::Red).Value("Green", Color::Green).Value("Blue", Color::Blue);
 }
 
-}  // namespace test
+}  // namespace script_test

@@ -1,7 +1,5 @@
 // The script reference generated from the registration: LuaLS annotation files that Lua's own
 // compiler accepts, and a luacheck standard that passes correct scripts and flags misspellings.
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,6 +8,7 @@
 #include "script/Script.h"
 #include "script/engine/PlatformLists.h"
 #include "tests/script/TestClasses.h"
+#include "tests/support/RunRunner.h"
 
 namespace {
 
@@ -21,13 +20,8 @@ struct Result {
 };
 
 Result Shell(const std::string& command) {
-  Result r{-1, {}};
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-  r.status = pclose(p);
-  return r;
+  auto [status, output] = test_support::RunCommand(command);
+  return {status, std::move(output)};
 }
 
 bool Have(const char* program) { return Shell(std::string("command -v ") + program).status == 0; }
@@ -37,7 +31,7 @@ class Annotations : public ::testing::Test {
   void SetUp() override {
     for (const auto& list : script::PlatformLists()) server.Register(list);
     script::Binder b(server.G());
-    test::BindTestClasses(b);
+    script_test::BindTestClasses(b);
     dir = fs::temp_directory_path() / ("orvex_annotations_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     script::WriteAnnotations(server.registry(), dir.string());

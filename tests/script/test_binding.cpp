@@ -1,45 +1,22 @@
 // Binding conventions driven by real Lua chunks (lua/*.lua) against small host classes.
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "script/Script.h"
 #include "tests/script/TestClasses.h"
+#include "tests/support/LuaState.h"
 
 namespace {
-
-std::string ReadFixture(const std::string& module) {
-  std::string rel = module;
-  for (char& c : rel)
-    if (c == '.') c = '/';
-  std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + rel + ".lua", std::ios::binary);
-  if (!in) throw std::runtime_error("Can't find " + rel + ".lua");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class Binding : public ::testing::Test {
  protected:
   void SetUp() override {
-    server.SetLoader([](const std::string& name) {
-      std::string rel = name;
-      for (char& c : rel)
-        if (c == '.') c = '/';
-      return script::ScriptSource{ReadFixture(name), rel + ".lua"};
-    });
     script::Binder b(server.G());
-    test::BindTestClasses(b);
+    script_test::BindTestClasses(b);
   }
-  script::LuaServer server;
+  test_support::LuaState server;
 };
 
-TEST_F(Binding, ScriptCasesPass) {
-  lua_State* L = server.G();
-  const int top = lua_gettop(L);
-  EXPECT_NO_THROW(server.doFile("binding"));
-  EXPECT_EQ(lua_gettop(L), top);
-}
+TEST_F(Binding, ScriptCasesPass) { server.Run("binding"); }
 
 TEST_F(Binding, HostFailureDoesNotStopTheState) {
   lua_State* L = server.G();

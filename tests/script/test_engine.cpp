@@ -1,7 +1,5 @@
 // Engine objects as checked script handles, and the transform extension functions.
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -11,21 +9,16 @@
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
 #include "script/engine/PlatformLists.h"
+#include "tests/support/LuaState.h"
 
 namespace {
 
 class Engine : public ::testing::Test {
  protected:
   void SetUp() override {
-    server.SetLoader([](const std::string& name) {
-      std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua", std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      return script::ScriptSource{ss.str(), name + ".lua"};
-    });
     for (const auto& list : script::PlatformLists()) server.Register(list);
   }
-  script::LuaServer server;
+  test_support::LuaState server;
 };
 
 TEST_F(Engine, ScriptCasesPass) {

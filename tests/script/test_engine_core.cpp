@@ -1,9 +1,7 @@
 // The engine core classes through a Lua state: the script cases of lua/engine_core.lua, run
 // against the engine with a phone-sized screen and a preferences store in a folder of its own.
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
 
 #include "engine/core/Application.h"
@@ -15,6 +13,7 @@
 #include "engine/media/Screen.h"
 #include "script/Script.h"
 #include "script/engine/PlatformLists.h"
+#include "tests/support/LuaState.h"
 
 namespace fs = std::filesystem;
 
@@ -31,12 +30,6 @@ class EngineCore : public ::testing::Test {
     engine::Screen::SetResolution(720, 1280);
     engine::Screen::set_dpi(320);
     engine::Screen::set_safeArea(engine::Rect(0, 48, 720, 1184));
-    server.SetLoader([](const std::string& name) {
-      std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua", std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      return script::ScriptSource{ss.str(), name + ".lua"};
-    });
     for (const auto& list : script::PlatformLists()) server.Register(list);
   }
   void TearDown() override {
@@ -46,7 +39,7 @@ class EngineCore : public ::testing::Test {
     fs::remove_all(data);
   }
   fs::path data;
-  script::LuaServer server;
+  test_support::LuaState server;
 };
 
 TEST_F(EngineCore, ScriptCasesPass) {

@@ -1,7 +1,5 @@
 // UI rectangles and their extension functions.
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -20,17 +18,12 @@
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
 #include "script/engine/PlatformLists.h"
+#include "tests/support/LuaState.h"
 
 namespace {
 
 TEST(EngineUI, RectangleExtensions) {
-  script::LuaServer server;
-  server.SetLoader([](const std::string& name) {
-    std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return script::ScriptSource{ss.str(), name + ".lua"};
-  });
+  test_support::LuaState server;
   server.Register(script::EngineCoreClasses());
   server.Register(script::EngineUIClasses());
   server.Register(script::ExtensionSteps());
@@ -46,13 +39,7 @@ TEST(EngineUI, RectangleExtensions) {
 // The layout, canvas-wide and effect classes through their script names (engine_layout.lua).
 TEST(EngineUI, LayoutCanvasAndEffectClasses) {
   using namespace engine;
-  script::LuaServer server;
-  server.SetLoader([](const std::string& name) {
-    std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return script::ScriptSource{ss.str(), name + ".lua"};
-  });
+  test_support::LuaState server;
   for (const auto& list : script::PlatformLists()) server.Register(list);
   lua_State* L = server.G();
   auto global = [L](const char* name, auto* object) {

@@ -1,7 +1,8 @@
 #pragma once
-// Plays the `orvex` runner of this build (ORVEX_RUNNER, given to the test programs that depend on
-// it) with a command line's arguments, and returns its exit status (-1 when it did not exit) and
-// everything it printed, standard error included.
+// Runs a command line through the shell (RunCommand), or plays the `orvex` runner of this build
+// (RunRunner; ORVEX_RUNNER is given to the test programs that depend on it) with a command line's
+// arguments. Both return the exit status (-1 when the program did not exit) and everything it
+// printed, standard error included.
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -9,9 +10,8 @@
 
 namespace test_support {
 
-#ifdef ORVEX_RUNNER
-inline std::pair<int, std::string> RunRunner(const std::string& args) {
-  const std::string cmd = std::string(ORVEX_RUNNER) + " " + args + " 2>&1";
+inline std::pair<int, std::string> RunCommand(const std::string& command) {
+  const std::string cmd = command + " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return {-1, "popen failed"};
   std::string out;
@@ -19,6 +19,11 @@ inline std::pair<int, std::string> RunRunner(const std::string& args) {
   for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
   const int status = ::pclose(p);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+#ifdef ORVEX_RUNNER
+inline std::pair<int, std::string> RunRunner(const std::string& args) {
+  return RunCommand(std::string(ORVEX_RUNNER) + " " + args);
 }
 #endif
 

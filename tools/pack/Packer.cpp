@@ -159,7 +159,8 @@ Plan MakePlan(const fs::path& source) {
   std::vector<std::string> files;
   for (auto& entry : fs::recursive_directory_iterator(source)) {
     if (!entry.is_regular_file()) continue;
-    std::string rel = fs::relative(entry.path(), source).generic_string();
+    // The name inside the source folder: a linked file keeps the name of its link.
+    std::string rel = entry.path().lexically_relative(source).generic_string();
     if (rel == kManifestFileName) continue;
     bool hidden = false;
     for (auto& part : fs::path(rel)) hidden = hidden || part.string().starts_with(".");

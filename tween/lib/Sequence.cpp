@@ -7,9 +7,11 @@
 namespace tween {
 
 bool Sequence::Adopt(Tween* t) {
+  Unlane();
   if (!t || t == this || t->m_Killed || t->m_Parent || t->m_Manager != m_Manager || m_Killed) return false;
   for (const Sequence* s = m_Parent; s; s = s->m_Parent)
     if (s == t) return false;
+  t->Unlane();
   t->m_Parent = this;
   if (t->m_Loops < 0) t->m_Loops = 1;
   m_Manager->NoteNested();
@@ -54,11 +56,13 @@ Sequence& Sequence::Insert(float atPosition, Tween* t) {
 }
 
 Sequence& Sequence::AppendCallback(TweenCallback action) {
+  Unlane();
   if (!m_Killed) Place(m_Duration, nullptr, std::move(action));
   return *this;
 }
 
 Sequence& Sequence::PrependCallback(TweenCallback action) {
+  Unlane();
   if (m_Killed) return *this;
   m_Items.insert(m_Items.begin(), Item{0.f, nullptr, std::move(action)});
   m_LastStart = 0;
@@ -66,11 +70,13 @@ Sequence& Sequence::PrependCallback(TweenCallback action) {
 }
 
 Sequence& Sequence::InsertCallback(float atPosition, TweenCallback action) {
+  Unlane();
   if (!m_Killed) Place(atPosition, nullptr, std::move(action));
   return *this;
 }
 
 Sequence& Sequence::AppendInterval(float interval) {
+  Unlane();
   if (m_Killed || interval <= 0) return *this;
   m_LastStart = m_Duration;
   m_Duration += interval;
@@ -78,6 +84,7 @@ Sequence& Sequence::AppendInterval(float interval) {
 }
 
 Sequence& Sequence::PrependInterval(float interval) {
+  Unlane();
   if (m_Killed || interval <= 0) return *this;
   Shift(interval);
   m_LastStart = 0;

@@ -20,12 +20,14 @@ Tween& Tween::SetAutoKill(bool autoKillOnCompletion) {
   return *this;
 }
 Tween& Tween::SetDelay(float delay) {
+  Unlane();
   m_Delay = std::max(0.f, delay);
   return *this;
 }
 Tween& Tween::SetEase(Ease ease) { return SetEase(ease, m_Manager->defaultOvershoot, m_Manager->defaultPeriod); }
 Tween& Tween::SetEase(Ease ease, float overshoot) { return SetEase(ease, overshoot, m_Manager->defaultPeriod); }
 Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
+  Unlane();
   m_Ease = IsValidEase(static_cast<int>(ease)) ? ease : Ease::Linear;
   m_Overshoot = amplitude;
   m_Period = period;
@@ -35,6 +37,7 @@ Tween& Tween::SetId(Key id) { return Set(&Extras::id, std::move(id)); }
 Tween& Tween::SetTarget(Key target) { return Set(&Extras::target, std::move(target)); }
 
 Tween& Tween::SetLink(engine::Object* object) {
+  Unlane();
   if (!object && !m_Extras) return *this;
   extras().link.set(object);
   m_Extras->linked = object != nullptr;
@@ -61,6 +64,7 @@ bool Tween::Matches(const Key& k) const {
 }
 Tween& Tween::SetLoops(int loops) { return SetLoops(loops, m_LoopType); }
 Tween& Tween::SetLoops(int loops, LoopType loopType) {
+  Unlane();
   if (m_Parent) return *this;
   m_Loops = loops < 0 ? -1 : std::max(loops, 1);
   m_LoopType = loopType;
@@ -80,6 +84,7 @@ Tween& Tween::SetSpeedBased(bool isSpeedBased) {
 }
 Tween& Tween::SetUpdate(bool isIndependentUpdate) { return SetUpdate(m_UpdateType, isIndependentUpdate); }
 Tween& Tween::SetUpdate(UpdateType updateType, bool isIndependentUpdate) {
+  Unlane();
   m_UpdateType = updateType;
   m_IsIndependentUpdate = isIndependentUpdate;
   return *this;
@@ -94,9 +99,18 @@ float Tween::LoopDuration() const { return std::max(m_Duration, kMinLoopDuration
 
 float Tween::TimelinePosition() const { return static_cast<float>(m_CompletedLoops) * LoopDuration() + m_Position; }
 
+void Tween::set_timeScale(float value) {
+  Unlane();
+  m_TimeScale = value;
+}
+
+float Tween::Position() const { return m_Lane == kNoLane ? m_Position : m_Manager->LanePosition(*this); }
+
+void Tween::LeaveLane() { m_Manager->Unlane(*this); }
+
 float Tween::Elapsed(bool includeLoops) const {
-  if (includeLoops) return static_cast<float>(m_CompletedLoops) * m_Duration + m_Position;
-  return m_IsComplete ? m_Duration : m_Position;
+  if (includeLoops) return static_cast<float>(m_CompletedLoops) * m_Duration + Position();
+  return m_IsComplete ? m_Duration : Position();
 }
 
 void Tween::Fire(TweenCallback Extras::*slot) {
@@ -107,6 +121,7 @@ void Tween::Fire(TweenCallback Extras::*slot) {
 }
 
 void Tween::Reset() {
+  Unlane();
   m_Parent = nullptr;
   m_Duration = 0;
   m_IsRelative = m_IsSpeedBased = false;
@@ -254,12 +269,36 @@ void Tween::MoveNested(float local, bool callbacks) {
   m_DelayElapsed = m_Delay;
   EnsureStarted(callbacks);
   if (m_Killed) return;
+  if (MoveInsideLoop(local - m_Delay, callbacks)) return;
   if (MoveTo(local - m_Delay, callbacks) && callbacks) Fire(&Extras::onComplete);
+}
+
+bool Tween::MoveInsideLoop(float total, bool callbacks) {
+  // What MoveTo does when the move ends inside the loop it starts in, short of the snap to the
+  // end: no loop is passed, nothing completes. Anything else is left to MoveTo.
+  if (m_Loops < 0 || total < 0) return false;
+  const float d = LoopDuration();
+  const float full = d * static_cast<float>(m_Loops);
+  if (total >= full || full - total <= std::max(1e-5f, full * 1e-6f)) return false;
+  const int target = static_cast<int>(std::floor(total / d));
+  if (target != m_CompletedLoops || target >= m_Loops) return false;
+  m_Position = total - static_cast<float>(target) * d;
+  ApplyAt(target, std::min(m_Position / d, 1.f), callbacks);
+  if (m_Killed) return true;
+  m_IsComplete = false;
+  if (callbacks) Fire(&Extras::onUpdate);
+  if (m_Killed) return true;
+  if (total <= 0 && m_IsBackwards && m_IsPlaying && !m_Parent) {
+    m_IsPlaying = false;
+    if (callbacks) Fire(&Extras::onRewind);
+  }
+  return true;
 }
 
 // ---- controls ----
 
 bool Tween::Play() {
+  Unlane();
   if (m_Killed || m_Parent || m_IsPlaying) return false;
   if (m_IsComplete && !m_IsBackwards) return false;
   if (m_IsBackwards && TimelinePosition() <= 0 && m_Started) return false;
@@ -270,6 +309,7 @@ bool Tween::Play() {
 }
 
 bool Tween::Pause() {
+  Unlane();
   if (m_Killed || m_Parent || !m_IsPlaying) return false;
   TweenManager::Scope scope(*m_Manager);
   m_IsPlaying = false;
@@ -280,6 +320,7 @@ bool Tween::Pause() {
 bool Tween::TogglePause() { return m_IsPlaying ? Pause() : Play(); }
 
 bool Tween::PlayBackwards() {
+  Unlane();
   if (m_Killed || m_Parent) return false;
   const bool turned = !m_IsBackwards;
   m_IsBackwards = true;
@@ -287,6 +328,7 @@ bool Tween::PlayBackwards() {
 }
 
 bool Tween::PlayForward() {
+  Unlane();
   if (m_Killed || m_Parent) return false;
   const bool turned = m_IsBackwards;
   m_IsBackwards = false;
@@ -294,12 +336,14 @@ bool Tween::PlayForward() {
 }
 
 bool Tween::Flip() {
+  Unlane();
   if (m_Killed || m_Parent) return false;
   m_IsBackwards = !m_IsBackwards;
   return true;
 }
 
 bool Tween::Restart(bool includeDelay) {
+  Unlane();
   if (m_Killed || m_Parent) return false;
   TweenManager::Scope scope(*m_Manager);
   m_IsBackwards = false;
@@ -314,6 +358,7 @@ bool Tween::Restart(bool includeDelay) {
 }
 
 bool Tween::Rewind(bool includeDelay) {
+  Unlane();
   if (m_Killed || m_Parent) return false;
   TweenManager::Scope scope(*m_Manager);
   const bool moved = m_Started && (TimelinePosition() > 0 || m_IsComplete);
@@ -331,6 +376,7 @@ bool Tween::Rewind(bool includeDelay) {
 }
 
 bool Tween::SmoothRewind() {
+  Unlane();
   if (m_Killed || m_Parent) return false;
   if (!m_Started || (TimelinePosition() <= 0 && !m_IsComplete)) return Rewind();
   m_DelayElapsed = m_Delay;
@@ -340,6 +386,7 @@ bool Tween::SmoothRewind() {
 }
 
 bool Tween::Complete(bool withCallbacks) {
+  Unlane();
   if (m_Killed || m_Parent || m_Loops < 0 || m_IsComplete) return false;
   TweenManager::Scope scope(*m_Manager);
   m_DelayElapsed = m_Delay;
@@ -352,6 +399,7 @@ bool Tween::Complete(bool withCallbacks) {
 }
 
 bool Tween::Goto(float to, bool andPlay) {
+  Unlane();
   if (m_Killed || m_Parent) return false;
   TweenManager::Scope scope(*m_Manager);
   m_DelayElapsed = m_Delay;
@@ -367,6 +415,7 @@ bool Tween::Goto(float to, bool andPlay) {
 }
 
 void Tween::Kill(bool complete) {
+  Unlane();
   if (m_Killed || m_Parent) return;
   TweenManager::Scope scope(*m_Manager);
   if (complete) {
@@ -386,6 +435,7 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::KillSelf(std::exception_ptr& error) {
+  Unlane();
   m_Killed = true;
   m_IsPlaying = false;
   m_Manager->NoteKilled();

@@ -4,6 +4,7 @@
 // The manager owns every tween. After a tween's death its object goes back to a pool and is
 // handed out again for a later tween, so keep a pointer only while the tween lives (OnKill says
 // when that ends), or find tweens again through their target or id.
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -68,7 +69,7 @@ class Tween {
 
   // Multiplies this tween's own time, on top of the library's global time scale.
   float timeScale() const { return m_TimeScale; }
-  void set_timeScale(float value) { m_TimeScale = value; }
+  void set_timeScale(float value);
 
   float delay() const { return m_Delay; }
   int loops() const { return m_Loops; }
@@ -149,6 +150,7 @@ class Tween {
   }
   template <class F>
   Tween& Set(F Extras::*slot, F value) {
+    Unlane();
     if (IsSet(value) || m_Extras) extras().*slot = std::move(value);
     return *this;
   }
@@ -158,6 +160,15 @@ class Tween {
     return m_Extras && m_Extras->onWaypointChange ? &m_Extras->onWaypointChange : nullptr;
   }
 
+  // Leaves the manager's float lane, if the tween is in one, taking its position back: the
+  // step state is then the object's own again. Every setting and control calls it first.
+  void Unlane() {
+    if (m_Lane != kNoLane) LeaveLane();
+  }
+  static constexpr uint32_t kNoLane = UINT32_MAX;
+  // A nested tween stepped inside its sequence's lane.
+  static constexpr uint32_t kInSequenceLane = UINT32_MAX - 1;
+
   TweenManager* m_Manager = nullptr;
   Sequence* m_Parent = nullptr;
   float m_Duration = 0;
@@ -165,6 +176,8 @@ class Tween {
   bool m_IsSpeedBased = false;
   bool m_Killed = false;
   bool m_Started = false;
+  // Set by float tweeners: what the manager may step in a lane.
+  bool m_Laneable = false;
 
  private:
   friend class TweenManager;
@@ -174,6 +187,8 @@ class Tween {
   void EnsureStarted(bool callbacks);
   // Moves to `total` seconds after the delay; answers whether the tween has just completed.
   bool MoveTo(float total, bool callbacks);
+  // MoveTo's common case, cheaper; answers false, changing nothing, when it does not apply.
+  bool MoveInsideLoop(float total, bool callbacks);
   void ApplyAt(int loopIndex, float t, bool callbacks);
   bool LinkGone() const { return m_Extras && m_Extras->linked && !m_Extras->link.alive(); }
   void Completed();
@@ -183,12 +198,16 @@ class Tween {
   float LoopDuration() const;
   float TimelinePosition() const;
   void KillSelf(std::exception_ptr& error);
+  void LeaveLane();
+  // Seconds into the current loop, wherever the step state is kept.
+  float Position() const;
 
   Kind m_Kind;
   LoopType m_LoopType = LoopType::Restart;
   Ease m_Ease = Ease::QuadOut;
   UpdateType m_UpdateType = UpdateType::Normal;
   int m_PoolSlot = -1;
+  uint32_t m_Lane = kNoLane;
   float m_Delay = 0;
   float m_DelayElapsed = 0;
   float m_Position = 0;

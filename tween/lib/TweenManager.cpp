@@ -17,7 +17,11 @@ void TweenManager::Shutdown() {
   std::vector<Tween*> roots;
   for (Tween* t : m_Active)
     if (!t->m_Parent) roots.push_back(t);
+  for (Tween* t : m_Active) t->m_Lane = Tween::kNoLane;
   m_Active.clear();
+  m_ActiveLane.clear();
+  m_Lanes.Clear();
+  m_SequenceLanes.Clear();
   m_Dead.clear();
   for (Tween* t : roots) Destroy(t);
   for (auto& pool : m_Pools) {
@@ -57,6 +61,153 @@ void TweenManager::Adopt(Tween* t) {
   t->m_UpdateType = defaultUpdateType;
   t->m_IsIndependentUpdate = defaultTimeScaleIndependent;
   m_Active.push_back(t);
+  m_ActiveLane.push_back(FloatLanes::kNone);
+}
+
+// The states the common step of Tween::Advance covers, with no update callback or link to check.
+bool TweenManager::SteppedAlone(const Tween& t, bool nested) {
+  return t.m_Lane == Tween::kNoLane && !t.m_Killed && (t.m_Parent != nullptr) == nested && !t.m_IsBackwards &&
+         t.m_Started && t.m_StartFired && !(t.m_Extras && (t.m_Extras->onUpdate || t.m_Extras->linked));
+}
+
+void TweenManager::TryLane(Tween* t, size_t index) {
+  if (t->m_Kind == Tween::Kind::Sequence) return TryLaneSequence(static_cast<Sequence*>(t), index);
+  if (!t->m_Laneable || !SteppedAlone(*t, false) || !t->m_IsPlaying || t->m_IsComplete ||
+      t->m_DelayElapsed < t->m_Delay)
+    return;
+  auto* f = static_cast<TweenerT<float>*>(t);
+  FloatLaneEntry e;
+  e.owner = t;
+  e.activeIndex = static_cast<uint32_t>(index);
+  e.position = t->m_Position;
+  const float d = t->LoopDuration();
+  e.duration = d;
+  e.margin = 1e-5f + d * 1e-6f * static_cast<float>(std::max(t->m_Loops, 1));
+  e.start = f->m_Start;
+  e.change = f->m_Change;
+  e.increments = static_cast<float>(t->Increments(t->m_CompletedLoops));
+  e.amount = t->m_Overshoot;
+  e.period = t->m_Period;
+  e.timeScale = t->m_TimeScale;
+  e.target = f->m_Value;
+  e.setter = &f->m_Setter;
+  e.updateType = t->m_UpdateType;
+  e.independent = t->m_IsIndependentUpdate;
+  e.flipped = t->m_LoopType == LoopType::Yoyo && (t->m_CompletedLoops & 1);
+  e.snapping = f->m_Snapping;
+  const uint32_t lane = m_Lanes.Add(t->m_Ease, e);
+  t->m_Lane = lane;
+  m_ActiveLane[index] = lane;
+}
+
+void TweenManager::TryLaneSequence(Sequence* s, size_t index) {
+  if (!SteppedAlone(*s, false) || !s->m_IsPlaying || s->m_IsComplete || s->m_DelayElapsed < s->m_Delay) return;
+  if (s->m_Items.empty() || s->m_Items.size() > SequenceLanes::kMaxItems) return;
+  // Inside one loop, going forward, with the timeline already shown in it.
+  if ((s->m_LoopType == LoopType::Yoyo && (s->m_CompletedLoops & 1)) || s->m_Loop != s->m_CompletedLoops) return;
+  SequenceLanes::Entry e;
+  e.owner = s;
+  e.activeIndex = static_cast<uint32_t>(index);
+  e.position = s->m_Position;
+  const float d = s->LoopDuration();
+  e.duration = d;
+  e.margin = 1e-5f + d * 1e-6f * static_cast<float>(std::max(s->m_Loops, 1));
+  e.length = s->m_Duration;
+  e.time = s->m_Time;
+  e.amount = s->m_Overshoot;
+  e.period = s->m_Period;
+  e.timeScale = s->m_TimeScale;
+  e.ease = s->m_Ease;
+  e.updateType = s->m_UpdateType;
+  e.independent = s->m_IsIndependentUpdate;
+  e.count = static_cast<int>(s->m_Items.size());
+  for (size_t k = 0; k < s->m_Items.size(); ++k) {
+    const Sequence::Item& item = s->m_Items[k];
+    Tween* t = item.tween;
+    // Float tweens on values in memory only: a commit then runs no code.
+    if (!t || !t->m_Laneable || t->m_Delay != 0 || t->m_Loops < 0) return;
+    auto* f = static_cast<TweenerT<float>*>(t);
+    if (!f->m_Value) return;
+    SequenceLanes::Item& it = e.items[k];
+    it.tween = t;
+    it.at = item.start;
+    if (!t->m_Started) {
+      if (t->m_Lane != Tween::kNoLane || t->m_Killed) return;
+      it.state = SequenceLanes::ItemState::Waiting;
+      continue;
+    }
+    if (!SteppedAlone(*t, true)) return;
+    const float di = t->LoopDuration();
+    it.duration = di;
+    it.loops = t->m_Loops;
+    it.full = di * static_cast<float>(t->m_Loops);
+    it.snap = std::max(1e-5f, it.full * 1e-6f);
+    it.completedLoops = t->m_CompletedLoops;
+    if (t->m_IsComplete) {
+      if (t->m_CompletedLoops != t->m_Loops) return;
+      it.state = SequenceLanes::ItemState::Done;
+      continue;
+    }
+    it.state = SequenceLanes::ItemState::Playing;
+    it.position = t->m_Position;
+    it.start = f->m_Start;
+    it.change = f->m_Change;
+    it.increments = static_cast<float>(t->Increments(t->m_CompletedLoops));
+    it.amount = t->m_Overshoot;
+    it.period = t->m_Period;
+    it.ease = t->m_Ease;
+    it.flipped = t->m_LoopType == LoopType::Yoyo && (t->m_CompletedLoops & 1);
+    it.snapping = f->m_Snapping;
+    it.target = f->m_Value;
+  }
+  const uint32_t lane = m_SequenceLanes.Add(e);
+  s->m_Lane = lane;
+  for (size_t k = 0; k < s->m_Items.size(); ++k) s->m_Items[k].tween->m_Lane = Tween::kInSequenceLane;
+  m_ActiveLane[index] = lane;
+}
+
+float TweenManager::LanePosition(const Tween& t) const {
+  if (t.m_Lane == Tween::kInSequenceLane) return m_SequenceLanes.ItemPosition(t.m_Parent->m_Lane, &t);
+  if (t.m_Lane & SequenceLanes::kTag) return m_SequenceLanes.Position(t.m_Lane);
+  return m_Lanes.Position(t.m_Lane);
+}
+
+void TweenManager::Unlane(Tween& t) {
+  if (t.m_Lane == Tween::kInSequenceLane) {
+    // Whatever touches a nested tween may change its sequence's step: the whole sequence leaves.
+    Unlane(*t.m_Parent);
+    return;
+  }
+  if (t.m_Lane & SequenceLanes::kTag) {
+    auto& s = static_cast<Sequence&>(t);
+    const uint32_t lane = t.m_Lane;
+    m_ActiveLane[m_SequenceLanes.ActiveIndex(lane)] = FloatLanes::kNone;
+    SequenceLanes::Entry state;
+    SequenceLanes::Moved moved;
+    m_SequenceLanes.Remove(lane, state, moved);
+    s.m_Position = state.position;
+    s.m_Time = state.time;
+    s.m_Lane = Tween::kNoLane;
+    for (int k = 0; k < state.count; ++k) {
+      const SequenceLanes::Item& it = state.items[static_cast<size_t>(k)];
+      it.tween->m_Lane = Tween::kNoLane;
+      if (it.state == SequenceLanes::ItemState::Playing) it.tween->m_Position = it.position;
+    }
+    if (moved.owner) {
+      moved.owner->m_Lane = moved.id;
+      m_ActiveLane[moved.activeIndex] = moved.id;
+    }
+    return;
+  }
+  const uint32_t lane = t.m_Lane;
+  m_ActiveLane[m_Lanes.ActiveIndex(lane)] = FloatLanes::kNone;
+  FloatLanes::Moved moved;
+  t.m_Position = m_Lanes.Remove(lane, moved);
+  t.m_Lane = Tween::kNoLane;
+  if (moved.owner) {
+    moved.owner->m_Lane = moved.id;
+    m_ActiveLane[moved.activeIndex] = moved.id;
+  }
 }
 
 RotationTweener* TweenManager::ToRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
@@ -90,21 +241,51 @@ Sequence* TweenManager::CreateSequence() {
 }
 
 void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
+  constexpr size_t kLaneAhead = 64;
   Scope scope(*this);
   // Tweens made during this update wait for the next one.
   const size_t count = m_Active.size();
   const float scaled = deltaTime * timeScale, unscaled = unscaledDeltaTime * timeScale;
+  // The numeric pass over the lanes; the walk below shows their values in the usual order.
+  m_Lanes.Step(type, scaled, unscaled);
+  m_SequenceLanes.Step(type, scaled, unscaled);
+  // Without lanes of this type the step states are not this update's: every lane is skipped.
+  const bool floats = m_Lanes.Has(type), sequences = m_SequenceLanes.Has(type);
   for (size_t i = 0; i < count; ++i) {
+    if (const uint32_t lane = m_ActiveLane[i]; lane & SequenceLanes::kTag && lane != FloatLanes::kNone) {
+      const uint8_t state = sequences ? m_SequenceLanes.StepState(lane) : SequenceLanes::kSkip;
+      if (state == SequenceLanes::kSkip) continue;
+      if (state == SequenceLanes::kReady) {
+        m_SequenceLanes.Commit(lane);
+        continue;
+      }
+      m_Active[i]->Unlane();
+    } else if (lane != FloatLanes::kNone) {
+      const uint8_t state = floats ? m_Lanes.StepState(lane) : FloatLanes::kSkip;
+      if (state == FloatLanes::kSkip) continue;
+      if (state == FloatLanes::kReady) {
+        m_Lanes.Commit(lane);
+        continue;
+      }
+      // The step reaches the loop's end: the tween's own path handles it.
+      m_Active[i]->Unlane();
+    }
     // Thousands of tweens do not fit the cache: ask for the ones a few steps ahead early.
+    // A lane's commit is quicker than a tween's step, so its memory is asked for further ahead.
+    if (i + kLaneAhead < count)
+      if (const uint32_t ahead = m_ActiveLane[i + kLaneAhead]; !(ahead & SequenceLanes::kTag)) m_Lanes.Prefetch(ahead);
     if (i + 8 < count) {
-      const char* ahead = reinterpret_cast<const char*>(m_Active[i + 8]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      __builtin_prefetch(ahead + 128);
+      if (m_ActiveLane[i + 8] == FloatLanes::kNone) {
+        const char* object = reinterpret_cast<const char*>(m_Active[i + 8]);
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+        __builtin_prefetch(object + 128);
+      }
     }
     Tween* t = m_Active[i];
     if (t->m_Killed || t->m_Parent || !t->m_IsPlaying || t->m_UpdateType != type) continue;
     t->Advance((t->m_IsIndependentUpdate ? unscaled : scaled) * t->m_TimeScale);
+    TryLane(t, i);
   }
 }
 
@@ -113,14 +294,24 @@ void TweenManager::Compact() {
   size_t kept = 0;
   for (size_t i = 0; i < m_Active.size(); ++i) {
     Tween* t = m_Active[i];
-    if (t->m_Parent) continue;  // now played by its sequence
-    if (t->m_Killed) {
-      m_Dead.push_back(t);
-      continue;
+    const uint32_t lane = m_ActiveLane[i];
+    // A tween in a lane is alive and at the top: no need to look at it.
+    if (lane == FloatLanes::kNone) {
+      if (t->m_Parent) continue;  // now played by its sequence
+      if (t->m_Killed) {
+        m_Dead.push_back(t);
+        continue;
+      }
+    } else if (lane & SequenceLanes::kTag) {
+      m_SequenceLanes.SetActiveIndex(lane, static_cast<uint32_t>(kept));
+    } else {
+      m_Lanes.SetActiveIndex(lane, static_cast<uint32_t>(kept));
     }
+    m_ActiveLane[kept] = lane;
     m_Active[kept++] = t;
   }
   m_Active.resize(kept);
+  m_ActiveLane.resize(kept);
   // Recycled only once out of the list: a dead sequence resets its nested tweens, which may
   // still have entries above.
   for (Tween* t : m_Dead) Recycle(t);

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/math/Random.h"
+#include "tween/lib/FloatLanes.h"
 #include "tween/lib/PathTweener.h"
 #include "tween/lib/RotationTweener.h"
 #include "tween/lib/Sequence.h"
+#include "tween/lib/SequenceLanes.h"
 #include "tween/lib/ShakeTweener.h"
 #include "tween/lib/Tweener.h"
 
@@ -46,6 +48,14 @@ class TweenManager {
   TweenerT<T>* To(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
     auto* t = Acquire<TweenerT<T>>();
     t->Setup(std::move(getter), std::move(setter), endValue, duration);
+    return t;
+  }
+  // A tween of a value in memory, read at the start and written at every step: the cheapest form,
+  // which the manager steps in its float lanes. The value must outlive the tween.
+  template <class T>
+  TweenerT<T>* To(T* value, T endValue, float duration) {
+    auto* t = Acquire<TweenerT<T>>();
+    t->Setup(value, endValue, duration);
     return t;
   }
   RotationTweener* ToRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
@@ -109,6 +119,8 @@ class TweenManager {
 
   // Idle tweens kept for reuse.
   size_t PooledCount() const;
+  // Tweens stepped in the float lanes at the moment.
+  size_t LanedCount() const { return m_Lanes.size() + m_SequenceLanes.size(); }
 
   // Holds off recycling while a control or callback may still touch a killed tween.
   class Scope {
@@ -152,6 +164,12 @@ class TweenManager {
   }
 
   void Adopt(Tween* t);
+  // Puts the tween at `index` of the live list into a float lane when its step allows it.
+  void TryLane(Tween* t, size_t index);
+  void Unlane(Tween& t);
+  float LanePosition(const Tween& t) const;
+  void TryLaneSequence(Sequence* s, size_t index);
+  static bool SteppedAlone(const Tween& t, bool nested);
   void NoteKilled() { m_Dirty = true; }
   void NoteNested() { m_Dirty = true; }
   void Compact();
@@ -165,6 +183,10 @@ class TweenManager {
   void RestoreDefaults();
 
   std::vector<Tween*> m_Active;
+  // Beside each live tween: its float lane, or none.
+  std::vector<uint32_t> m_ActiveLane;
+  FloatLanes m_Lanes;
+  SequenceLanes m_SequenceLanes;
   std::vector<Tween*> m_Dead;
   std::vector<std::vector<Tween*>> m_Pools;
   engine::RandomSource m_Random{0x5EED};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "tween/lib/Math.h"
 #include "tween/lib/Tween.h"
@@ -16,6 +17,7 @@ class Tweener : public Tween {
   Tweener& From(bool isRelative = false);
   // Rounds each animated component to a whole number.
   Tweener& SetSnapping(bool snapping = true) {
+    Unlane();
     m_Snapping = snapping;
     return *this;
   }
@@ -79,13 +81,28 @@ class TweenerT final : public Tweener {
 
   void Setup(Getter getter, Setter setter, const T& endValue, float duration) {
     if (!m_Cold) m_Cold = std::make_unique<Cold>();  // kept while pooled
+    m_Laneable = std::is_same_v<T, float>;
     m_Cold->getter = std::move(getter);
     m_Cold->endInput = endValue;
     m_Setter = std::move(setter);
     m_Duration = duration;
     m_Speed = duration;
   }
-  T Current() const { return m_Cold->getter ? m_Cold->getter() : T{}; }
+  // A tween of a value in memory reads and writes it directly.
+  void Setup(T* value, const T& endValue, float duration) {
+    Setup(nullptr, nullptr, endValue, duration);
+    m_Value = value;
+  }
+  T Current() const {
+    if (m_Value) return *m_Value;
+    return m_Cold->getter ? m_Cold->getter() : T{};
+  }
+  void Show(const T& v) {
+    if (m_Value)
+      *m_Value = v;
+    else if (m_Setter)
+      m_Setter(v);
+  }
   void Startup() override {
     if (!m_FromSet) {
       m_Start = Current();
@@ -97,19 +114,20 @@ class TweenerT final : public Tweener {
   void Apply(int loopIndex, float eased, bool) override {
     T v = ValueOps<T>::Lerp(m_Start, m_Change, eased + static_cast<float>(Increments(loopIndex)));
     if (m_Snapping) v = ValueOps<T>::Snap(v);
-    if (m_Setter) m_Setter(v);
+    Show(v);
   }
   void DoFrom(bool isRelative) override {
     const T current = Current();
     m_Start = isRelative ? current + m_Cold->endInput : m_Cold->endInput;
     m_End = current;
     m_FromSet = true;
-    if (m_Setter) m_Setter(m_Snapping ? ValueOps<T>::Snap(m_Start) : m_Start);
+    Show(m_Snapping ? ValueOps<T>::Snap(m_Start) : m_Start);
   }
   void Reset() override {
     Tweener::Reset();
     if (m_Cold) m_Cold->getter = nullptr;
     m_Setter = nullptr;
+    m_Value = nullptr;
   }
 
   // What a step reads stays in the object; what only the start reads lives apart, so that
@@ -119,8 +137,12 @@ class TweenerT final : public Tweener {
     Getter getter;
     T endInput{};
   };
+  // A step reads the first three, close to the tween's own timing; the setter only when there is
+  // no value in memory.
+  T* m_Value = nullptr;
+  T m_Start{}, m_Change{};
   Setter m_Setter;
-  T m_Start{}, m_Change{}, m_End{};
+  T m_End{};
   std::unique_ptr<Cold> m_Cold;
 };
 

@@ -3,7 +3,7 @@
 long press, the language switch, the victory effect, the popup), and reports from --stats-json how
 Lua memory, registry references, live nodes, live objects and resident memory grew between frame
 10^4 and frame 10^5. Each must stay within 2 %. Not a CI test: `cmake --build <dir> --target
-soak_frontier`, or run it with the runner's path."""
+soak_frontier`, or run it with the runner's path and orvex-pack's (the game is packed first)."""
 import json
 import os
 import subprocess
@@ -36,18 +36,23 @@ def write_input(path, frames):
 def run(runner, game, frames, input_path, work):
     out = os.path.join(work, "stats_%d.json" % frames)
     subprocess.run([runner, "run", game, "--quiet", "--frames", str(frames), "--input", input_path,
-                    "--sdk", os.path.join(game, "desktop-sdk.json"), "--data", os.path.join(work, "data_%d" % frames),
+                    "--sdk", SDK_FILE, "--data", os.path.join(work, "data_%d" % frames),
                     "--stats-json", out], check=True, stdout=subprocess.DEVNULL)
     with open(out) as f:
         return json.load(f)
 
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+SDK_FILE = os.path.join(ROOT, "examples", "frontier", "desktop-sdk.json")
+
+
 def main():
-    runner = sys.argv[1]
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    game = os.path.join(root, "examples", "frontier")
+    runner, packer = sys.argv[1], sys.argv[2]
     early, late = 10 ** 4, 10 ** 5
     with tempfile.TemporaryDirectory() as work:
+        game = os.path.join(work, "frontier-game")
+        subprocess.run([packer, os.path.join(ROOT, "examples", "frontier", "source"), game], check=True,
+                       stdout=subprocess.DEVNULL)
         input_path = os.path.join(work, "input.txt")
         write_input(input_path, late)
         a = run(runner, game, early, input_path, work)

@@ -239,10 +239,14 @@ void BM_ChunkedStream_HttpPush(benchmark::State& state) {
     push.onError = [&](const std::string& text) { error = text; };
     push.onClose = [&] { closed = true; };
     push.Connect(url);
-    // The main thread does nothing but run frames: the most HttpPush can deliver to it.
+    // The main thread does nothing but run frames: the most HttpPush can deliver to it. A frame
+    // that delivered nothing gives up the core, as a game's main thread waiting for its next
+    // frame does; spinning instead would take a core from the reader and the server beside it.
     const auto deadline = Clock::now() + kStreamDeadline;
     for (unsigned frame = 1; tally.messages < chunks && error.empty() && !closed; ++frame) {
+      const std::int64_t before = tally.messages;
       pump.Frame();
+      if (tally.messages == before) std::this_thread::sleep_for(std::chrono::microseconds(50));
       // Reading the clock costs more than an empty frame: look at it now and then only.
       if (frame % 1024 == 0 && Clock::now() >= deadline) break;
     }

@@ -1,6 +1,9 @@
 // Stepping 64 000 eased float tweens per frame, and making and killing them, side by side with
 // Debian's tweeny stepping the same tweens and with a hand-written loop over plain structs that
 // does the same arithmetic (the floor any tween library pays for). Run a Release build.
+// The ratios: BM_Library_StepFloatTweensDirect / BM_PlainLoop_StepFloatTweens (both write the
+// floats through a pointer), and BM_Library_StepFloatTweens (a setter function per tween) /
+// BM_Tweeny_StepFloatTweens. "laned" counts the tweens the library stepped in its lanes.
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 #include <vector>
@@ -34,8 +37,28 @@ void BM_Library_StepFloatTweens(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
   }
   SetPerTween(state);
+  state.counters["laned"] = static_cast<double>(m.LanedCount());
 }
 BENCHMARK(BM_Library_StepFloatTweens)->Unit(benchmark::kMicrosecond);
+
+// The same tweens made on the floats themselves (no getter or setter functions): the form the
+// library steps with nothing but its own numbers and the value's memory.
+void BM_Library_StepFloatTweensDirect(benchmark::State& state) {
+  tween::TweenManager m;
+  std::vector<float> values(kTweens);
+  for (int i = 0; i < kTweens; ++i)
+    m.To<float>(&values[i], 100.f + i, 2.f + (i % 7) * 0.1f)
+        ->SetEase(tween::Ease::QuadOut)
+        .SetLoops(-1, tween::LoopType::Yoyo);
+  m.Update(tween::UpdateType::Normal, kFrame, kFrame);  // start them all
+  for (auto _ : state) {
+    m.Update(tween::UpdateType::Normal, kFrame, kFrame);
+    benchmark::DoNotOptimize(values.data());
+  }
+  SetPerTween(state);
+  state.counters["laned"] = static_cast<double>(m.LanedCount());
+}
+BENCHMARK(BM_Library_StepFloatTweensDirect)->Unit(benchmark::kMicrosecond);
 
 // The peer: the same eased yoyo interpolation in a loop over plain records.
 struct PlainTween {

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Makes the frontier game's own art and templates: small PNG atlases drawn from code, the sprite
 sheets' descriptions, the particle description and the UI templates. Run it from anywhere; it
-writes into the game folder beside this script. Only the Python standard library is used."""
+writes into the game's sources (source/ beside this folder), which orvex-pack packs into bundles.
+Only the Python standard library is used."""
 import json
 import math
 import os
 import struct
 import zlib
 
-GAME = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+GAME = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source")
 
 
 def out(path):
@@ -71,22 +72,22 @@ NIGHT = [(150, 150, 210), (40, 60, 150), (150, 40, 120), (40, 140, 170), (160, 1
          (110, 80, 120), (200, 160, 220)]
 
 for name, palette in (("items", DAY), ("items_fr", NIGHT)):
-    write_png("Resources/Atlas/%s.png" % name, 32 * len(ITEMS), 32,
+    write_png("Atlas/%s.png" % name, 32 * len(ITEMS), 32,
               lambda x, y, p=palette: icon_pixel(x // 32, x % 32, y, p))
-    write_json("Resources/Atlas/%s.png.meta" % name, {
+    write_json("Atlas/%s.png.meta" % name, {
         "pixelsPerUnit": 100, "filterMode": "Bilinear",
         "sprites": [{"name": n, "rect": [32 * i, 0, 32, 32]} for i, n in enumerate(ITEMS)]})
     prefab = "Items" if name == "items" else "ItemsFr"
-    write_json("Resources/Atlases/%s.prefab" % prefab, {"name": prefab, "components": [{"type": "Orvex.UIAtlas", "fields": {
+    write_json("Atlases/%s.prefab" % prefab, {"name": prefab, "components": [{"type": "Orvex.UIAtlas", "fields": {
         "m_SpriteNames": ITEMS,
         "m_Sprites": [{"asset": "Atlas/%s.png#%s" % (name, n)} for n in ITEMS]}}]})
 
 # A soft round spark for the particles.
-write_png("Resources/Effects/spark.png", 32, 32, lambda x, y: (
+write_png("Effects/spark.png", 32, 32, lambda x, y: (
     255, 255, 255, max(0, min(255, int(255 * max(0.0, 1 - math.hypot(x - 15.5, y - 15.5) / 15.5) ** 1.5)))))
-write_json("Resources/Effects/spark.mat", {"shader": "UI/Additive", "srcBlend": "SrcAlpha", "dstBlend": "One",
+write_json("Effects/spark.mat", {"shader": "UI/Additive", "srcBlend": "SrcAlpha", "dstBlend": "One",
                                           "mainTexture": {"asset": "Effects/spark.png"}})
-with open(out("Resources/Effects/victory.pex"), "w") as f:
+with open(out("Effects/victory.pex"), "w") as f:
     f.write("""<?xml version="1.0"?>
 <!-- A one-shot fountain of sparks: the frontier's victory effect. -->
 <particleEmitterConfig>
@@ -115,7 +116,7 @@ with open(out("Resources/Effects/victory.pex"), "w") as f:
   <blendFuncDestination value="1"/>
 </particleEmitterConfig>
 """)
-write_json("Resources/Effects/Victory.prefab", {
+write_json("Effects/Victory.prefab", {
     "name": "Victory", "layer": 5,
     "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [10, 10]},
     "components": [{"type": "Particle2DGraphic", "fields": {
@@ -159,11 +160,11 @@ def glyph_pixel(x, y):
     return (40, 20, 10, 230) if near else (0, 0, 0, 0)
 
 
-write_png("Resources/Numbers/glyphs.png", 8 * len(GLYPH_ORDER), 12, glyph_pixel)
-write_json("Resources/Numbers/glyphs.png.meta", {
+write_png("Numbers/glyphs.png", 8 * len(GLYPH_ORDER), 12, glyph_pixel)
+write_json("Numbers/glyphs.png.meta", {
     "pixelsPerUnit": 100, "wrapMode": "Clamp",
     "sprites": [{"name": n, "rect": [8 * i, 0, 8, 12]} for i, n in enumerate(GLYPH_ORDER)]})
-write_json("Resources/Numbers/number.mat", {"shader": "Orvex/ScreenNumber", "color": [1, 0.35, 0.25, 1],
+write_json("Numbers/number.mat", {"shader": "Orvex/ScreenNumber", "color": [1, 0.35, 0.25, 1],
                                            "mainTexture": {"asset": "Numbers/glyphs.png"}})
 
 # ---- UI templates -------------------------------------------------------------------------
@@ -178,9 +179,16 @@ def rect(anchor_min, anchor_max, size, pos=(0, 0), pivot=None):
 FILL = rect((0, 0), (1, 1), (0, 0))
 
 
+# Every text draws with the shared font, whose replacement the language controller sets to the
+# language pack's face; the empty key leaves the words to the scripts.
+SHARED_FONT = {"asset": "Fonts/Shared.prefab"}
+
+
 def text(name, value, size, color=(1, 1, 1, 1), r=None, align=4, node_id=None):
-    node = {"name": name, "rect": r or FILL, "components": [{"type": "engine.Text", "fields": {
-        "text": value, "fontSize": size, "alignment": align, "color": list(color), "raycastTarget": False}}]}
+    node = {"name": name, "rect": r or FILL, "components": [
+        {"type": "engine.Text", "fields": {
+            "text": value, "fontSize": size, "alignment": align, "color": list(color), "raycastTarget": False}},
+        {"type": "Orvex.LocalizeText", "fields": {"m_Key": "", "m_Font": SHARED_FONT}}]}
     if node_id:
         node["id"] = node_id
     return node
@@ -192,10 +200,29 @@ def button(name, node_id, label, pos, size=(200, 64), color=(0.93, 0.78, 0.32, 1
             "children": [text("Label", label, 26, (0.12, 0.1, 0.08, 1), node_id=node_id + "Label")]}
 
 
-write_json("Resources/UI/Root.prefab", {"name": "UIRoot", "components": [
+# The two language packs: each names its font and the atlas that replaces the items atlas. The
+# faces come from Debian's fonts-dejavu-core (installed by bootstrap.sh): the sources hold links to
+# them, and orvex-pack packs the files they point at.
+FONTS = {"en": "DejaVuSans.ttf", "fr": "DejaVuSerif.ttf"}
+for code, face in FONTS.items():
+    link = out("Fonts/%s.ttf" % code)
+    if os.path.lexists(link):
+        os.remove(link)
+    os.symlink(os.path.join("/usr/share/fonts/truetype/dejavu", face), link)
+write_json("Fonts/Shared.prefab", {"name": "SharedFont", "components": [{"type": "Orvex.UIFont"}]})
+write_json("Lang/en.prefab", {"name": "LangEn", "components": [{"type": "Localization", "fields": {
+    "language": "en", "font": {"asset": "Fonts/en.ttf"}, "atlas": None}}]})
+write_json("Lang/fr.prefab", {"name": "LangFr", "components": [{"type": "Localization", "fields": {
+    "language": "fr", "font": {"asset": "Fonts/fr.ttf"}, "atlas": {"asset": "Atlases/ItemsFr.prefab"}}}]})
+
+write_json("UI/Root.prefab", {"name": "UIRoot", "components": [
     {"type": "engine.Canvas"}, {"type": "engine.GraphicRaycaster"},
     {"type": "Orvex.UIViewRoot", "fields": {"m_DefaultMaskColor": [0, 0, 0, 0.55], "m_InvisibleMode": 0,
-                                             "m_InvisibleLayer": 0}}]})
+                                             "m_InvisibleLayer": 0}},
+    {"type": "LocalizationController", "fields": {
+        "m_FontPath": "Fonts/Shared", "m_AtlasPath": "Atlases/Items",
+        "m_Mappings": [{"language": "en", "localizationPath": "Lang/en.prefab"},
+                       {"language": "fr", "localizationPath": "Lang/fr.prefab"}]}}]})
 
 # The mail rows and the inventory cells.
 mail_row = {"name": "mail", "id": "mail", "rect": rect((0, 1), (0, 1), (560, 56), pivot=(0, 1)),
@@ -231,18 +258,21 @@ for i in range(12):
                                     "m_AtlasPath": "Atlases/Items", "raycastTarget": False}}]}]})
 bag_page = {"name": "Bag", "id": "bagPage", "active": False, "rect": FILL, "children": slots}
 
-write_json("Resources/UI/City.prefab", {
+write_json("UI/City.prefab", {
     "name": "City", "rect": FILL,
     "components": [{"type": "engine.Image", "fields": {"color": [0.16, 0.22, 0.2, 1], "raycastTarget": False}},
                    {"type": "Orvex.UIComponentCollection", "fields": {"components": [
                        {"node": "mailTab", "type": "engine.Button"}, {"node": "bagTab", "type": "engine.Button"},
                        {"node": "settings", "type": "engine.Button"}, {"node": "language", "type": "engine.Button"},
                        {"node": "victory", "type": "engine.Button"}, {"node": "pages", "type": "Orvex.UIViewStack"},
-                       {"node": "title", "type": "engine.Text"}, {"node": "status", "type": "engine.Text"}]}}],
+                       {"node": "title", "type": "engine.Text"}, {"node": "status", "type": "engine.Text"},
+                       {"node": "news", "type": "engine.Text"}]}}],
     "children": [
         text("Title", "Frontier", 44, r=rect((0, 1), (1, 1), (0, 90), pivot=(0.5, 1)), node_id="title"),
         text("Status", "", 22, (0.85, 0.9, 0.8, 1), r=rect((0, 0), (1, 0), (0, 50), pivot=(0.5, 0)),
              node_id="status"),
+        text("News", "", 22, (0.96, 0.86, 0.55, 1), r=rect((0, 0), (1, 0), (0, 40), (0, 50), pivot=(0.5, 0)),
+             node_id="news"),
         button("MailTab", "mailTab", "Mail", (-500, 200), (180, 60), anchor=(0.5, 0.5)),
         button("BagTab", "bagTab", "Bag", (-500, 120), (180, 60)),
         button("Settings", "settings", "Settings", (-500, 40), (180, 60), (0.75, 0.82, 0.9, 1)),
@@ -256,7 +286,7 @@ write_json("Resources/UI/City.prefab", {
         {"name": "Effects", "id": "effects", "rect": rect((0.5, 0.5), (0.5, 0.5), (10, 10), (110, -200))},
     ]})
 
-write_json("Resources/UI/Settings.prefab", {
+write_json("UI/Settings.prefab", {
     "name": "Settings", "rect": FILL,
     "components": [{"type": "Orvex.UIViewSettings", "fields": {"m_Style": {
         "popup": True, "topmost": False, "overlapped": False, "overrideColor": True, "maskColor": [0.02, 0.03, 0.08, 0.65]}}},
@@ -273,7 +303,7 @@ write_json("Resources/UI/Settings.prefab", {
 # the floating numbers' manager with its template, and a canvas whose scene-anchored pieces follow
 # the unit (its body on it, its health bar a unit above). The canvas draws over the scene, so it
 # holds no ground that would hide the numbers.
-write_json("Resources/Yard/Yard.prefab", {
+write_json("Yard/Yard.prefab", {
     "name": "Yard",
     "children": [
         {"name": "Unit", "transform": {"localPosition": [-3, -1, 0]}},

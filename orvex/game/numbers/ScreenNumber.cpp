@@ -142,16 +142,18 @@ bool ScreenNumber::ShowNumber(const std::string& numbers, float x, float y, floa
 
   auto& tweens = tween::TweenManager::Instance();
   Vector4* entry = &m_NumberList[static_cast<std::size_t>(s)];
-  auto* rise =
-      tweens.To<float>([entry] { return entry->y; }, [entry](float value) { entry->y = value; }, y + kRise, kLife);
+  auto* rise = tweens.To<float>(&entry->y, y + kRise, kLife);
   rise->SetEase(tween::Ease::CubicOut);
-  auto* fade =
-      tweens.To<float>([entry] { return entry->w; }, [entry](float value) { entry->w = value; }, 1.0f, kFadeIn);
+  auto* fade = tweens.To<float>(&entry->w, 1.0f, kFadeIn);
   fade->SetEase(tween::Ease::ExpoOut);
   tween::Sequence* sequence = tweens.CreateSequence();
   sequence->Insert(0, rise).Insert(0, fade);
   sequence->SetTarget(static_cast<const void*>(this));
   sequence->OnComplete([this, s] { RemoveNumber(s); });
+  // Killed before it completes (a script's KillAll, say), the number goes too instead of staying
+  // on screen with its slot taken for good. After a completion the slot is already free.
+  sequence->OnKill([this, s] { RemoveNumber(s); });
+  m_Busy[static_cast<std::size_t>(s)] = true;
 
   if (engine::Node* n = node(); n && !n->activeSelf()) n->SetActive(true);
   return true;
@@ -164,7 +166,8 @@ void ScreenNumber::WriteSlot(int slot) {
 }
 
 void ScreenNumber::RemoveNumber(int index) {
-  if (m_Dead || !alive() || index < 0 || index >= NUMBER_TOTAL) return;
+  if (m_Dead || !alive() || index < 0 || index >= NUMBER_TOTAL || !m_Busy[static_cast<std::size_t>(index)]) return;
+  m_Busy[static_cast<std::size_t>(index)] = false;
   const float slotZ = static_cast<float>(index);
   for (std::size_t v = 0; v < m_SlotVertices.size(); ++v) {
     m_SlotVertices[v] = Vector3(0, 0, slotZ);

@@ -9,6 +9,7 @@
 //    component, which frees the slot when it completes.
 //  - Every late update hands the slots' viewport points to the material as "_NumVars" (zero
 //    for a free slot or without a main camera) and deactivates the node once every slot is free.
+//  - A sequence killed before it completes frees its slot as well.
 //  - Destroyed, it kills its sequences without running their steps.
 #include <array>
 #include <cstdint>
@@ -71,6 +72,8 @@ class ScreenNumber : public engine::Behaviour {
   std::array<int, NUMBER_TOTAL> m_FreeIndices{};
   int m_FreeHead = 0;
   int m_FreeCount = 0;
+  // Slots out of the free queue; a slot is freed once, by its completion or its kill.
+  std::array<bool, NUMBER_TOTAL> m_Busy{};
   std::shared_ptr<engine::Mesh> m_Mesh;
   std::shared_ptr<engine::Material> m_Material;
   std::array<engine::Vector4, NUMBER_TOTAL> m_ScreenPointList{};

@@ -1,5 +1,6 @@
 // The runner program as a user runs it: hot reload while it plays, its figures, and the window's
 // pixels under a virtual X server.
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -7,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <netinet/in.h>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -19,6 +23,7 @@
 #include "engine/render/PixelBuffer.h"
 #include "orvex/data/JSON.h"
 #include "orvex/data/Value.h"
+#include "tests/support/PushServer.h"
 
 extern char** environ;
 
@@ -371,29 +376,74 @@ TEST(PlayWindow, ScaledWindowAndCloseOnOsExit) {
 
 namespace {
 
-// The sample game as its scripted input plays it: the flow in its log, and its screens against
-// stored pictures (a few pixels may differ where text is anti-aliased).
+std::string FrontierSdkFile() { return std::string(ORVEX_SOURCE_DIR) + "/examples/frontier/desktop-sdk.json"; }
+std::string FrontierPushServerScript() {
+  return std::string(ORVEX_SOURCE_DIR) + "/examples/frontier/tools/push_server.py";
+}
+
+// The news lines frontier's push server sends, in order.
+const char* const kFrontierNews[] = {
+    "Caravan from the east reached the market",    "Granary stores are full for the winter",
+    "Scouts report wolves near the northern gate", "The smiths finished twelve new swords",
+    "Festival of lanterns tonight in the square",
+};
+
+// The sample game as its scripted input plays it, with its push server running: the flow in its
+// log, and its screens against stored pictures (a few pixels may differ where text is
+// anti-aliased).
 TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
+  test_support::PushServer server(FrontierPushServerScript());
+  if (!server.ok()) GTEST_SKIP() << server.why();
   const fs::path work = TempDir("frontier");
-  const std::string game = std::string(ORVEX_SOURCE_DIR) + "/examples/frontier";
+  const std::string game = ORVEX_FRONTIER_GAME;  // packed from examples/frontier/source by the build
+  // Its assets are in bundles only: nothing loose beside the scripts, the start scene and the walk.
+  ASSERT_TRUE(fs::is_regular_file(fs::path(game) / "OrvexAssetIndex.json")) << game;
+  for (const char* bundle : {"ui", "atlas", "effects", "numbers", "yard", "text"})
+    EXPECT_TRUE(fs::is_regular_file(fs::path(game) / (std::string(bundle) + ".bundle"))) << bundle;
+  EXPECT_FALSE(fs::exists(fs::path(game) / "Resources"));
+  EXPECT_FALSE(fs::exists(fs::path(game) / "UI"));
   const fs::path log = work / "out.txt";
+  // Every line at once: they are all in before the city opens, so the ticker's pictures do not
+  // depend on the machine's speed.
   const int status =
-      RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", game + "/desktop-sdk.json", "--screenshot-at", "90,240,365,430,570",
-                "--out", (work / "shots").string(), "--data", (work / "data").string()},
-               log);
+      RunToEnd({ORVEX_RUNNER, "run", game, "--sdk", FrontierSdkFile(), "--screenshot-at", "90,240,365,430,570", "--out",
+                (work / "shots").string(), "--data", (work / "data").string()},
+               log, {"FRONTIER_PUSH_URL=" + server.url() + "news?interval=0"});
   const std::string out = ReadFile(log);
   ASSERT_EQ(status, 0) << out;
+  // The stream: opened, then every line in the server's order; the ticker shows them in turn
+  // once the city is open.
+  {
+    std::size_t at = out.find("[frontier] news stream open");
+    ASSERT_NE(at, std::string::npos) << out;
+    for (std::size_t i = 0; i < std::size(kFrontierNews); ++i) {
+      const std::string line = "[frontier] news " + std::to_string(i + 1) + ": " + kFrontierNews[i];
+      at = out.find(line, at);
+      ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+    }
+    at = out.find("[frontier] city opened");
+    ASSERT_NE(at, std::string::npos) << out;
+    for (const char* shown : {kFrontierNews[0], kFrontierNews[1], kFrontierNews[2]}) {
+      at = out.find(std::string("[frontier] ticker shows: ") + shown, at);
+      ASSERT_NE(at, std::string::npos) << "the ticker did not show: " << shown << "\n" << out;
+    }
+    EXPECT_EQ(out.find("news offline"), std::string::npos) << out;
+  }
   const char* expected[] = {
       "[frontier] launcher: classes are registered",
       "[frontier] logged in as ann",
       "[frontier] 2 server(s), first Aurora",
       "[frontier] role reported on server 7",
       "[frontier] mail list filled with 10000 mails",
+      // the English pack's face, DejaVu Sans, on every text on show
+      "[frontier] texts drawn with en: 8 of 8",
       "[frontier] city opened",
       "[frontier] mail 7 selected",
       "[frontier] mail 8 held",
       "[frontier] tab 1 (Bag)",
       "[frontier] language fr",
+      // the French pack swaps the shared font's replacement to DejaVu Serif: every text redraws
+      "[frontier] texts drawn with fr: 8 of 8",
       "[frontier] victory effect playing",
       "[frontier] settings opened",
       "[frontier] city focus false",
@@ -435,6 +485,79 @@ TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
     const long differing = image.CountDifferent(expectedImage, 24);
     ASSERT_GE(differing, 0) << "the sizes differ";
     EXPECT_LT(differing, 1280 * 720 / 500) << "pixels differ by more than 24 levels: " << differing;
+  }
+  fs::remove_all(work);
+}
+
+// Without its push server the game says the news are offline and plays on: nothing set, and a
+// server named that does not answer.
+TEST(FrontierExample, WithoutAPushServerTheNewsAreOffline) {
+  const int closedPort = [] {
+    // A port nothing listens on: bound by the system, then let go.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return static_cast<int>(ntohs(addr.sin_port));
+  }();
+  struct Case {
+    std::vector<std::string> env;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{"-FRONTIER_PUSH_URL"}, "[frontier] news offline: no push server"},
+      {{"FRONTIER_PUSH_URL=http://127.0.0.1:" + std::to_string(closedPort) + "/news"},
+       "[frontier] news offline: Connection refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const fs::path work = TempDir("frontier_offline");
+    const std::string game = ORVEX_FRONTIER_GAME;  // packed from examples/frontier/source by the build
+    const fs::path log = work / "out.txt";
+    const int status =
+        RunToEnd({ORVEX_RUNNER, "run", game, "--frames", "120", "--data", (work / "data").string()}, log, c.env);
+    const std::string out = ReadFile(log);
+    EXPECT_EQ(status, 0) << out;
+    const std::size_t offline = out.find(c.expected);
+    EXPECT_NE(offline, std::string::npos) << out;
+    EXPECT_NE(out.find("[frontier] city opened", offline), std::string::npos) << "the game did not go on\n" << out;
+    EXPECT_EQ(out.find("[frontier] news 1:"), std::string::npos) << out;
+    fs::remove_all(work);
+  }
+}
+
+// A server that ends its stream: the lines it sent stay on the ticker, the close is logged, and
+// the game plays on to its end.
+TEST(FrontierExample, AStreamTheServerEndsKeepsItsLines) {
+  test_support::PushServer server(FrontierPushServerScript());
+  if (!server.ok()) GTEST_SKIP() << server.why();
+  const fs::path work = TempDir("frontier_ended");
+  const fs::path log = work / "out.txt";
+  const int status =
+      RunToEnd({ORVEX_RUNNER, "run", ORVEX_FRONTIER_GAME, "--frames", "300", "--data", (work / "data").string()}, log,
+               {"FRONTIER_PUSH_URL=" + server.url() + "news?count=2&close=1&interval=0"});
+  const std::string out = ReadFile(log);
+  EXPECT_EQ(status, 0) << out;
+  std::size_t at = 0;
+  const std::vector<std::string> flow = {
+      "[frontier] news stream open", std::string("[frontier] news 1: ") + kFrontierNews[0],
+      std::string("[frontier] news 2: ") + kFrontierNews[1], "[frontier] news stream closed"};
+  for (const std::string& line : flow) {
+    at = out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+  }
+  EXPECT_EQ(out.find("[frontier] news 3:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("news offline"), std::string::npos) << "an ended stream is no error\n" << out;
+  // The ticker goes on showing what arrived.
+  at = out.find("[frontier] city opened");
+  ASSERT_NE(at, std::string::npos) << out;
+  for (const char* shown : {kFrontierNews[0], kFrontierNews[1]}) {
+    at = out.find(std::string("[frontier] ticker shows: ") + shown, at);
+    EXPECT_NE(at, std::string::npos) << shown << "\n" << out;
   }
   fs::remove_all(work);
 }

@@ -24,7 +24,7 @@
 #define ORVEX_PACK_EXE ""
 #endif
 
-namespace test_assets {
+namespace engine_assets_test {
 namespace {
 
 using namespace engine;
@@ -358,5 +358,27 @@ TEST(Pack, FolderConventionWithoutManifest) {
   EXPECT_NE(plan.warnings[0].find("loose.txt"), std::string::npos);
 }
 
+// A file the sources hold as a link (a face from a system package, say) is packed under the
+// link's name, with the bytes it points at.
+TEST(Pack, LinkedFilesKeepTheirNames) {
+  ScratchDir outside("linked_target");
+  { std::ofstream(outside / "face.ttf") << "the bytes of a face"; }
+  ScratchDir src("linked");
+  std::filesystem::create_directories(src.path() / "Fonts");
+  std::filesystem::create_symlink(outside.path() / "face.ttf", src.path() / "Fonts/en.ttf");
+  { std::ofstream(src / "orvex-pack.json") << R"({"bundles": [{"name": "fonts", "include": ["Fonts/"]}]})"; }
+  auto plan = Orvex::Pack::MakePlan(src.path());
+  ASSERT_EQ(plan.bundles.size(), 1u);
+  ASSERT_EQ(plan.bundles[0].assets.size(), 1u);
+  EXPECT_EQ(plan.bundles[0].assets[0].path, "Fonts/en.ttf");
+  EXPECT_TRUE(plan.warnings.empty()) << plan.warnings[0];
+  ScratchDir out("linked_out");
+  Orvex::Pack::WritePlan(plan, src.path(), out.path());
+  auto bundle = engine::AssetBundle::LoadFromFile((out.path() / "fonts.bundle").string());
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_TRUE(bundle->Contains("Fonts/en.ttf"));
+  bundle->Unload(false);
+}
+
 }  // namespace
-}  // namespace test_assets
+}  // namespace engine_assets_test

@@ -79,7 +79,7 @@ TEST(ImageDecoder, DamagedOrOversizedFilesAreRefusedWithTheirReason) {
   }
   // Cut short, a file is refused, never read past its end; except that a JPEG cut inside its
   // scan data decodes at its full size with the rest filled in, as viewers show it.
-  for (const char* file : {"rgba.png", "progressive.jpg", "rgb24.bmp"}) {
+  for (const char* file : {"rgba.png", "progressive.jpg", "rgb24.bmp", "bgra32.tga"}) {
     const auto bytes = Files::ReadAllBytes(Fixture(file));
     const bool jpeg = std::string(file).ends_with(".jpg");
     for (std::size_t n : {std::size_t{0}, std::size_t{3}, bytes.size() / 2}) {
@@ -92,6 +92,16 @@ TEST(ImageDecoder, DamagedOrOversizedFilesAreRefusedWithTheirReason) {
     }
   }
   EXPECT_THROW(Texture::Decode(Files::ReadAllBytes(Fixture("cut.png")), "cut"), InvalidDataException);
+  // A header alone, claiming thousands of pixels: refused before any pixel is made up.
+  for (const std::uint8_t kind : {2, 10}) {
+    std::vector<std::uint8_t> tga(18 + 40, 0);
+    tga[2] = kind;
+    tga[12] = tga[14] = 0x00, tga[13] = tga[15] = 0x10;  // 4096x4096
+    tga[16] = 32;
+    const std::string message = RefusalOf(tga, "big.tga");
+    EXPECT_NE(message.find("big.tga: damaged image (the file ends before its 4096x4096 pixels)"), std::string::npos)
+        << message;
+  }
 }
 
 // The damaged images of the shared fuzz findings: refused with a reason, never a crash or a huge

@@ -9,7 +9,7 @@
 #include "engine/assets/JsonUtility.h"
 #include "engine/base/Exception.h"
 
-namespace test_assets {
+namespace engine_assets_test {
 namespace {
 
 using namespace engine;
@@ -107,4 +107,4 @@ TEST(JsonWriter, ReadsBackToTheSameFloats) {
 }
 
 }  // namespace
-}  // namespace test_assets
+}  // namespace engine_assets_test

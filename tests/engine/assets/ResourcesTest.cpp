@@ -9,7 +9,7 @@
 #include "engine/base/Exception.h"
 #include "engine/base/Files.h"
 
-namespace test_assets {
+namespace engine_assets_test {
 namespace {
 
 using namespace engine;
@@ -100,4 +100,4 @@ TEST(AssetTypes, PngSpriteMeshAndFontBasics) {
 }
 
 }  // namespace
-}  // namespace test_assets
+}  // namespace engine_assets_test

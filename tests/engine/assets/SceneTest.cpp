@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
-namespace test_assets {
+namespace engine_assets_test {
 namespace {
 
 using namespace engine;
@@ -115,4 +115,4 @@ TEST_F(Scenes, UnknownAndDamagedScenesChangeNothing) {
 }
 
 }  // namespace
-}  // namespace test_assets
+}  // namespace engine_assets_test

@@ -14,7 +14,7 @@
 #include "engine/core/Player.h"
 #include "engine/math/Color.h"
 
-namespace test_assets {
+namespace engine_assets_test {
 
 class TestPanel : public engine::Behaviour {
   ENGINE_OBJECT(TestPanel, engine::Behaviour, "Test.Panel")
@@ -71,4 +71,4 @@ class World : public ::testing::Test {
   void TearDown() override { engine::Player::Reset(); }
 };
 
-}  // namespace test_assets
+}  // namespace engine_assets_test

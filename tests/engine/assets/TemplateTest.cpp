@@ -6,7 +6,7 @@
 #include "engine/base/Exception.h"
 #include "engine/core/Log.h"
 
-namespace test_assets {
+namespace engine_assets_test {
 namespace {
 
 using namespace engine;
@@ -111,4 +111,4 @@ TEST(Template, DeepNestingIsRefusedNotOverflowed) {
 }
 
 }  // namespace
-}  // namespace test_assets
+}  // namespace engine_assets_test

@@ -9,14 +9,14 @@
 #include "engine/core/WeakRef.h"
 
 using namespace engine;
-using coretest::AddRecorder;
-using coretest::Recorder;
+using engine_core_test::AddRecorder;
+using engine_core_test::Recorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
 
-class LifeCycle : public coretest::World {};
+class LifeCycle : public engine_core_test::World {};
 
 TEST_F(LifeCycle, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
   auto n = Node::Create("n");
@@ -48,12 +48,12 @@ TEST_F(LifeCycle, UpdatesRunInCreationOrderAcrossNodes) {
 TEST_F(LifeCycle, PhasesCallOnlyTheBehavioursThatTakePartInThem) {
   struct LateOnly : Behaviour {
     std::string label;
-    void LateUpdate() override { coretest::Calls().push_back(label + ".LateUpdate"); }
-    void OnApplicationPause(bool) override { coretest::Calls().push_back(label + ".Pause"); }
+    void LateUpdate() override { engine_core_test::Calls().push_back(label + ".LateUpdate"); }
+    void OnApplicationPause(bool) override { engine_core_test::Calls().push_back(label + ".Pause"); }
   };
   struct Quiet : Behaviour {
-    void Start() override { coretest::Calls().push_back("quiet.Start"); }
-    void OnApplicationPause(bool) override { coretest::Calls().push_back("quiet.Pause"); }
+    void Start() override { engine_core_test::Calls().push_back("quiet.Start"); }
+    void OnApplicationPause(bool) override { engine_core_test::Calls().push_back("quiet.Pause"); }
   };
   auto n = Node::Create("n");
   AddRecorder(n.get(), "a");

@@ -9,7 +9,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-class Hierarchy : public coretest::World {};
+class Hierarchy : public engine_core_test::World {};
 
 void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, eps) << "x";

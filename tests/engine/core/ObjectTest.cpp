@@ -9,7 +9,7 @@
 #include "engine/core/WeakRef.h"
 
 using namespace engine;
-using coretest::Calls;
+using engine_core_test::Calls;
 using ::testing::ElementsAre;
 
 namespace {
@@ -163,7 +163,7 @@ std::shared_ptr<Waypoint> MakeWaypoint(const std::string& label, std::vector<int
   return w;
 }
 
-class ObjectModel : public coretest::World {};
+class ObjectModel : public engine_core_test::World {};
 
 TEST_F(ObjectModel, TypeInfoExactIsAAndNames) {
   auto n = Node::Create("n");
@@ -284,7 +284,7 @@ TEST_F(ObjectModel, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
   cell->self = cell->SharedFromThis<Cell>();
   cell->dataIndex = 99;
   cell->turbo = false;
-  EXPECT_EQ(coretest::Calls().size(), 2u);  // only the outside cell woke
+  EXPECT_EQ(engine_core_test::Calls().size(), 2u);  // only the outside cell woke
   Calls().clear();
 
   auto copy = Instantiate(*tpl);

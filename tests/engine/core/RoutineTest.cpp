@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 
 using namespace engine;
-using coretest::Calls;
+using engine_core_test::Calls;
 using ::testing::ElementsAre;
 
 namespace {
@@ -55,7 +55,7 @@ Routine Throws() {
   throw std::runtime_error("routine failed");
 }
 
-class Routines : public coretest::World {
+class Routines : public engine_core_test::World {
  protected:
   void SetUp() override {
     World::SetUp();

@@ -17,14 +17,14 @@
 #include "engine/core/Prefs.h"
 
 using namespace engine;
-using coretest::Calls;
+using engine_core_test::Calls;
 using ::testing::ElementsAre;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Services : public coretest::World {
+class Services : public engine_core_test::World {
  protected:
   void SetUp() override {
     World::SetUp();

@@ -10,7 +10,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
 
-namespace coretest {
+namespace engine_core_test {
 
 inline std::vector<std::string>& Calls() {
   static std::vector<std::string> calls;
@@ -64,4 +64,4 @@ class World : public ::testing::Test {
   engine::LogCapture log{true};
 };
 
-}  // namespace coretest
+}  // namespace engine_core_test

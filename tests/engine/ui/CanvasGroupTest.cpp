@@ -13,7 +13,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 
-namespace uitest {
+namespace engine_ui_test {
 namespace {
 
 using namespace engine;
@@ -269,4 +269,4 @@ TEST_F(ScrollRectTest, InertiaCarriesTheContentOnAndTheWheelScrolls) {
 }
 
 }  // namespace
-}  // namespace uitest
+}  // namespace engine_ui_test

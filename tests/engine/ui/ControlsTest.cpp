@@ -17,13 +17,13 @@
 #include "engine/ui/Toggle.h"
 
 using namespace engine;
+using engine_ui_test::Rt;
+using engine_ui_test::UiNode;
 using ::testing::ElementsAre;
-using uitest::Rt;
-using uitest::UiNode;
 
 namespace {
 
-class ControlsTest : public uitest::World {};
+class ControlsTest : public engine_ui_test::World {};
 
 // An element that logs each phase it is rebuilt in, as layout code and graphics see them.
 class PhaseLogger : public UIBehaviour, public ICanvasElement {
@@ -166,7 +166,7 @@ TEST_F(ControlsTest, CanvasRendererTakesAnEngineMesh) {
 TEST_F(ControlsTest, SliderUpdatesTheFillBeforeListenersSoAKeeperCanWidenIt) {
   // Slider 200 wide; the fill area spans it, the fill rect runs from 0 to the value.
   auto sliderNode = UiNode("slider", canvasNode.get());
-  uitest::Place(Rt(sliderNode), 100, 100, 200, 20);
+  engine_ui_test::Place(Rt(sliderNode), 100, 100, 200, 20);
   sliderNode->AddComponent<Image>();  // the background takes the press
   auto area = UiNode("Fill Area", sliderNode.get());
   Rt(area)->set_anchorMin({0, 0});

@@ -10,9 +10,9 @@
 #include "engine/ui/Mask.h"
 
 using namespace engine;
+using engine_ui_test::Rt;
+using engine_ui_test::UiNode;
 using ::testing::ElementsAre;
-using uitest::Rt;
-using uitest::UiNode;
 
 namespace {
 
@@ -70,10 +70,10 @@ class DragOnly : public UIBehaviour,
   void OnEndDrag(PointerEventData&) override { Log().push_back(node()->name() + ".end"); }
 };
 
-class EventSystemTest : public uitest::World {
+class EventSystemTest : public engine_ui_test::World {
  protected:
   void SetUp() override {
-    uitest::World::SetUp();
+    engine_ui_test::World::SetUp();
     Log().clear();
   }
   static std::vector<std::string> Take() {

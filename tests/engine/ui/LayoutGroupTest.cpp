@@ -16,7 +16,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/UITypes.h"
 
-namespace uitest {
+namespace engine_ui_test {
 namespace {
 
 using namespace engine;
@@ -382,9 +382,9 @@ TEST_F(LayoutTest, ScalerSetsTheCanvasScaleFromTheScreen) {
 }
 
 }  // namespace
-}  // namespace uitest
+}  // namespace engine_ui_test
 
-namespace uitest {
+namespace engine_ui_test {
 namespace {
 
 // Every new type read from a template, with its fields, references and kept ranges.
@@ -507,4 +507,4 @@ TEST_F(LayoutTest, TemplatesCarryTheLayoutCanvasAndEffectComponents) {
 }
 
 }  // namespace
-}  // namespace uitest
+}  // namespace engine_ui_test

@@ -72,19 +72,19 @@ namespace {
 
 using namespace engine;
 
-class UiLeakTest : public uitest::World {
+class UiLeakTest : public engine_ui_test::World {
  protected:
   // One frame with a small tree (image, text, a button with its image, a nested image), one
   // frame in which it is destroyed: four UI nodes per call.
   void MakeAndDestroy() {
-    auto root = uitest::UiNode("Panel", canvasNode.get());
+    auto root = engine_ui_test::UiNode("Panel", canvasNode.get());
     root->AddComponent<Image>();
-    auto label = uitest::UiNode("Label", root.get());
+    auto label = engine_ui_test::UiNode("Label", root.get());
     label->AddComponent<Text>()->set_text("hello");
-    auto button = uitest::UiNode("Button", root.get());
+    auto button = engine_ui_test::UiNode("Button", root.get());
     button->AddComponent<Image>();
     button->AddComponent<Button>();
-    uitest::UiNode("Icon", button.get())->AddComponent<Image>();
+    engine_ui_test::UiNode("Icon", button.get())->AddComponent<Image>();
     Player::Step(1.0f / 60);
     Object::Destroy(root);
     root.reset();
@@ -104,12 +104,12 @@ TEST_F(UiLeakTest, DestroyedNodesLeaveNoObjectAndNoMemory) {
 
 // A panel of images under a clipping mask and a nested canvas, with layout rebuilds and graphic rebuilds queued every
 // frame: the rebuild queues and the layout rebuilders are reused, so a warm frame allocates nothing.
-class UiSteadyTest : public uitest::World {
+class UiSteadyTest : public engine_ui_test::World {
  protected:
   void SetUp() override {
-    uitest::World::SetUp();
-    panel = uitest::UiNode("Panel", canvasNode.get());
-    uitest::Place(uitest::Rt(panel), 0, 0, 400, 400);
+    engine_ui_test::World::SetUp();
+    panel = engine_ui_test::UiNode("Panel", canvasNode.get());
+    engine_ui_test::Place(engine_ui_test::Rt(panel), 0, 0, 400, 400);
     panel->AddComponent<Image>();
     panel->AddComponent<RectMask2D>();
     panel->AddComponent<Canvas>();  // a nested canvas redraws what is below it when shown

@@ -6,8 +6,8 @@
 #include "engine/ui/UIBehaviour.h"
 
 using namespace engine;
-using uitest::Rt;
-using uitest::UiNode;
+using engine_ui_test::Rt;
+using engine_ui_test::UiNode;
 
 namespace {
 
@@ -347,7 +347,7 @@ TEST_F(RectTransformTest, ScreenPointOnATiltedRectAndAMiss) {
   EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {100, 100}));
 }
 
-class CanvasRect : public uitest::World {};
+class CanvasRect : public engine_ui_test::World {};
 
 TEST_F(CanvasRect, OverlayRootCanvasCoversTheScreenAtAnyScaleFactor) {
   auto full = UiNode("full", canvasNode.get());

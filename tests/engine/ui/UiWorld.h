@@ -15,7 +15,7 @@
 #include "engine/ui/Raycaster.h"
 #include "engine/ui/RectTransform.h"
 
-namespace uitest {
+namespace engine_ui_test {
 
 inline std::shared_ptr<engine::Node> UiNode(const std::string& name, engine::Node* parent) {
   auto n = engine::Node::Create(name, parent);
@@ -76,4 +76,4 @@ class World : public ::testing::Test {
   engine::EventSystem* events = nullptr;
 };
 
-}  // namespace uitest
+}  // namespace engine_ui_test

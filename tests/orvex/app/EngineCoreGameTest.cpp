@@ -4,14 +4,14 @@
 // (kept from the first run to the second), a scene it loads and unloads, and an audio clip that
 // plays for its length at 1/60 s a frame.
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/RunRunner.h"
 
 namespace fs = std::filesystem;
 
@@ -37,15 +37,9 @@ std::vector<std::string> CoreLines(const std::string& all) {
 #ifdef ORVEX_RUNNER
 GameRun PlayInRunner(const std::string& dataDir) {
   GameRun run;
-  const std::string command = std::string(ORVEX_RUNNER) + " run '" + ORVEX_TEST_DIR + "/games/enginecore' --data '" +
-                              dataDir +
-                              "' --quiet --frames 120 --width 720 --height 1280 --dpi 320 --safe-area 0,48,720,1184 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return run;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) run.all += buf.data();
-  const int status = pclose(p);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::tie(run.exitCode, run.all) =
+      test_support::RunRunner("run '" + std::string(ORVEX_TEST_DIR) + "/games/enginecore' --data '" + dataDir +
+                              "' --quiet --frames 120 --width 720 --height 1280 --dpi 320 --safe-area 0,48,720,1184");
   run.lines = CoreLines(run.all);
   return run;
 }

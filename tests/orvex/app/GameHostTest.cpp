@@ -114,6 +114,12 @@ TEST(Annotations, SpeakScriptTermsAndCheckTheExamples) {
         "---@param target Engine.Transform?"})
     EXPECT_NE(tween.find(line), std::string::npos) << line;
 
+  // The network classes, registered after the fixed lists, are covered too.
+  for (const char* line :
+       {"---@class Orvex.HttpPush : Orvex.HttpSock", "function Orvex.HttpPush:Connect(url) end",
+        "---@field onMessage function? event: assign a function, never read", "---@field statusCode integer read-only"})
+    EXPECT_NE(orvex.find(line), std::string::npos) << line;
+
   const std::string globals = ReadFile(fs::path(dir) / "globals.lua");
   const std::string luacheckrc = ReadFile(fs::path(dir) / ".luacheckrc");
   for (const char* name : {"App", "__ANDROID", "__ENGINE_VERSION", "__orvex_reload_global"}) {

@@ -72,6 +72,19 @@ TEST_F(AssetsTest, SameTypeHitsTheCacheAndAnotherTypeLoadsAgain) {
   (void)behaviour;
 }
 
+TEST_F(AssetsTest, ATemplatesComponentIsOneObjectWhateverKindItIsAskedAs) {
+  // Nobody holds the template itself: the component keeps it.
+  auto marker = Assets::Load<Marker>("UI/Views/Login");
+  ASSERT_NE(marker, nullptr);
+  ASSERT_NE(marker->node(), nullptr);
+  marker->label = "changed by its first holder";
+  auto behaviour = Assets::Load("UI/Views/Login", engine::Behaviour::StaticType());
+  ASSERT_NE(behaviour, nullptr);
+  EXPECT_EQ(behaviour.get(), marker.get());
+  EXPECT_EQ(static_cast<Marker*>(behaviour.get())->label, "changed by its first holder");
+  EXPECT_EQ(Assets::Load<Marker>("UI/Views/Login"), marker);
+}
+
 TEST_F(AssetsTest, PathsTheIndexLacksLoadFromTheBuiltInResources) {
   auto readme = Assets::Load<TextAsset>("Game/Resources/Text/readme.txt");
   ASSERT_NE(readme, nullptr);

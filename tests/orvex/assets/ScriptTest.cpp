@@ -12,6 +12,7 @@
 #include "script/ScriptLog.h"
 #include "script/engine/EngineClasses.h"
 #include "tests/orvex/assets/Support.h"
+#include "tests/support/LuaState.h"
 
 namespace assets_test {
 namespace {
@@ -25,9 +26,6 @@ class ScriptTest : public AssetsWorld {
     server.Register(
         {"custom classes",
          {&Orvex::BindAssets, &Orvex::BindDisposable, &Orvex::BindGameObjectPool, &Orvex::BindSceneHelper}});
-    server.SetLoader([](const std::string& name) {
-      return script::ScriptSource{ReadText(Fixture("lua") / (name + ".lua")), name};
-    });
     lua_pushstring(server.G(), Orvex::OrvexHelper::assetsPath().c_str());
     lua_setglobal(server.G(), "assetsPath");
   }
@@ -35,16 +33,9 @@ class ScriptTest : public AssetsWorld {
     script::SetLogHandler(nullptr);
     AssetsWorld::TearDown();
   }
-  std::string Field(const char* global, const char* key = nullptr) {
-    lua_State* L = server.G();
-    const int top = lua_gettop(L);
-    lua_getglobal(L, global);
-    if (key) lua_getfield(L, -1, key);
-    std::string out = lua_isnil(L, -1) ? "nil" : luaL_tolstring(L, -1, nullptr);
-    lua_settop(L, top);
-    return out;
-  }
-  script::LuaServer server;
+  std::string Field(const char* global, const char* key = nullptr) { return server.GlobalText(global, key); }
+  // The scripts are the fixtures' lua/ folder.
+  test_support::LuaState server{{Fixture("lua")}};
   std::vector<std::string> errors;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/Player.h"
 #include "orvex/shell/LuaRuntime.h"
 #include "orvex/shell/OrvexHelper.h"
+#include "tests/support/FrameClock.h"
 #include "tools/pack/Packer.h"
 
 namespace assets_test {
@@ -95,8 +96,6 @@ const Orvex::Assets::Manifest::Bundle& AssetsWorld::Bundle(const std::string& na
   return *b;
 }
 
-void AssetsWorld::Frames(int n) {
-  for (int i = 0; i < n; ++i) engine::Player::Step(1.0f / 60.0f);
-}
+void AssetsWorld::Frames(int n) { test_support::FrameClock(1.0f / 60.0f).Step(n); }
 
 }  // namespace assets_test

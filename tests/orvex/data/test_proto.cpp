@@ -261,3 +261,71 @@ TEST(ProtoWriter, CopiesKeepTheirOwnStorage) {
   EXPECT_EQ(again[0], 100);
   EXPECT_EQ(Bytes(again.begin() + 1, again.end()), Bytes(100, 0x42));
 }
+
+// Blocks of every length up to past the one-byte length prefix, as ASCII text, text that is not
+// ASCII, text that is not UTF-8 and raw bytes, written where the room is short by one byte, just
+// enough and ample: each comes out as its varint length and its (re-encoded) bytes.
+TEST(ProtoWriter, EveryLengthAndKindOfBlockIsWrittenWhole) {
+  auto varint = [](std::size_t v) {
+    Bytes out;
+    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<uint8_t>(v | 0x80));
+    out.push_back(static_cast<uint8_t>(v));
+    return out;
+  };
+  enum Kind { Ascii, Accented, NotUtf8, Raw };
+  auto make = [](Kind kind, std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('a' + (i * 7) % 26);
+    if (n > 0 && kind == NotUtf8) s[n / 3] = '\xFF';
+    if (n > 1 && kind == Accented) s.replace(n / 2 - 1, 2, "\xC3\xA9");
+    if (kind == Raw)
+      for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(0x80 + i * 13);
+    return s;
+  };
+  enum Room { ShortByOne, JustEnough, Ample };
+  for (Kind kind : {Ascii, Accented, NotUtf8, Raw}) {
+    for (std::size_t n = 0; n <= 140; ++n) {
+      for (Room room : {ShortByOne, JustEnough, Ample}) {
+        SCOPED_TRACE("kind " + std::to_string(kind) + ", length " + std::to_string(n) + ", room " +
+                     std::to_string(room));
+        const std::string text = make(kind, n);
+        // Room left before the block: its bytes plus the length prefix, less one, or exactly.
+        ProtoWriter w;
+        w.WriteBytes(std::span<const uint8_t>(Bytes(512, 0)));
+        w.Reset();
+        const std::size_t need = n + varint(n).size();
+        const std::size_t left = room == ShortByOne ? need - 1 : room == JustEnough ? need : need + 64;
+        const std::size_t pad = static_cast<std::size_t>(w.capacity()) - left;
+        // Fixed-size writes demand just their own size, so the padding fills the room exactly.
+        for (std::size_t i = 0; i < pad / 4; ++i) w.WriteFixed32(0x55555555);
+        if (pad % 4 != 0) w.WriteBytes(std::span<const uint8_t>(Bytes(pad % 4 - 1, 0x55)));
+        ASSERT_EQ(static_cast<std::size_t>(w.capacity() - w.position()), left);
+        const Bytes padding = w.GetBytes();
+        Bytes expect = varint(kind == NotUtf8 ? engine::EncodeUtf8(text).size() : n);
+        if (kind == Raw) {
+          w.WriteBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), n));
+          expect.insert(expect.end(), text.begin(), text.end());
+        } else {
+          w.WriteString(text);
+          const std::string encoded = kind == NotUtf8 ? engine::EncodeUtf8(text) : text;
+          expect.insert(expect.end(), encoded.begin(), encoded.end());
+        }
+        const Bytes all = w.GetBytes();
+        ASSERT_EQ(all.size(), pad + expect.size());
+        EXPECT_EQ(Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(pad)), padding);
+        EXPECT_EQ(Bytes(all.begin() + static_cast<std::ptrdiff_t>(pad), all.end()), expect);
+      }
+    }
+  }
+  // A short block taken from the writer's own bytes, with room to spare.
+  ProtoWriter self;
+  self.WriteBytes(std::span<const uint8_t>(Bytes(300, 0)));
+  self.Reset();
+  for (uint32_t i = 0; i < 40; ++i) self.WriteUInt32(i);
+  self.WriteBytes(self.view().subspan(3, 30));
+  Bytes expect;
+  for (uint8_t i = 0; i < 40; ++i) expect.push_back(i);
+  expect.push_back(30);
+  for (uint8_t i = 3; i < 33; ++i) expect.push_back(i);
+  EXPECT_EQ(self.GetBytes(), expect);
+}

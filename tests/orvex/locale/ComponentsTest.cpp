@@ -16,6 +16,7 @@
 #include "script/ScriptLog.h"
 #include "script/engine/EngineClasses.h"
 #include "tests/orvex/locale/Support.h"
+#include "tests/support/LuaState.h"
 
 namespace locale_test {
 
@@ -311,15 +312,12 @@ TEST_F(Components, DestroyedComponentsAndTargetsAreLeftAlone) {
 }
 
 TEST_F(Components, ScriptsSwitchThroughTheControllerAndSeeTheElements) {
-  script::LuaServer server;
+  test_support::LuaState server;
   std::vector<std::string> logged;
   script::SetLogHandler([&](script::LogLevel, std::string_view text) { logged.emplace_back(text); });
   server.Register(script::EngineCoreClasses());
   server.Register(script::EngineUIClasses());
   server.Register({"custom classes", {&Orvex::BindLanguage, &Orvex::BindLocale, &Orvex::BindLocalizationController}});
-  server.SetLoader([](const std::string& name) {
-    return script::ScriptSource{ReadText(fs::path(ORVEX_TEST_DIR) / "lua" / (name + ".lua")), name};
-  });
   lua_State* L = server.G();
   script::Push(L, screen.get());
   lua_setglobal(L, "screen");

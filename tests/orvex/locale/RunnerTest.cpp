@@ -1,7 +1,5 @@
 // The locale example played by the runner, as a user plays it: its log, and a screenshot of each
 // language compared with the reference images within a tolerance.
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -9,21 +7,12 @@
 
 #include "engine/render/PixelBuffer.h"
 #include "tests/orvex/locale/Support.h"
+#include "tests/support/RunRunner.h"
 
 namespace locale_test {
 namespace {
 
 #ifdef ORVEX_RUNNER
-std::string RunCommand(const std::string& command, int* status) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-  *status = pclose(pipe);
-  return out;
-}
-
 TEST(LocaleExample, TheRunnerSwitchesLanguageOnATapAndDrawsBoth) {
   const fs::path dejavu = "/usr/share/fonts/truetype/dejavu";
   if (!fs::exists(dejavu / "DejaVuSans.ttf") || !fs::exists(dejavu / "DejaVuSerif.ttf"))
@@ -37,11 +26,9 @@ TEST(LocaleExample, TheRunnerSwitchesLanguageOnATapAndDrawsBoth) {
   fs::copy_file(dejavu / "DejaVuSans.ttf", game / "Resources/Fonts/en.ttf", fs::copy_options::overwrite_existing);
   fs::copy_file(dejavu / "DejaVuSerif.ttf", game / "Resources/Fonts/fr.ttf", fs::copy_options::overwrite_existing);
   const fs::path shots = root / "shots";
-  int status = -1;
-  const std::string log = RunCommand(std::string(ORVEX_RUNNER) + " run " + game.string() + " --frames 61 --input " +
-                                         (game / "input.txt").string() + " --screenshot-every 30 --out " +
-                                         shots.string() + " --data " + (root / "data").string(),
-                                     &status);
+  const auto [status, log] =
+      test_support::RunRunner("run " + game.string() + " --frames 61 --input " + (game / "input.txt").string() +
+                              " --screenshot-every 30 --out " + shots.string() + " --data " + (root / "data").string());
   EXPECT_EQ(status, 0) << log;
   const char* lines[] = {
       "[locale] language en: Welcome, commander",

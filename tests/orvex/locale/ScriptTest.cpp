@@ -9,6 +9,7 @@
 #include "script/LuaServer.h"
 #include "script/ScriptLog.h"
 #include "tests/orvex/locale/Support.h"
+#include "tests/support/LuaState.h"
 
 namespace locale_test {
 namespace {
@@ -19,24 +20,13 @@ class ScriptTest : public LocaleWorld {
     LocaleWorld::SetUp();
     script::SetLogHandler([this](script::LogLevel, std::string_view text) { logged.emplace_back(text); });
     server.Register({"custom classes", {&Orvex::BindLanguage, &Orvex::BindLocale}});
-    server.SetLoader([](const std::string& name) {
-      return script::ScriptSource{ReadText(fs::path(ORVEX_TEST_DIR) / "lua" / (name + ".lua")), name};
-    });
   }
   void TearDown() override {
     script::SetLogHandler(nullptr);
     LocaleWorld::TearDown();
   }
-  std::string Field(const char* global, const char* key) {
-    lua_State* L = server.G();
-    const int top = lua_gettop(L);
-    lua_getglobal(L, global);
-    lua_getfield(L, -1, key);
-    std::string out = lua_isnil(L, -1) ? "nil" : luaL_tolstring(L, -1, nullptr);
-    lua_settop(L, top);
-    return out;
-  }
-  script::LuaServer server;
+  std::string Field(const char* global, const char* key) { return server.GlobalText(global, key); }
+  test_support::LuaState server;
   std::vector<std::string> logged;
 };
 

@@ -49,9 +49,9 @@ class HttpClientTest : public ::testing::Test {
   std::string Http(const std::string& target) const {
     return "http://127.0.0.1:" + std::to_string(servers->http) + target;
   }
-  const nettest::Servers* servers = nullptr;
+  const net_test::Servers* servers = nullptr;
   engine::LogCapture log;  // header lines are logged; keep the test output quiet
-  nettest::FramePump pump;
+  net_test::FramePump pump;
 };
 
 TEST_F(HttpClientTest, PushDeliversEachChunkOnceThenTheServersClose) {
@@ -132,6 +132,28 @@ std::size_t ThreadCount() {
   std::size_t n = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
   return n;
+}
+
+// Megabytes in a row: the receiver reads ahead several times per wake and hands the reads over as
+// one block, so chunks smaller than a read, as large as several reads and larger than a whole wake
+// each cross block boundaries; every one arrives once, whole and in order.
+TEST_F(HttpClientTest, LongStreamsDeliverEveryChunkWholeAndInOrder) {
+  struct Case {
+    int chunks;
+    int size;
+  };
+  const Case cases[] = {{1500, 1000}, {200, 8193}, {24, 70000}, {8, 200000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("chunks of " + std::to_string(c.size) + " bytes");
+    Push push;
+    push.Connect(Http("/chunked?n=" + std::to_string(c.chunks) + "&size=" + std::to_string(c.size)));
+    ASSERT_TRUE(pump.Until([&] { return push.closes > 0 || !push.errors.empty(); }, 30s));
+    EXPECT_TRUE(push.errors.empty()) << push.errors.front();
+    ASSERT_EQ(push.messages.size(), static_cast<std::size_t>(c.chunks));
+    int whole = 0;
+    for (int i = 0; i < c.chunks; ++i) whole += push.messages[i] == ChunkText(i, c.size);
+    EXPECT_EQ(whole, c.chunks);
+  }
 }
 
 TEST_F(HttpClientTest, ThousandConcurrentPushesDeliverEveryChunkInOrder) {

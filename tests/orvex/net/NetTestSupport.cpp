@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace nettest {
+namespace net_test {
 namespace {
 
 class ServerProcess {
@@ -193,4 +193,4 @@ int ClosedPort() {
   return ntohs(addr.sin_port);
 }
 
-}  // namespace nettest
+}  // namespace net_test

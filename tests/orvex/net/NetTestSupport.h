@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-namespace nettest {
+namespace net_test {
 
 struct Servers {
   int http = 0;
@@ -26,13 +26,13 @@ struct Servers {
 const Servers* GetServers(std::string* why, bool* missing);
 
 // For fixtures: skips or fails the test when the servers do not run.
-#define NETTEST_REQUIRE_SERVERS(servers)             \
-  do {                                               \
-    std::string why_;                                \
-    bool missing_ = false;                           \
-    servers = nettest::GetServers(&why_, &missing_); \
-    if (!servers && missing_) GTEST_SKIP() << why_;  \
-    if (!servers) FAIL() << why_;                    \
+#define NETTEST_REQUIRE_SERVERS(servers)              \
+  do {                                                \
+    std::string why_;                                 \
+    bool missing_ = false;                            \
+    servers = net_test::GetServers(&why_, &missing_); \
+    if (!servers && missing_) GTEST_SKIP() << why_;   \
+    if (!servers) FAIL() << why_;                     \
   } while (0)
 
 // Installs itself as the connections' per-frame registration for its lifetime.
@@ -59,4 +59,4 @@ class FramePump {
 // A port on 127.0.0.1 that nothing listens on.
 int ClosedPort();
 
-}  // namespace nettest
+}  // namespace net_test

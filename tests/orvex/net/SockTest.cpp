@@ -41,7 +41,7 @@ struct Recorder {
 };
 
 TEST(SockQueue, DeliversInOrderOnTheNextFrameAndTracksState) {
-  nettest::FramePump pump;
+  net_test::FramePump pump;
   QueueSock sock;
   Recorder rec;
   rec.Attach(sock);
@@ -71,7 +71,7 @@ TEST(SockQueue, DeliversInOrderOnTheNextFrameAndTracksState) {
 }
 
 TEST(SockQueue, OpenOnlyCompletesAPendingConnect) {
-  nettest::FramePump pump;
+  net_test::FramePump pump;
   QueueSock sock;
   Recorder rec;
   rec.Attach(sock);
@@ -83,7 +83,7 @@ TEST(SockQueue, OpenOnlyCompletesAPendingConnect) {
 }
 
 TEST(SockQueue, UnsetListenersAreSkipped) {
-  nettest::FramePump pump;
+  net_test::FramePump pump;
   QueueSock sock;
   sock.set_readyState(Sock::ReadyState::Connecting);
   for (Type t : {Type::Open, Type::Message, Type::Error, Type::Close}) sock.Push(t, "x");
@@ -92,7 +92,7 @@ TEST(SockQueue, UnsetListenersAreSkipped) {
 }
 
 TEST(SockQueue, AThrowingHandlerLosesNoLaterEntries) {
-  nettest::FramePump pump;
+  net_test::FramePump pump;
   QueueSock sock;
   std::vector<std::string> got;
   sock.onMessage = [&](const Sock::Message& m) {
@@ -107,7 +107,7 @@ TEST(SockQueue, AThrowingHandlerLosesNoLaterEntries) {
 }
 
 TEST(SockQueue, AHandlerMayDestroyItsConnection) {
-  nettest::FramePump pump;
+  net_test::FramePump pump;
   auto sock = std::make_unique<QueueSock>();
   int calls = 0;
   sock->onMessage = [&](const Sock::Message&) {
@@ -122,7 +122,7 @@ TEST(SockQueue, AHandlerMayDestroyItsConnection) {
 }
 
 TEST(SockQueue, RegistersItsPumpForItsLifetime) {
-  nettest::FramePump pump;
+  net_test::FramePump pump;
   {
     QueueSock a;
     QueueSock b;
@@ -132,7 +132,7 @@ TEST(SockQueue, RegistersItsPumpForItsLifetime) {
 }
 
 TEST(SockQueue, ANewConnectionAttemptDropsRecordsOfTheOldOne) {
-  nettest::FramePump pump;
+  net_test::FramePump pump;
   QueueSock sock;
   Recorder rec;
   rec.Attach(sock);

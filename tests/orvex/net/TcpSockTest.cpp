@@ -50,8 +50,8 @@ class TestTcp : public Orvex::TcpSock {
 class TcpSockTest : public ::testing::Test {
  protected:
   void SetUp() override { NETTEST_REQUIRE_SERVERS(servers); }
-  const nettest::Servers* servers = nullptr;
-  nettest::FramePump pump;
+  const net_test::Servers* servers = nullptr;
+  net_test::FramePump pump;
 };
 
 std::string Sha256Hex(const Bytes& data) {
@@ -68,7 +68,7 @@ std::string Sha256Hex(const Bytes& data) {
 
 TEST_F(TcpSockTest, ConnectToAClosedPortRaisesOneErrorAndLeavesStateNone) {
   TestTcp sock;
-  sock.Connect("127.0.0.1", nettest::ClosedPort());
+  sock.Connect("127.0.0.1", net_test::ClosedPort());
   EXPECT_EQ(sock.readyState(), Sock::ReadyState::Connecting);
   ASSERT_TRUE(pump.Until([&] { return sock.errors > 0; }));
   pump.For(50ms);
@@ -169,7 +169,7 @@ TEST_F(TcpSockTest, ReconnectingWhileTheOldAttemptIsPendingKeepsOnlyTheNewOne) {
   TestTcp sock;
   // The first attempt is replaced before it can complete; its completions must not open or
   // close the second one.
-  sock.Connect("127.0.0.1", nettest::ClosedPort());
+  sock.Connect("127.0.0.1", net_test::ClosedPort());
   sock.Connect("127.0.0.1", servers->digest);
   ASSERT_TRUE(pump.Until([&] { return sock.connected(); }));
   pump.For(100ms);
@@ -203,7 +203,7 @@ TEST_F(TcpSockTest, TheTeardownClosesOpenConnections) {
   TestTcp open, opening, idle;
   open.Connect("127.0.0.1", servers->digest);
   ASSERT_TRUE(pump.Until([&] { return open.connected(); }));
-  opening.Connect("127.0.0.1", nettest::ClosedPort());
+  opening.Connect("127.0.0.1", net_test::ClosedPort());
   engine::Player::Shutdown();
   for (TestTcp* sock : {&open, &opening})
     EXPECT_TRUE(sock->readyState() == Sock::ReadyState::Closing || sock->readyState() == Sock::ReadyState::Closed);

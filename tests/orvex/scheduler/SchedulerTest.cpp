@@ -466,3 +466,79 @@ TEST_F(SchedulerTest, BoundMethodsAreTheSameCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+// A schedule or removal of a plain callback meeting warm pools takes a short path; the rest (the
+// task holding the callback's last copy, a per-frame task, a bound method, an id whose ring slot a
+// long-lived task holds) takes the general one. Every case gives the same results.
+TEST_F(SchedulerTest, EveryPathOfScheduleAndRemoveAgrees) {
+  struct Case {
+    const char* name;
+    bool lastCopyInTask;
+    bool perFrame;
+    bool bound;
+    bool crowdedSlot;
+  };
+  const Case cases[] = {
+      {"plain timed", false, false, false, false},
+      {"the task holds the last copy", true, false, false, false},
+      {"per-frame", false, true, false, false},
+      {"per-frame, the task holds the last copy", true, true, false, false},
+      {"bound method", false, false, true, false},
+      {"ring slot held by an older task", false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scheduler::RemoveAll();
+    Pump pump;
+    int runs = 0;
+    auto life = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = life;
+    Action keep = c.bound ? Action::Of(&pump, &Pump::OnTick) : Action([&runs, life] { ++runs; });
+    life.reset();
+    // A long-lived task, then ids handed out until the next one lands on its ring slot.
+    Action resident([] {});
+    const int32_t residentId = Scheduler::Timeout(resident, 100);
+    if (c.crowdedSlot) {
+      Action passing([] {});
+      for (int32_t last = residentId; ((last + 1) & 1023) != (residentId & 1023);) {
+        int32_t id = Scheduler::Timeout(passing, 1);
+        last = id;
+        ASSERT_TRUE(Scheduler::Remove(id));
+      }
+    }
+    const std::size_t before = Scheduler::taskCount();
+    auto schedule = [&](const Action& a) { return c.perFrame ? Scheduler::Update(a) : Scheduler::Timeout(a, 1); };
+    int32_t id = schedule(keep);
+    if (c.crowdedSlot) EXPECT_EQ(id & 1023, residentId & 1023);
+    ASSERT_NE(Scheduler::Find(id), nullptr);
+    EXPECT_EQ(Scheduler::Find(id)->id, id);
+    EXPECT_EQ(schedule(keep), id);
+    EXPECT_EQ(Scheduler::taskCount(), before + 1);
+    if (c.lastCopyInTask) keep = nullptr;
+    const int32_t removed = id;
+    EXPECT_TRUE(Scheduler::Remove(id));
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(Scheduler::Find(removed), nullptr);
+    id = removed;
+    EXPECT_FALSE(Scheduler::Remove(id));
+    EXPECT_EQ(id, removed);
+    EXPECT_EQ(Scheduler::taskCount(), before);
+    Frame(1.5f);
+    EXPECT_EQ(runs + pump.ticks, 0);
+    if (c.lastCopyInTask) {
+      EXPECT_TRUE(watch.expired()) << "the removed task still holds its callable";
+      continue;
+    }
+    // Scheduled again, the callback gets a new task that runs once.
+    const int32_t again = schedule(keep);
+    EXPECT_GT(again, removed);
+    Frame(1.5f);
+    EXPECT_EQ(runs + pump.ticks, 1);
+    ASSERT_NE(Scheduler::Find(residentId), nullptr);
+    EXPECT_EQ(Scheduler::Find(residentId)->id, residentId);
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "orvex/scheduler/bind_scheduler.h"
 #include "script/Script.h"
 #include "script/ScriptLog.h"
+#include "tests/support/LuaState.h"
 
 namespace {
 
@@ -24,21 +25,10 @@ class SchedulerScriptTest : public ::testing::Test {
     server.Register(
         {"custom",
          {&Orvex::BindDisposable, &Orvex::BindScheduler, &Orvex::BindSchedulerProxy, &Orvex::BindTimeHelper}});
-    server.SetLoader([](const std::string& name) { return script::ScriptSource{ReadFixture(name), name}; });
   }
   void TearDown() override {
     Orvex::Scheduler::RemoveAll();
     script::SetLogHandler(nullptr);
-  }
-  static std::string ReadFixture(const std::string& name) {
-    std::string path = std::string(ORVEX_TEST_DIR) + "/fixtures/" + name + ".lua";
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw std::runtime_error("Can't find " + name);
-    std::string s;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-    return s;
   }
   void Frame(float dt, bool gameClockRuns = true) {
     if (gameClockRuns) g_Game += dt;
@@ -63,7 +53,8 @@ class SchedulerScriptTest : public ::testing::Test {
     return n;
   }
 
-  script::LuaServer server;
+  // The scripts are in fixtures/.
+  test_support::LuaState server{{std::filesystem::path(ORVEX_TEST_DIR) / "fixtures"}};
   std::vector<std::string> errors;
 };
 

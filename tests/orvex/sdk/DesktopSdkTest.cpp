@@ -3,7 +3,7 @@
 
 #include "SdkFixture.h"
 
-namespace sdktest {
+namespace sdk_test {
 namespace {
 
 const char* kScript = R"({
@@ -80,4 +80,4 @@ TEST_F(SdkFixture, BadScriptsAreRejectedWithTheFileNamedAndRegisterNothing) {
 }
 
 }  // namespace
-}  // namespace sdktest
+}  // namespace sdk_test

@@ -4,7 +4,7 @@
 
 #include "SdkFixture.h"
 
-namespace sdktest {
+namespace sdk_test {
 namespace {
 
 using V = engine::JavaValue;
@@ -141,4 +141,4 @@ TEST_F(SdkFixture, UnhandledErrorsAreReportedWithTheirKindAndMessage) {
 }
 
 }  // namespace
-}  // namespace sdktest
+}  // namespace sdk_test

@@ -1,13 +1,12 @@
 // Scripts drive the SDK bridge against the desktop stand-in through the real binding layer.
-#include <fstream>
-#include <sstream>
 
 #include "SdkFixture.h"
 #include "orvex/sdk/bind_sdk.h"
 #include "script/Script.h"
 #include "script/engine/PlatformLists.h"
+#include "tests/support/LuaState.h"
 
-namespace sdktest {
+namespace sdk_test {
 namespace {
 
 const char* kDesk = R"({
@@ -31,12 +30,6 @@ class SdkScript : public SdkFixture {
  protected:
   void SetUp() override {
     SdkFixture::SetUp();
-    server.SetLoader([](const std::string& name) {
-      std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua", std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      return script::ScriptSource{ss.str(), name + ".lua"};
-    });
     for (const auto& list : script::PlatformLists()) server.Register(list);
     server.Register({"custom classes", {&BindOrvexSDK, &BindOrvexSDKUtil}});
   }
@@ -48,7 +41,7 @@ class SdkScript : public SdkFixture {
     lua_settop(L, 0);
     return v;
   }
-  script::LuaServer server;
+  test_support::LuaState server;
 };
 
 TEST_F(SdkScript, ALoginFlowFromScriptsAgainstTheDesktopStandIn) {
@@ -93,4 +86,4 @@ TEST_F(SdkScript, AssigningAnEventFieldReplacesTheScriptsHandlerAndNilRemovesIt)
 }
 
 }  // namespace
-}  // namespace sdktest
+}  // namespace sdk_test

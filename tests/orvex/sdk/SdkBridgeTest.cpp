@@ -2,7 +2,7 @@
 // message decoding and the drop rules for malformed messages.
 #include "SdkFixture.h"
 
-namespace sdktest {
+namespace sdk_test {
 namespace {
 
 const char* kLoginSuccess = R"({"op":"LoginSuccess","vrsso":"tok","vrperson":"per","userName":"ann","userId":12})";
@@ -241,4 +241,4 @@ TEST_F(SdkFixture, ValueReturningCallsReadTheNativeAnswers) {
 }
 
 }  // namespace
-}  // namespace sdktest
+}  // namespace sdk_test

@@ -16,7 +16,7 @@
 #include "orvex/sdk/OrvexSDKReceiver.h"
 #include "orvex/sdk/OrvexSDKUtil.h"
 
-namespace sdktest {
+namespace sdk_test {
 
 using namespace Orvex::External;
 
@@ -74,4 +74,4 @@ class SdkFixture : public ::testing::Test {
   std::shared_ptr<engine::NativeClass> main, genre, tools;
 };
 
-}  // namespace sdktest
+}  // namespace sdk_test

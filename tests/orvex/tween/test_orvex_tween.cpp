@@ -1,7 +1,5 @@
 // The tween facade driven by real Lua fixtures (lua/*.lua) on a headless frame loop.
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <tuple>
 
 #include "engine/core/Node.h"
@@ -12,18 +10,11 @@
 #include "orvex/tween/OrvexTween.h"
 #include "orvex/tween/bind_tween.h"
 #include "script/Script.h"
+#include "tests/support/LuaState.h"
 #include "tween/lib/ShakeTweener.h"
 #include "tween/lib/TweenManager.h"
 
 namespace {
-
-std::string ReadFixture(const std::string& module) {
-  std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/" + module + ".lua", std::ios::binary);
-  if (!in) throw std::runtime_error("Can't find " + module + ".lua");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // What the fixtures need of the engine: nodes to tween and frames to step.
 std::vector<std::shared_ptr<engine::Node>>& Nodes() {
@@ -67,7 +58,6 @@ class Facade : public ::testing::Test {
     tween::TweenManager::Instance().SetRandomSeed(3);
     engine::Player::Reset();
     engine::Time::set_timeScale(1);
-    server.SetLoader([](const std::string& name) { return script::ScriptSource{ReadFixture(name), name + ".lua"}; });
     script::Binder b(server.G());
     for (auto step :
          {Orvex::BindEase, Orvex::BindOrvexTween, Orvex::BindUpdateType, Orvex::BindLoopType, Orvex::BindTween,
@@ -81,13 +71,8 @@ class Facade : public ::testing::Test {
     Nodes().clear();
     engine::Player::Reset();
   }
-  void Run(const std::string& fixture) {
-    lua_State* L = server.G();
-    const int top = lua_gettop(L);
-    EXPECT_NO_THROW(server.doFile(fixture));
-    EXPECT_EQ(lua_gettop(L), top);
-  }
-  script::LuaServer server;
+  void Run(const std::string& fixture) { server.Run(fixture); }
+  test_support::LuaState server;
 };
 
 TEST_F(Facade, EnumerationsKeepTheirNumbers) { Run("enums"); }

@@ -1,12 +1,6 @@
 -- Binding conventions as scripts see them. Each case is a function that raises on failure.
 local Counter, Animal, Dog, Zoo = Test.Counter, Test.Animal, Test.Animal.Dog, Test.Zoo
 
-local function errorOf(f, ...)
-  local ok, err = pcall(f, ...)
-  assert(not ok, "expected a failure")
-  return err
-end
-
 local cases = {}
 
 cases.overloads_by_kind_and_count = function()

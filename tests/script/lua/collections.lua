@@ -1,10 +1,4 @@
 -- ListInt, DictIntStr and String against tables of cases.
-local function errorOf(f, ...)
-  local ok, err = pcall(f, ...)
-  assert(not ok, "expected a failure")
-  return err
-end
-
 local function same(a, b)
   if #a ~= #b then return false end
   for i = 1, #a do if a[i] ~= b[i] then return false end end

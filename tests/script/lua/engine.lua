@@ -2,12 +2,6 @@
 -- objects and the transform extension functions.
 local Node, Transform, Vector3 = Engine.Node, Engine.Transform, Engine.Vector3
 
-local function errorOf(f, ...)
-  local ok, err = pcall(f, ...)
-  assert(not ok, "expected a failure")
-  return err
-end
-
 local function near(a, b) return math.abs(a - b) < 1e-4 end
 
 local cases = {}

@@ -3,12 +3,6 @@
 local E = Engine
 local V2, V3, Q, Color = E.Vector2, E.Vector3, E.Quaternion, E.Color
 
-local function errorOf(f, ...)
-  local ok, err = pcall(f, ...)
-  assert(not ok, "expected a failure")
-  return tostring(err)
-end
-
 local function near(a, b, eps) return math.abs(a - b) < (eps or 1e-4) end
 
 local function rows(list)

@@ -1,10 +1,4 @@
 -- UI rectangles seen from scripts, with the rectangle extension functions.
-local function errorOf(f, ...)
-  local ok, err = pcall(f, ...)
-  assert(not ok, "expected a failure")
-  return err
-end
-
 local rt = uiNode.transform
 assert(rt == uiNode.transform)
 assert(select("#", rt:GetAnchoredPosition()) == 2, "two numbers")

@@ -411,6 +411,25 @@ TEST(Tween, RecycledTweensAllocateNothingInSteadyState) {
   EXPECT_EQ(m.PooledCount(), 0u);
 }
 
+TEST(Tween, LanedTweensAllocateNothingAcrossStepsAndLoopEnds) {
+  TweenManager m;
+  std::vector<float> direct(200), through(200);
+  for (size_t i = 0; i < direct.size(); ++i) {
+    // Loops of different lengths end on different frames, leaving and rejoining their lanes.
+    const float duration = 0.2f + 0.01f * static_cast<float>(i % 13);
+    m.To<float>(&direct[i], 1, duration)->SetLoops(-1, LoopType::Yoyo);
+    float* v = &through[i];
+    m.To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1, duration)->SetLoops(-1, LoopType::Incremental);
+  }
+  Step(m, 1.f / 60.f, 120);  // every lane block has grown to its size
+  ASSERT_GT(m.LanedCount(), 300u);
+  g_Allocations = 0;
+  g_Counting = true;
+  Step(m, 1.f / 60.f, 240);
+  g_Counting = false;
+  EXPECT_EQ(g_Allocations.load(), 0);
+}
+
 TEST(Tween, ClearRestoresTheSettings) {
   TweenManager m;
   m.defaultEase = Ease::Linear;

@@ -118,6 +118,7 @@ void BM_NumbersFrame(benchmark::State& state) {
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["meshes"] = active;
   state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(frames);
+  state.counters["laned"] = static_cast<double>(tween::TweenManager::Instance().LanedCount());
 }
 BENCHMARK(BM_NumbersFrame)->Arg(100)->Arg(1000)->Arg(10000);
 

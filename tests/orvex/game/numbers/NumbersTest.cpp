@@ -350,6 +350,38 @@ TEST_F(NumbersTest, ADestroyedComponentKillsItsNumbersWithoutRunningTheirSteps) 
   engine::Player::StepFrames(20, kDt);  // would run RemoveNumber on freed memory under ASan
 }
 
+TEST_F(NumbersTest, NumbersKilledBeforeTheyEndFreeTheirSlotsOnce) {
+  struct Case {
+    const char* name;
+    void (*kill)(const void* key);
+  };
+  const Case cases[] = {
+      {"every tween", [](const void*) { tween::TweenManager::Instance().KillAll(); }},
+      {"by target", [](const void* key) { tween::TweenManager::Instance().Kill(key); }},
+      {"completed on the way", [](const void*) { tween::TweenManager::Instance().KillAll(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto n = NumberNode("n", true);
+    auto* sn = n->GetComponent<ScreenNumber>();
+    ASSERT_TRUE(sn->ShowNumber("12", 1, 2, 3));
+    ASSERT_TRUE(sn->ShowNumber("34", 1, 2, 3));
+    engine::Player::StepFrames(2, kDt);
+    ASSERT_GT(sn->numberList()[1].w, 0);
+    c.kill(sn);
+    EXPECT_EQ(sn->freeCount(), 100);
+    EXPECT_EQ(sn->numberList()[0], Vector4::zero());
+    EXPECT_EQ(sn->numberList()[1], Vector4::zero());
+    EXPECT_EQ(sn->mesh()->vertices()[40], Vector3(0, 0, 1));
+    // Each slot came back to the queue once, in the order the numbers were shown.
+    const std::vector<int> free = sn->freeIndices();
+    EXPECT_EQ(std::vector<int>(free.end() - 2, free.end()), (std::vector<int>{0, 1}));
+    engine::Player::Step(kDt);
+    EXPECT_FALSE(n->activeSelf());
+    engine::Object::DestroyImmediate(n.get());
+  }
+}
+
 TEST_F(NumbersTest, AManagerWithoutTemplateRaisesAndMakesNothing) {
   auto node = engine::Node::Create("numbers");
   auto* m = node->AddComponent<ScreenNumberManager>();

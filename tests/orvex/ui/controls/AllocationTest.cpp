@@ -30,7 +30,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-using namespace controlstest;
+using namespace controls_test;
 using Orvex::UITableView;
 using Orvex::Value;
 

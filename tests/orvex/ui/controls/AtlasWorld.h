@@ -17,10 +17,10 @@ namespace controls_test {
 
 inline std::string ResourcesFolder() { return std::string(ORVEX_TEST_DIR) + "/fixtures/game/Resources"; }
 
-class AtlasWorld : public uitest::World {
+class AtlasWorld : public engine_ui_test::World {
  protected:
   void SetUp() override {
-    uitest::World::SetUp();
+    engine_ui_test::World::SetUp();
     engine::Resources::set_root(ResourcesFolder());
     m_Log = engine::Log::AddListener([this](const std::string& text, const std::string&, engine::LogType type) {
       if (type != engine::LogType::Log) logged.push_back(text);
@@ -28,7 +28,7 @@ class AtlasWorld : public uitest::World {
   }
   void TearDown() override {
     engine::Log::RemoveListener(m_Log);
-    uitest::World::TearDown();
+    engine_ui_test::World::TearDown();
     engine::Resources::set_root(ResourcesFolder());
   }
   // A sprite of the built-in resources by file path ("Atlas/Icons.png#red"), as templates name it.

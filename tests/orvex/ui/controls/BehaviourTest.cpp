@@ -14,10 +14,10 @@
 namespace controls_test {
 namespace {
 
+using engine_ui_test::Place;
+using engine_ui_test::Rt;
+using engine_ui_test::UiNode;
 using ::testing::ElementsAre;
-using uitest::Place;
-using uitest::Rt;
-using uitest::UiNode;
 
 class BehaviourTest : public AtlasWorld {
  protected:

@@ -8,7 +8,7 @@
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
 
-using namespace controlstest;
+using namespace controls_test;
 
 namespace {
 

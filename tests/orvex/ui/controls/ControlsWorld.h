@@ -22,7 +22,7 @@
 #include "orvex/ui/controls/UITableView.h"
 #include "tween/lib/TweenManager.h"
 
-namespace controlstest {
+namespace controls_test {
 
 inline constexpr float kDt = 1.0f / 60.0f;
 
@@ -156,4 +156,4 @@ class World : public ::testing::Test {
   std::shared_ptr<engine::Node> tableNode;
 };
 
-}  // namespace controlstest
+}  // namespace controls_test

@@ -5,7 +5,7 @@
 
 #include "ControlsWorld.h"
 
-using namespace controlstest;
+using namespace controls_test;
 using engine::Vector2;
 using Orvex::UIScroller;
 using Orvex::UITableView;

@@ -9,6 +9,7 @@
 #include "script/ScriptLog.h"
 #include "script/engine/EngineClasses.h"
 #include "tests/orvex/ui/controls/AtlasWorld.h"
+#include "tests/support/LuaState.h"
 
 namespace controls_test {
 namespace {
@@ -27,22 +28,10 @@ class ControlsScriptTest : public AtlasWorld {
                       &Orvex::BindUIIcon, &Orvex::BindUIToggleButton, &Orvex::BindUIFont, &Orvex::BindAssets,
                       &Orvex::BindUIButton, &Orvex::BindUIGraphicsDarkEffect, &Orvex::BindUIRendererSprite,
                       &Orvex::BindEventTriggerListener, &Orvex::BindSpriteCollection}});
-    server.SetLoader([](const std::string& name) {
-      return script::ScriptSource{ReadText(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua"), name};
-    });
   }
   void TearDown() override {
     script::SetLogHandler(nullptr);
     AtlasWorld::TearDown();
-  }
-  static std::string ReadText(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw std::runtime_error("Can't find " + path);
-    std::string s;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-    return s;
   }
   std::vector<std::string> Log() {
     std::vector<std::string> out;
@@ -57,7 +46,7 @@ class ControlsScriptTest : public AtlasWorld {
     return out;
   }
 
-  script::LuaServer server;
+  test_support::LuaState server;
   std::vector<std::string> errors;
 };
 

@@ -5,7 +5,7 @@
 #include "ControlsWorld.h"
 #include "engine/ui/RectTransformUtility.h"
 
-using namespace controlstest;
+using namespace controls_test;
 using engine::PointerEventData;
 using engine::Vector2;
 using Orvex::UIScroller;

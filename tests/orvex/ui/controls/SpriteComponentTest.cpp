@@ -99,7 +99,7 @@ TEST_F(SpriteComponentTest, AnIconLoadsItsAtlasAtEachRefreshUntilOneLoads) {
   EXPECT_EQ(icon->sprite(), SpriteAt("Atlas/Icons.png#blue"));
 
   // A path that loads nothing leaves the atlas unset and the sprite clear, and is tried again.
-  auto n = uitest::UiNode("Lost", canvasNode.get());
+  auto n = engine_ui_test::UiNode("Lost", canvasNode.get());
   auto* lost = n->AddComponent<UIIcon>();
   lost->set_atlasPath("Atlases/Missing");
   lost->set_spriteName("red");
@@ -153,8 +153,8 @@ TEST_F(UIRectTest, TakesTapsAndDrawsNothing) {
   const engine::PixelBuffer without = engine::CanvasPainter::PaintScreen();
   ASSERT_GT(without.MaxDifference(empty), 0) << "the image below is drawn";
 
-  auto blocker = uitest::UiNode("Blocker", canvasNode.get());
-  uitest::Place(uitest::Rt(blocker), 50, 50, 400, 400);
+  auto blocker = engine_ui_test::UiNode("Blocker", canvasNode.get());
+  engine_ui_test::Place(engine_ui_test::Rt(blocker), 50, 50, 400, 400);
   auto* rect = blocker->AddComponent<Orvex::UIRect>();
   EXPECT_TRUE(rect->useLegacyMeshGeneration());
   EXPECT_TRUE(rect->maskable());

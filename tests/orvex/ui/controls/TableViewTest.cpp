@@ -7,7 +7,7 @@
 #include "engine/base/Exception.h"
 #include "engine/core/Log.h"
 
-using namespace controlstest;
+using namespace controls_test;
 using Orvex::UITableView;
 using Orvex::UITableViewCell;
 using Orvex::Value;

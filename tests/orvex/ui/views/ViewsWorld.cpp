@@ -1,8 +1,5 @@
 #include "tests/orvex/ui/views/ViewsWorld.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -20,15 +17,6 @@
 #include "script/engine/EngineClasses.h"
 
 namespace views_test {
-
-namespace {
-std::string ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-}  // namespace
 
 void ViewsWorld::SetUp() {
   engine::Player::Reset();
@@ -49,9 +37,6 @@ void ViewsWorld::SetUp() {
        {&Orvex::BindUIRect, &Orvex::BindUIScroller, &Orvex::BindUITableView, &Orvex::BindUITableViewCellTrigger,
         &Orvex::BindUITableViewCell, &Orvex::BindUIContext, &Orvex::BindUIScriptableView, &Orvex::BindUIStyle,
         &Orvex::BindUIViewRoot, &Orvex::BindUIViewStack, &Orvex::BindDisposable, &Orvex::BindSchedulerProxy}});
-  server.SetLoader([](const std::string& name) {
-    return script::ScriptSource{ReadText(std::string(ORVEX_TEST_DIR) + "/lua/" + name + ".lua"), name};
-  });
   Orvex::OrvexLua::set_G(server.G());
 
   rootNode = engine::Node::Create("UIRoot");
@@ -106,9 +91,7 @@ std::string ViewsWorld::Eval(const std::string& expr) {
   return out;
 }
 
-void ViewsWorld::Frames(int n) {
-  for (int i = 0; i < n; ++i) engine::Player::Step(1.0f / 60.0f);
-}
+void ViewsWorld::Frames(int n) { clock.Step(n); }
 
 std::string ViewsWorld::Stack() const {
   std::string out;

@@ -13,6 +13,8 @@
 #include "engine/ui/EventSystem.h"
 #include "orvex/ui/views/UIViewRoot.h"
 #include "script/LuaServer.h"
+#include "tests/support/FrameClock.h"
+#include "tests/support/LuaState.h"
 
 namespace views_test {
 
@@ -33,7 +35,8 @@ class ViewsWorld : public ::testing::Test {
   void Tap(float x, float y);
   Orvex::UIViewRoot::EntityPtr Entity(const std::string& ident) const;
 
-  script::LuaServer server;
+  test_support::LuaState server;
+  test_support::FrameClock clock;  // 60 frames a second
   std::shared_ptr<engine::Node> rootNode;
   Orvex::UIViewRoot* root = nullptr;
   std::shared_ptr<engine::Node> esNode;

@@ -8,12 +8,12 @@ local Locale = Orvex.Locale
 local Language = Orvex.Language
 local Views = require("Frontier.City")
 local Yard = require("Frontier.Yard")
+local News = require("Frontier.News")
 
 local function log(fmt, ...) print(string.format("[frontier] " .. fmt, ...)) end
 
 Locale.Load(Language.English, "Text/en.txt")
 Locale.Load(Language.French, "Text/fr.txt")
-Locale.language = Language.English
 
 local account = nil
 Views.City.statusText = function()
@@ -35,8 +35,15 @@ SDK.Login(function(_, _, userName)
   end)
 end, function(code, message) log("login failed: %d %s", code, message) end)
 
+News.Start(log)
+
 local node = Orvex.Assets.InstantiatePrefab("UI/Root")
 local root = node:GetComponent(Orvex.UIViewRoot)
+-- The language controller beside the root swaps the language pack: its texts, the font every text
+-- draws with, and the atlas that replaces the items atlas.
+local languages = node:GetComponent(LocalizationController)
+languages:SetLanguage(Language.English)
+Views.City.languages = languages
 Locale.onLocalized = function()
   log("language %s", tostring(Locale.language))
   if Views.City.current then Views.City.current:Localize() end

@@ -2,11 +2,12 @@
 -- a language switch and a victory effect. The back key closes the popup, then the city.
 local View = require("Frontier.ViewClass")
 local Buttons = require("Frontier.Buttons")
+local News = require("Frontier.News")
 local Locale = Orvex.Locale
 local Language = Orvex.Language
 local Assets = Orvex.Assets
 
-local City = View("City", "UI/City", 8)
+local City = View("City", "UI/City", 9)
 local Settings = View("Settings", "UI/Settings", 2)
 
 local MAILS = 10000
@@ -19,9 +20,7 @@ end
 function City:Setup()
   local c = self.components
   self.mailTab, self.bagTab, self.settings, self.language, self.victory = c[1], c[2], c[3], c[4], c[5]
-  self.stack, self.title, self.status = c[6], c[7], c[8]
-  self.items = Assets.Load("Atlases/Items", Orvex.UIAtlas)
-  self.itemsFr = Assets.Load("Atlases/ItemsFr", Orvex.UIAtlas)
+  self.stack, self.title, self.status, self.news = c[6], c[7], c[8], c[9]
   self.preview = self.node.transform:Find("Pages/Mail/Preview").node:GetComponent(Engine.Text)
   self.effects = self.node.transform:Find("Effects")
 end
@@ -65,9 +64,17 @@ function City:Localize()
   label(self.language, Locale.GetText("language.button"))
   label(self.victory, Locale.GetText("button.victory"))
   self.status.text = City.statusText and City.statusText() or ""
-  -- The pack's atlas: the French pack shows the night set of the same items.
-  self.items.replacement = Locale.language == Language.French and self.itemsFr or nil
+  self.news.text = News.Text()
+  -- The pack set the items atlas's replacement (the French pack shows the night set of the same
+  -- items) and the font's; the icons pick their sprites again.
   self:FillBag()
+  -- Every text on show draws with the pack's face.
+  local face = self.title.font and self.title.font.name or "the default face"
+  local texts, drawn = self.node:GetComponentsInChildren(Engine.Text, false), 0
+  for _, t in ipairs(texts) do
+    if t.font and t.font.name == face then drawn = drawn + 1 end
+  end
+  self.log("texts drawn with %s: %d of %d", face, drawn, #texts)
   if self.list then self.list:Refresh() end
 end
 
@@ -77,6 +84,13 @@ function City:OnOpened()
   self.stack.selectedName = "Mail"
   City.current = self
   self.log("city opened")
+  -- The ticker: a line as it arrives, then the next one every few seconds.
+  News.onChanged = function(line)
+    self.news.text = News.Text()
+    self.log("ticker shows: %s", line)
+  end
+  News.Next()
+  self.ticker = Orvex.Scheduler.Interval(function() News.Next() end, News.SECONDS_PER_LINE)
 end
 
 function City:OnButtonClick(com)
@@ -88,7 +102,7 @@ function City:OnButtonClick(com)
   elseif com == self.settings then
     self.root:Open(Settings)
   elseif com == self.language then
-    Locale.language = Locale.language == Language.English and Language.French or Language.English
+    City.languages:SetLanguage(Locale.language == Language.English and Language.French or Language.English)
   elseif com == self.victory then
     local fx = Assets.InstantiatePrefab("Effects/Victory")
     fx.transform:SetParent(self.effects, false)
@@ -102,6 +116,8 @@ end
 function City:OnFocusChanged(focus) self.log("city focus %s", tostring(focus)) end
 function City:OnClosed()
   City.current = nil
+  News.onChanged = nil
+  Orvex.Scheduler.Remove(self.ticker)
   self.log("city closed")
   if City.onClosed then City.onClosed() end
 end

@@ -1,0 +1,102 @@
+#pragma once
+// Sequences of a few float tweens on values in memory (a number's rise and fade, say), kept by the
+// manager as columns of numbers: one step computes the sequence's time and each nested tween's
+// value without touching an object. A sequence joins when its step leaves it playing forward inside
+// a loop and every item is a float tween on a value in memory, without a delay or callbacks to run
+// while it plays; it leaves (its objects getting their state back) before any control or setting
+// reaches it or one of its tweens, and when a step would start, end or loop one of them, which
+// the objects' own path then does.
+//
+// As with the float lanes, Step computes and the manager's walk commits in the tweens' usual
+// order; a commit only writes the values into memory, so no code runs inside it.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tween/lib/Enums.h"
+
+namespace tween {
+
+class Tween;
+
+class SequenceLanes {
+ public:
+  static constexpr int kMaxItems = 4;
+  // Sequence lane ids carry this bit, so one id column can name either kind of lane.
+  static constexpr uint32_t kTag = 0x80000000u;
+
+  enum class ItemState : uint8_t { Waiting, Playing, Done };
+  struct Item {
+    Tween* tween = nullptr;
+    float at = 0;  // its place on the sequence's timeline
+    ItemState state = ItemState::Waiting;
+    float position = 0, duration = 0, full = 0, snap = 0;
+    int completedLoops = 0, loops = 1;
+    float start = 0, change = 0, increments = 0, amount = 0, period = 0;
+    Ease ease = Ease::Linear;
+    bool flipped = false, snapping = false;
+    float* target = nullptr;
+  };
+  struct Entry {
+    Tween* owner = nullptr;
+    uint32_t activeIndex = 0;
+    float position = 0, duration = 0, margin = 0;
+    float length = 0;  // the sequence's own duration, which its eased progress scales
+    float time = 0;    // the timeline position last shown
+    float amount = 0, period = 0, timeScale = 1;
+    Ease ease = Ease::Linear;
+    UpdateType updateType = UpdateType::Normal;
+    bool independent = false;
+    int count = 0;
+    std::array<Item, kMaxItems> items{};
+  };
+  struct Moved {
+    Tween* owner = nullptr;
+    uint32_t activeIndex = 0;
+    uint32_t id = 0;
+  };
+
+  uint32_t Add(const Entry& entry);
+  // Removes a lane, filling `out` with its current state (positions and time).
+  void Remove(uint32_t id, Entry& out, Moved& moved);
+  void Clear();
+  std::size_t size() const { return m_Seq.owner.size(); }
+
+  float Position(uint32_t id) const { return m_Seq.position[Slot(id)]; }
+  uint32_t ActiveIndex(uint32_t id) const { return m_Seq.activeIndex[Slot(id)]; }
+  void SetActiveIndex(uint32_t id, uint32_t index) { m_Seq.activeIndex[Slot(id)] = index; }
+  // The position of nested tween `t` of the sequence in lane `id`.
+  float ItemPosition(uint32_t id, const Tween* t) const;
+  bool Has(UpdateType type) const { return m_Count[static_cast<int>(type)] > 0; }
+
+  void Step(UpdateType type, float scaled, float unscaled);
+  // After Step, as for the float lanes.
+  enum : uint8_t { kSkip, kReady, kOwnStep };
+  uint8_t StepState(uint32_t id) const { return m_Seq.ready[Slot(id)]; }
+  void Commit(uint32_t id);
+
+ private:
+  static std::size_t Slot(uint32_t id) { return id & ~kTag; }
+
+  struct SeqColumns {
+    std::vector<float> position, next, duration, margin, length, time, nextTime, amount, period, timeScale;
+    std::vector<uint8_t> ease, updateType, independent, count, ready;
+    std::vector<Tween*> owner;
+    std::vector<uint32_t> activeIndex;
+  };
+  struct ItemColumns {
+    std::vector<float> at, position, next, value, duration, full, snap, start, change, increments, amount, period;
+    std::vector<int> completedLoops, loops;
+    std::vector<uint8_t> state, ease, flipped, snapping;
+    std::vector<float*> target;
+    std::vector<Tween*> tween;
+  };
+  template <class F>
+  void EachColumn(F&& f);
+
+  SeqColumns m_Seq;
+  std::array<ItemColumns, kMaxItems> m_Items;
+  std::array<int, 3> m_Count{};
+};
+
+}  // namespace tween
