@@ -1,12 +1,13 @@
 // Binding overhead: each case runs the same Lua loop against a bound member and against a
 // hand-written lua_CFunction doing the same work. Compare the pairs (bound / hand-written).
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/support/LuaLoop.h"
 #include "bench/support/RatioReporter.h"
 #include "script/Script.h"
 
@@ -109,7 +110,7 @@ void OpenBound(lua_State* L) {
 
 struct Fixture {
   script::LuaServer server;
-  int ref = LUA_NOREF;
+  std::optional<orvex_bench::LuaLoop> loop;
   Fixture(const char* body) {
     OpenHand(server.G());
     OpenBound(server.G());
@@ -119,31 +120,10 @@ struct Fixture {
                            "local bd = Bound.Deep()\n"
                            "return function(n) local r = 0 for i = 1, n do ") +
                        body + " end return r end";
-    if (luaL_loadstring(server.G(), code.c_str()) || lua_pcall(server.G(), 0, 1, 0)) {
-      std::fprintf(stderr, "%s\n", lua_tostring(server.G(), -1));
-      std::abort();
-    }
-    ref = luaL_ref(server.G(), LUA_REGISTRYINDEX);
+    loop.emplace(server.G(), code);
   }
-  void Run(benchmark::State& state) {
-    lua_State* L = server.G();
-    constexpr int kCalls = 1000;
-    for (auto _ : state) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-      lua_pushinteger(L, kCalls);
-      lua_call(L, 1, 1);
-      benchmark::DoNotOptimize(lua_tonumber(L, -1));
-      lua_pop(L, 1);
-    }
-    state.SetItemsProcessed(state.iterations() * kCalls);
-  }
+  void Run(benchmark::State& state) { loop->Run(state); }
 };
-
-#define ORVEX_BENCH_PAIR(Name, HandBody, BoundBody)                     \
-  void Name##_Hand(benchmark::State& s) { Fixture(HandBody).Run(s); }   \
-  void Name##_Bound(benchmark::State& s) { Fixture(BoundBody).Run(s); } \
-  BENCHMARK(Name##_Hand);                                               \
-  BENCHMARK(Name##_Bound);
 
 ORVEX_BENCH_PAIR(FreeFunction, "r = HandAdd(i, 2)", "r = Add(i, 2)")
 ORVEX_BENCH_PAIR(MethodCall, "r = hp:Dot(i, 2)", "r = bp:Dot(i, 2)")

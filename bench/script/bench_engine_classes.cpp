@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "bench/support/LuaLoop.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -89,7 +91,7 @@ constexpr const char* kTableVectors = R"(
 struct Fixture {
   script::LuaServer server;
   std::shared_ptr<engine::Node> node = engine::Node::Create("Bench");
-  int ref = LUA_NOREF;
+  std::optional<orvex_bench::LuaLoop> loop;
   explicit Fixture(const char* body) {
     lua_State* L = server.G();
     for (const auto& list : script::PlatformLists()) server.Register(list);
@@ -106,31 +108,14 @@ struct Fixture {
                                  "local va, vb, ta, tb = V3(1, 2, 3), V3(4, 5, 6), TVec(1, 2, 3), TVec(4, 5, 6)\n"
                                  "return function(n) local r = 0 for i = 1, n do ") +
                              body + " end return 0 end";
-    if (luaL_loadstring(L, code.c_str()) || lua_pcall(L, 0, 1, 0)) {
-      std::fprintf(stderr, "%s\n", lua_tostring(L, -1));
-      std::abort();
-    }
-    ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    loop.emplace(L, code);
   }
-  ~Fixture() { engine::Object::DestroyImmediate(node); }
-  void Run(benchmark::State& state) {
-    lua_State* L = server.G();
-    constexpr int kCalls = 1000;
-    for (auto _ : state) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-      lua_pushinteger(L, kCalls);
-      lua_call(L, 1, 1);
-      lua_pop(L, 1);
-    }
-    state.SetItemsProcessed(state.iterations() * kCalls);
+  ~Fixture() {
+    loop.reset();
+    engine::Object::DestroyImmediate(node);
   }
+  void Run(benchmark::State& state) { loop->Run(state); }
 };
-
-#define ORVEX_BENCH_PAIR(Name, HandBody, BoundBody)                     \
-  void Name##_Hand(benchmark::State& s) { Fixture(HandBody).Run(s); }   \
-  void Name##_Bound(benchmark::State& s) { Fixture(BoundBody).Run(s); } \
-  BENCHMARK(Name##_Hand);                                               \
-  BENCHMARK(Name##_Bound);
 
 ORVEX_BENCH_PAIR(NodeCompareTag, "r = hnode:CompareTag('Enemy')", "r = bnode:CompareTag('Enemy')")
 ORVEX_BENCH_PAIR(NodeSetActive, "hnode:SetActive(true)", "bnode:SetActive(true)")

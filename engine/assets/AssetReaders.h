@@ -3,7 +3,8 @@
 // packs, ...). A file whose extension is registered loads through its reader when the type asked
 // for is one the reader makes, in bundles and the built-in resources alike, and is cached like the
 // engine's own kinds: the same path gives the same object while it lives. A reader raises
-// InvalidDataException for a bad file; the store adds the file's name.
+// InvalidDataException for a bad file; the store adds the file's name. The engine's own kinds
+// come first: an extension they read keeps its engine reader for the types that reader makes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,12 +21,5 @@ using AssetReadFn =
 
 // `extension` with its dot, any case (".pex"). Registering an extension again replaces its reader.
 void RegisterAssetReader(const std::string& extension, const TypeInfo& type, AssetReadFn read);
-
-struct AssetReader {
-  const TypeInfo* type = nullptr;
-  AssetReadFn read;
-};
-// The reader of a file name's extension, or null.
-const AssetReader* FindAssetReader(const std::string& file);
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Private to engine_assets: what bundles and the built-in resources share. A store reads files
-// by path and turns them into assets by type and extension, keeping a weak cache (the same path
-// and kind give the same object while it is alive) and the list of every object it made.
+// by path and turns them into assets through the reader its table gives for the file's extension
+// and the type asked for (readers/AssetFileReader.h), keeping a weak cache (the same path and
+// kind give the same object while it is alive) and the list of every object it made.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@ namespace engine {
 
 class Node;
 class Object;
+struct AssetFileReader;
 class TypeInfo;
 class ZipArchive;
 
@@ -41,6 +43,12 @@ class AssetStore : public AssetResolver {
 
   virtual bool HasFile(const std::string& file) const = 0;
   virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& file) const = 0;
+  // The object of a kind made from file (and sub) that is still alive, or null.
+  std::shared_ptr<Object> Cached(const std::string& kind, const std::string& file, const std::string& sub) const;
+  // Caches obj as made from file (and sub) by a kind's reader, and counts it as made here.
+  void Remember(const std::string& kind, const std::string& file, const std::string& sub,
+                const std::shared_ptr<Object>& obj);
+
   // The archive a streaming clip keeps open, when the store is a bundle.
   virtual std::shared_ptr<ZipArchive> archive() const { return nullptr; }
   // References that this store does not hold.
@@ -50,15 +58,11 @@ class AssetStore : public AssetResolver {
   const std::string& label() const { return m_Label; }
 
  private:
-  enum class Kind { Template, Texture, Sprite, Font, Audio, Material, Mesh, Text, Registered };
-  std::optional<Kind> KindFor(const std::string& file, const TypeInfo& type) const;
-  std::shared_ptr<Object> Make(Kind kind, const std::string& file, const std::string& sub);
-  std::shared_ptr<Object> Cached(Kind kind, const std::string& file, const std::string& sub) const;
-  void Remember(Kind kind, const std::string& file, const std::string& sub, const std::shared_ptr<Object>& obj);
+  std::shared_ptr<Object> Make(const AssetFileReader& reader, const std::string& file, const std::string& sub);
   std::optional<std::vector<std::uint8_t>> ReadMeta(const std::string& file) const;
 
   std::string m_Label;
-  std::map<std::tuple<int, std::string, std::string>, std::weak_ptr<Object>> m_Cache;
+  std::map<std::tuple<std::string, std::string, std::string>, std::weak_ptr<Object>> m_Cache;
   std::vector<std::weak_ptr<Object>> m_Made;
   // Handles given out for components of templates (see LoadPath).
   std::map<const Object*, std::weak_ptr<Object>> m_ComponentHandles;

@@ -10,6 +10,10 @@
 //    the raise is not called afterwards; one added during the raise is called from the next raise.
 //  - Raising allocates nothing; nested raises are fine, and an event destroyed by one of its own
 //    handlers stops calling the rest.
+//  - Many small subscribers of one kind can join as members of an EventBatch (Add(batch, item)):
+//    the raise hands each member's item to the batch as it reaches it and lets the batch do the
+//    gathered work in one go before the next subscriber outside the batch runs, and at the end.
+//    Members keep their place in the order, count as subscribers and leave like any other.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,6 +60,18 @@ struct CallbackKeyHash {
   }
 };
 
+// Gathers the members reached by a raise (Gather, which must not fail or call out), then does
+// their work together (Run, which may fail like any handler). Members are raised without
+// arguments. The batch outlives its members.
+class EventBatch {
+ public:
+  virtual void Gather(std::uint32_t item) = 0;
+  virtual void Run() = 0;
+
+ protected:
+  ~EventBatch() = default;
+};
+
 template <class... Args>
 class Event {
  public:
@@ -79,6 +95,11 @@ class Event {
 
   Token Add(Handler h) { return AddEntry(CallbackKey{}, false, std::move(h)); }
   Token Add(const CallbackKey& key, Handler h) { return AddEntry(key, true, std::move(h)); }
+  // Adds a member of batch, which item names to it.
+  Token Add(EventBatch& batch, std::uint32_t item) {
+    static_assert(sizeof...(Args) == 0, "batch members are raised without arguments");
+    return AddEntry(CallbackKey{}, false, nullptr, &batch, item);
+  }
   // Subscribes obj->method(args...); removable with Remove(obj, method).
   template <class T, class R, class... P>
   Token Add(T* obj, R (T::*method)(P...)) {
@@ -122,7 +143,7 @@ class Event {
   bool Empty() const { return Count() == 0; }
 
   void Invoke(Args... args) const {
-    Each([&](const Handler& h) { h(args...); });
+    Each([&](const Handler& h) { h(args...); }, [](EventBatch& b) { b.Run(); });
   }
   void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
@@ -130,21 +151,22 @@ class Event {
   // and the first failure is handed back (null when none failed).
   std::exception_ptr InvokeAll(Args... args) const {
     std::exception_ptr first;
-    Each([&](const Handler& h) {
+    auto guarded = [&](auto&& run) {
       try {
-        h(args...);
+        run();
       } catch (...) {
         if (!first) first = std::current_exception();
       }
-    });
+    };
+    Each([&](const Handler& h) { guarded([&] { h(args...); }); }, [&](EventBatch& b) { guarded([&] { b.Run(); }); });
     return first;
   }
 
  private:
   static constexpr std::uint32_t kNone = 0xffffffffu;
 
-  template <class Call>
-  void Each(const Call& call) const {
+  template <class Call, class RunBatch>
+  void Each(const Call& call, const RunBatch& runBatch) const {
     if (!m_State || m_State->liveCount == 0) return;
     std::shared_ptr<State> keep = m_State;  // a handler may destroy this event's owner
     State& s = *keep;
@@ -156,17 +178,32 @@ class Event {
         if (--s.depth == 0) s.MaybeCompact();
       }
     } guard{s};
+    EventBatch* gathering = nullptr;  // the batch whose members were reached last
     for (std::size_t i = 0; i < n && !s.closed; ++i) {
       if (!s.entries[i].live) continue;
+      EventBatch* batch = s.entries[i].batch;
+      if (gathering && gathering != batch) {
+        // Running the batch may add subscribers (moving the vector) or remove this one.
+        runBatch(*std::exchange(gathering, nullptr));
+        if (s.closed || !s.entries[i].live) continue;
+      }
+      if (batch) {
+        gathering = batch;
+        batch->Gather(s.entries[i].item);
+        continue;
+      }
       // Hold the handler: it may add subscribers (moving the vector) or remove itself.
       std::shared_ptr<const Handler> h = s.entries[i].handler;
       call(*h);
     }
+    if (gathering) runBatch(*gathering);
   }
 
   struct Entry {
     CallbackKey key;
     std::shared_ptr<const Handler> handler;
+    EventBatch* batch;  // set for a batch's member, which has no handler
+    std::uint32_t item;
     std::uint32_t slot;
     bool keyed;
     bool live;
@@ -229,8 +266,8 @@ class Event {
   void Close() {
     if (m_State) m_State->closed = true;
   }
-  Token AddEntry(const CallbackKey& key, bool keyed, Handler h) {
-    if (!h) return 0;
+  Token AddEntry(const CallbackKey& key, bool keyed, Handler h, EventBatch* batch = nullptr, std::uint32_t item = 0) {
+    if (!h && !batch) return 0;
     if (!m_State) m_State = std::make_shared<State>();
     State& s = *m_State;
     std::uint32_t slot;
@@ -241,7 +278,8 @@ class Event {
       slot = static_cast<std::uint32_t>(s.slots.size());
       s.slots.emplace_back();
     }
-    s.entries.push_back(Entry{key, std::make_shared<const Handler>(std::move(h)), slot, keyed, true});
+    s.entries.push_back(
+        Entry{key, batch ? nullptr : std::make_shared<const Handler>(std::move(h)), batch, item, slot, keyed, true});
     Slot& sl = s.slots[slot];
     sl.pos = static_cast<std::uint32_t>(s.entries.size() - 1);
     if (keyed) {

@@ -15,6 +15,7 @@ const LocaleTable kNoTexts;
 }  // namespace
 
 const LocaleTable* Locale::s_InUse = &kNoTexts;
+std::uint64_t Locale::s_TableVersion = 0;
 
 // The table in use is shared, so that it stays the one it was when its language's entry is
 // replaced while another language is current.
@@ -22,6 +23,7 @@ struct LocaleState {
   static void Use(std::shared_ptr<const LocaleTable>& slot, std::shared_ptr<const LocaleTable> table) {
     slot = std::move(table);
     Locale::s_InUse = slot ? slot.get() : &kNoTexts;
+    ++Locale::s_TableVersion;
   }
 };
 

@@ -4,6 +4,7 @@
 // table is announced, first to the framework (onInternalLocalized: views, localized components),
 // then to scripts (onLocalized). Process-wide static state; main thread only.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -63,11 +64,14 @@ class Locale {
 
   // The table in use (for tests and tools).
   static const LocaleTable& currentTable() { return *s_InUse; }
+  // Changes whenever another table comes into use: texts looked up before are stale once it has.
+  static std::uint64_t tableVersion() { return s_TableVersion; }
 
  private:
   // The table in use, read by every lookup without a call; the tables themselves are owned by the
   // locale's state, which sets this whenever the table in use changes.
   static const LocaleTable* s_InUse;
+  static std::uint64_t s_TableVersion;
   friend struct LocaleState;
 };
 

@@ -1,13 +1,18 @@
 #pragma once
 // The localized components: behaviours that keep one UI element in step with the current
 // language. Each is subscribed to Locale's internal announcement from its creation to its
-// destruction; an active one redoes its element at once, an inactive one only remembers that it
-// is out of date and catches up (once, with the language then current) at its next enabling.
+// destruction, as a member of the switch's batch (LocalizeRecords.h): an active one redoes its
+// element together with the other texts reached in a row, before the next subscriber outside them
+// runs; an inactive one only remembers that it is out of date and catches up (once, with the
+// language then current) at its next enabling. m_IsDirty is the component's own flag: set by a
+// switch (once while it stays inactive), cleared by the catch-up.
 //
 // References are weak in effect: a target, font or atlas whose object has been destroyed counts
 // as unset, and nothing touches it.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -17,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "orvex/locale/Locale.h"
+#include "orvex/locale/LocalizeRecords.h"
 #include "orvex/ui/controls/IResettable.h"
 #include "orvex/ui/controls/UIAtlas.h"
 #include "orvex/ui/controls/UIFont.h"
@@ -52,16 +58,21 @@ class Localize : public engine::Behaviour {
   void Awake() override {
     m_IsDirty = true;
     target = node()->template GetComponent<T>();
-    if (!m_Subscription) m_Subscription = Locale::onInternalLocalized().Add([this] { OnAnnouncement(); });
+    if (!m_Joined) Subscribe();
   }
   void OnEnable() override {
     m_IsActive = true;
+    NoteState();
     if (m_IsDirty) {
       m_IsDirty = false;
       OnAnnouncement();
+      NoteState();
     }
   }
-  void OnDisable() override { m_IsActive = false; }
+  void OnDisable() override {
+    m_IsActive = false;
+    NoteState();
+  }
   void OnDestroy() override { Unsubscribe(); }
 
   static void Describe(engine::Descriptor<Localize>& d) { d.Field("m_Key", &Localize::m_Key); }
@@ -70,20 +81,66 @@ class Localize : public engine::Behaviour {
   // Redoes the element from a key; called only with a live target.
   virtual void OnLocalized(const std::string& key) { (void)key; }
 
+  // How a switch redoes this component: by default through OnLocalized; a kind that only needs
+  // its key's text gives a function taking the text the switch looked up.
+  struct SwitchRedo {
+    LocalizeRecords::Redo redo;
+    bool looksUp;
+  };
+  virtual SwitchRedo switchRedo() const { return {&RedoThroughOnLocalized, false}; }
+
  private:
+  static void RedoThroughOnLocalized(void* owner, std::string_view, bool) {
+    static_cast<Localize*>(owner)->OnAnnouncement();
+  }
   void OnAnnouncement() {
     if (!alive()) return;
     if (!m_IsActive) {
       m_IsDirty = true;
+      NoteState();
       return;
     }
     if (target.get()) OnLocalized(m_Key);
   }
+  void Subscribe() {
+    LocalizeRecords& records = LocalizeRecords::Instance();
+    const SwitchRedo how = switchRedo();
+    m_Slot = records.Join({this, &m_IsDirty, &m_Key, how.redo, how.looksUp});
+    m_Joined = true;
+    records.SetState(m_Slot, m_IsActive, m_IsDirty);
+    // What the redo reads, fetched ahead by the switch: this component, the element and what it
+    // shows, its node and the transform the element's layout marking looks up there.
+    const T* element = target.get();
+    const engine::Node* n = node();
+    const void* hints[LocalizeRecords::kHints] = {this,
+                                                  element,
+                                                  element ? ElementHint(*element) : nullptr,
+                                                  n,
+                                                  n && !n->components().empty() ? n->components().data() : nullptr,
+                                                  n ? n->transform() : nullptr};
+    records.SetHints(m_Slot, hints);
+    m_Subscription = Locale::onInternalLocalized().Add(records, m_Slot);
+  }
+  void NoteState() {
+    if (m_Joined) LocalizeRecords::Instance().SetState(m_Slot, m_IsActive, m_IsDirty);
+  }
   void Unsubscribe() {
-    if (m_Subscription) Locale::onInternalLocalized().Remove(std::exchange(m_Subscription, 0));
+    if (!m_Joined) return;
+    Locale::onInternalLocalized().Remove(std::exchange(m_Subscription, 0));
+    LocalizeRecords::Instance().Leave(m_Slot);
+    m_Joined = false;
+  }
+  // A second line of the element a redo writes, where it has one worth fetching.
+  static const void* ElementHint(const T& element) {
+    if constexpr (requires { element.text(); })
+      return &element.text();
+    else
+      return nullptr;
   }
 
   engine::Event<>::Token m_Subscription = 0;
+  std::uint32_t m_Slot = 0;
+  bool m_Joined = false;
 };
 
 // A UI text: the shared font's replacement (when m_Font is set, even when that is none: the text
@@ -99,6 +156,10 @@ class LocalizeText : public Localize<engine::Text>, public IResettable {
 
  protected:
   void OnLocalized(const std::string& key) override;
+  SwitchRedo switchRedo() const override;
+
+ private:
+  static void RedoWithText(void* owner, std::string_view text, bool hasText);
 };
 
 // The same for a text mesh in the scene.
@@ -113,6 +174,10 @@ class LocalizeTextMesh : public Localize<engine::TextMesh>, public IResettable {
 
  protected:
   void OnLocalized(const std::string& key) override;
+  SwitchRedo switchRedo() const override;
+
+ private:
+  static void RedoWithText(void* owner, std::string_view text, bool hasText);
 };
 
 // A UI image: the sprite named by the key's text (the key itself when it has none) in the atlas's

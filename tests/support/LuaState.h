@@ -86,6 +86,24 @@ class LuaState : public script::LuaServer {
     return out;
   }
 
+  // Runs `chunk`: it must load, run without failing and return true, and leave the stack as it
+  // found it. Use as ASSERT_TRUE(server.ChunkReturnsTrue(chunk)).
+  ::testing::AssertionResult ChunkReturnsTrue(const char* chunk) {
+    lua_State* L = G();
+    const int top = lua_gettop(L);
+    if (luaL_loadstring(L, chunk) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) {
+      const std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no message)";
+      lua_settop(L, top);
+      return ::testing::AssertionFailure() << message;
+    }
+    const bool returnedTrue = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    if (!returnedTrue) return ::testing::AssertionFailure() << "the chunk did not return true";
+    if (lua_gettop(L) != top)
+      return ::testing::AssertionFailure() << "the stack holds " << lua_gettop(L) << " values, not " << top;
+    return ::testing::AssertionSuccess();
+  }
+
   // Runs the fixture `module` (its case tables through the shared runner): it must not fail and
   // must leave the stack as it found it.
   void Run(const std::string& module) {

@@ -242,6 +242,19 @@ void BM_SwitchLanguageInactiveOnly(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same switch over a screen without localized texts: what a switch costs whatever the screen
+// holds (finding the pack on disk, the announcement), taken off the totals above to give the cost
+// each text adds.
+void BM_SwitchLanguageEmptyScreen(benchmark::State& state) {
+  engine::LogCapture quiet;
+  Screen screen(0);
+  bool toB = true;
+  for (auto _ : state) {
+    screen.controller->SetLanguage(toB ? "b" : "a");
+    toB = !toB;
+  }
+}
+
 // Making a screen of localized texts and destroying it: each text leaves the announcement in
 // constant time, so the cost per text stays flat from 10^3 to 10^4.
 void BM_MakeAndDestroyTexts(benchmark::State& state) {
@@ -288,6 +301,7 @@ BENCHMARK(BM_LuaGetText_Hand);
 BENCHMARK(BM_LuaGetText_Bound);
 BENCHMARK(BM_SwitchLanguage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchLanguageInactiveOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchLanguageEmptyScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MakeAndDestroyTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLanguageFile)->Unit(benchmark::kMillisecond);
 
@@ -298,8 +312,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      m_Times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-      for (const auto& [name, c] : r.counters) m_Counters[r.benchmark_name() + " " + name] = c.value;
+      // With repetitions the ratios are of the medians (reported as "<name>_median").
+      std::string name = r.benchmark_name();
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name != "median") continue;
+        name = r.run_name.str();
+      }
+      m_Times[name] = r.GetAdjustedCPUTime();
+      for (const auto& [counter, c] : r.counters) m_Counters[name + " " + counter] = c.value;
     }
   }
   void Finalize() override {
@@ -321,6 +341,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
     counterRatio("BM_SwitchLanguage/10000", "BM_SwitchLanguage/1000", "ns/active");
     counterRatio("BM_SwitchLanguageInactiveOnly/10000", "BM_SwitchLanguageInactiveOnly/1000", "ns/inactive");
     counterRatio("BM_MakeAndDestroyTexts/10000", "BM_MakeAndDestroyTexts/1000", "ns/text");
+    // What each text adds to a switch above the empty screen's cost.
+    auto added = [&](const std::string& name, int n) -> double {
+      auto x = m_Times.find(name), empty = m_Times.find("BM_SwitchLanguageEmptyScreen");
+      if (x == m_Times.end() || empty == m_Times.end()) return 0;
+      // Both in microseconds.
+      return (x->second - empty->second) * 1000.0 / n;
+    };
+    const double active3 = added("BM_SwitchLanguage/1000", 1000), active4 = added("BM_SwitchLanguage/10000", 10000);
+    const double inactive3 = added("BM_SwitchLanguageInactiveOnly/1000", 1000);
+    const double inactive4 = added("BM_SwitchLanguageInactiveOnly/10000", 10000);
+    if (active3 > 0 && active4 > 0)
+      std::printf("\nadded per text above an empty screen:\n  %-52s %.1f ns, %.1f ns: %.2fx\n",
+                  "active (10^3, 10^4 with as many inactive)", active3, active4, active4 / active3);
+    if (inactive3 > 0 && inactive4 > 0)
+      std::printf("  %-52s %.1f ns, %.1f ns: %.2fx\n", "inactive only (10^3, 10^4)", inactive3, inactive4,
+                  inactive4 / inactive3);
   }
 
  private:

@@ -416,7 +416,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (peer == m_Rates.end() || peer->second.items <= 0) continue;
       std::printf("\n%s\n  HttpPush %.0f messages/s, %.1f MB/s; plain blocking reader %.0f messages/s, %.1f MB/s\n",
                   name.c_str(), push.items, push.bytes / 1e6, peer->second.items, peer->second.bytes / 1e6);
-      std::printf("  HttpPush / plain blocking reader: %.2fx (goal >= 0.80x)\n", push.items / peer->second.items);
+      std::printf("  HttpPush / plain blocking reader: %.2fx (goal >= 0.90x)\n", push.items / peer->second.items);
     }
     std::fflush(stdout);
   }

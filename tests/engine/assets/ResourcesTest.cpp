@@ -1,6 +1,12 @@
 // The built-in resources folder: loads by path without extension and type, the same object while
 // alive, references resolved within the folder, and paths that try to leave it.
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <span>
+
 #include "Support.h"
+#include "engine/assets/AssetReaders.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Resources.h"
@@ -60,6 +66,58 @@ TEST_F(BuiltinResources, UnusedAssetSweepForgetsDeadEntries) {
   EXPECT_TRUE(op->isDone());  // outside the frame loop it runs at once
   auto tex = Resources::Load<Texture>("Textures/dot");
   EXPECT_TRUE(tex);
+}
+
+// A kind of file a module adds: its reader is found by extension and by the type asked for, its
+// objects are cached like the engine's own, its failures name the file, and the import settings
+// beside it are read first, as for every kind.
+TEST_F(BuiltinResources, AddedReadersLoadTheirFilesLikeTheEnginesOwnKinds) {
+  static int reads = 0;
+  RegisterAssetReader(".OrvexNote", TextAsset::StaticType(),
+                      [](const std::string& file, std::span<const std::uint8_t> bytes) -> std::shared_ptr<Object> {
+                        ++reads;
+                        std::string text(bytes.begin(), bytes.end());
+                        if (text == "bad") throw InvalidDataException("not a note");
+                        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                        return std::make_shared<TextAsset>(Path::GetFileNameWithoutExtension(file),
+                                                           std::vector<std::uint8_t>(text.begin(), text.end()));
+                      });
+  ScratchDir dir("readers");
+  std::filesystem::create_directories(dir.path() / "Notes");
+  auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; };
+  write("Notes/intro.orvexnote", "hello");
+  write("Notes/broken.orvexnote", "bad");
+  write("Notes/settings.orvexnote", "fine");
+  write("Notes/settings.orvexnote.meta", "[1, 2]");
+  write("Notes/plain.txt", "plain");
+  Resources::set_root(dir.path().string());
+
+  reads = 0;
+  auto note = Resources::Load<TextAsset>("Notes/intro");
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->text(), "HELLO");
+  EXPECT_EQ(Resources::Load<TextAsset>("Notes/intro"), note);
+  EXPECT_EQ(Resources::Load("Notes/intro", Object::StaticType()), note);  // any object: the file's own kind
+  EXPECT_EQ(reads, 1);
+  // A type the reader does not make finds nothing; other files keep their readers.
+  EXPECT_EQ(Resources::Load<Texture>("Notes/intro"), nullptr);
+  EXPECT_EQ(Resources::Load<TextAsset>("Notes/plain")->text(), "plain");
+
+  struct Case {
+    const char* path;
+    const char* message;
+  };
+  for (const Case& c : {Case{"Notes/broken", "Notes/broken.orvexnote: not a note"},
+                        Case{"Notes/settings", "Notes/settings.orvexnote.meta"}}) {
+    try {
+      Resources::Load<TextAsset>(c.path);
+      ADD_FAILURE() << c.path << " loaded";
+    } catch (const InvalidDataException& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+  // The settings file itself never loads as an asset.
+  EXPECT_EQ(Resources::LoadFile("Notes/settings.orvexnote.meta", TextAsset::StaticType()), nullptr);
 }
 
 TEST(AssetTypes, PngSpriteMeshAndFontBasics) {

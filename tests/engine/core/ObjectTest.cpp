@@ -1,5 +1,7 @@
+#include <functional>
 #include <gmock/gmock.h>
 #include <map>
+#include <stdexcept>
 
 #include "Support.h"
 #include "engine/base/Exception.h"
@@ -499,6 +501,70 @@ TEST_F(ObjectModel, EventOrderRemovalAndSnapshots) {
   owned->Add([&] { ++calls; });
   owned->Invoke();
   EXPECT_EQ(calls, 1);
+}
+
+// A batch that records what it gathered and what it ran, in the order of the raise.
+struct RecordingBatch final : engine::EventBatch {
+  std::vector<std::string>* log;
+  std::vector<std::uint32_t> gathered;
+  std::function<void()> duringRun;  // what a run does besides logging
+  explicit RecordingBatch(std::vector<std::string>* out) : log(out) {}
+  void Gather(std::uint32_t item) override { gathered.push_back(item); }
+  void Run() override {
+    std::string line = "run";
+    for (std::uint32_t i : std::exchange(gathered, {})) line += " " + std::to_string(i);
+    log->push_back(line);
+    if (duringRun) duringRun();
+  }
+};
+
+TEST_F(ObjectModel, EventBatchMembersKeepTheirPlaceAndRunBeforeTheNextHandler) {
+  std::vector<std::string> log;
+  RecordingBatch batch(&log), other(&log);
+  Event<> e;
+  e.Add(batch, 1);
+  e.Add(batch, 2);
+  e.Add([&] { log.push_back("handler"); });
+  const Event<>::Token three = e.Add(batch, 3);
+  e.Add(other, 7);
+  Event<>::Token four = e.Add(batch, 4);
+  EXPECT_EQ(e.Count(), 6u);
+  e.Invoke();
+  // Each run of members is done before whatever follows it; a member of another batch ends it too.
+  EXPECT_THAT(log, ElementsAre("run 1 2", "handler", "run 3", "run 7", "run 4"));
+
+  // A member removed leaves like any subscriber; one removed by the batch's own run is not
+  // gathered afterwards.
+  log.clear();
+  EXPECT_TRUE(e.Remove(three));
+  EXPECT_FALSE(e.Remove(three));
+  batch.duringRun = [&] {
+    if (four) e.Remove(std::exchange(four, 0));
+  };
+  e.Invoke();
+  EXPECT_THAT(log, ElementsAre("run 1 2", "handler", "run 7"));
+  EXPECT_EQ(e.Count(), 4u);
+
+  // A failing run under InvokeAll does not stop the later subscribers, and its failure is the one
+  // handed back.
+  Event<> f;
+  RecordingBatch failing(&log);
+  failing.duringRun = [] { throw std::runtime_error("batch failed"); };
+  f.Add(failing, 1);
+  f.Add([&] { log.push_back("after"); });
+  log.clear();
+  std::exception_ptr error = f.InvokeAll();
+  EXPECT_THAT(log, ElementsAre("run 1", "after"));
+  ASSERT_TRUE(error);
+  EXPECT_THROW(std::rethrow_exception(error), std::runtime_error);
+  // A batch whose members come last still runs.
+  Event<> g;
+  g.Add([&] { log.push_back("first"); });
+  g.Add(batch, 9);
+  log.clear();
+  batch.duringRun = nullptr;
+  g.Invoke();
+  EXPECT_THAT(log, ElementsAre("first", "run 9"));
 }
 
 TEST_F(ObjectModel, EventTokensAndKeysStayExactAcrossRemovalsAndReuse) {

@@ -1,22 +1,10 @@
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
 
 #include "orvex/data/bind_data.h"
 #include "script/Script.h"
-
-namespace {
-
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(ORVEX_TEST_DIR) + "/fixtures/" + name + ".lua", std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
+#include "tests/support/LuaState.h"
 
 TEST(FileHelperScript, ReadsWritesAndDigestsFromLua) {
   const std::string root =
@@ -25,13 +13,13 @@ TEST(FileHelperScript, ReadsWritesAndDigestsFromLua) {
   std::vector<std::string> errors;
   script::SetLogHandler([&](script::LogLevel, std::string_view text) { errors.emplace_back(text); });
   {
-    script::LuaServer server;
+    test_support::LuaState server{{std::filesystem::path(ORVEX_TEST_DIR) / "fixtures"}};
     server.Register({"custom", {&Orvex::BindFileHelper}});
     lua_State* L = server.G();
     const int top = lua_gettop(L);
     lua_pushstring(L, root.c_str());
     lua_setglobal(L, "root");
-    ASSERT_TRUE(server.doString(Fixture("file_helper"), "file_helper")) << (errors.empty() ? "" : errors.back());
+    ASSERT_NO_THROW(server.doFile("file_helper")) << (errors.empty() ? "" : errors.back());
     lua_getglobal(L, "digest");
     EXPECT_STREQ(lua_tostring(L, -1), "900150983cd24fb0d6963f7d28e17f72");
     lua_getglobal(L, "failure");

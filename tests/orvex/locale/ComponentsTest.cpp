@@ -311,6 +311,89 @@ TEST_F(Components, DestroyedComponentsAndTargetsAreLeftAlone) {
   EXPECT_EQ(At<engine::Text>("PlainText")->text(), "Welcome");
 }
 
+TEST_F(Components, SubscribersBetweenTextsSeeTheEarlierOnesDoneAndTheLaterNotYet) {
+  auto make = [&](const char* name) {
+    auto n = engine::Node::Create(name, screen.get());
+    n->AddComponent<engine::Text>();
+    n->AddComponent<Orvex::LocalizeText>()->m_Key = "title";
+    return n->GetComponent<engine::Text>();
+  };
+  engine::Text* before = make("Before");
+  std::vector<std::string> seen;
+  const auto token = Locale::onInternalLocalized().Add([&] {
+    seen.push_back(At<engine::Text>("Before")->text());
+    seen.push_back(At<engine::Text>("After")->text());
+    // A subscriber between them may rewrite an earlier text: the later redo does not undo it.
+    At<engine::Text>("Before")->set_text("set by the view");
+  });
+  engine::Text* after = make("After");
+  before->set_text("old");
+  after->set_text("old");
+  controller->SetLanguage("fr");
+  Locale::onInternalLocalized().Remove(token);
+  EXPECT_THAT(seen, testing::ElementsAre("Bienvenue", "old"));
+  EXPECT_EQ(before->text(), "set by the view");
+  EXPECT_EQ(after->text(), "Bienvenue");
+}
+
+// Destroys (or hides) the node named victim when it redoes: a component of the same switch.
+class SweepingText : public Orvex::LocalizeText {
+  ENGINE_OBJECT(SweepingText, Orvex::LocalizeText, "LocaleTest.SweepingText")
+ public:
+  std::string victim;
+  bool hide = false;
+
+ protected:
+  void OnLocalized(const std::string& key) override {
+    if (victim.empty()) return LocalizeText::OnLocalized(key);
+    if (engine::Node* n = node()->parent()->Find(victim)) {
+      if (hide)
+        n->SetActive(false);
+      else
+        engine::Object::DestroyImmediate(n);
+    }
+    LocalizeText::OnLocalized(key);
+  }
+};
+
+TEST_F(Components, ATextDestroyedOrHiddenByAnEarlierRedoOfTheSameSwitchIsPassedBy) {
+  auto make = [&](const char* name) {
+    auto n = engine::Node::Create(name, screen.get());
+    n->AddComponent<engine::Text>();
+    n->AddComponent<CountingText>()->m_Key = "title";
+    return n;
+  };
+  auto sweeperNode = engine::Node::Create("Sweeper", screen.get());
+  sweeperNode->AddComponent<engine::Text>();
+  auto* sweeper = sweeperNode->AddComponent<SweepingText>();
+  sweeper->m_Key = "title";
+  sweeper->victim = "Doomed";
+  make("Doomed");
+  auto kept = make("Kept");
+  const int before = CountingText::allRedos;
+  controller->SetLanguage("fr");
+  EXPECT_EQ(screen->Find("Doomed"), nullptr);
+  EXPECT_EQ(CountingText::allRedos - before, 1);  // only "Kept"
+  EXPECT_EQ(kept->GetComponent<engine::Text>()->text(), "Bienvenue");
+  // The next switch: the sweeper takes a later text, and the one after that is still redone once.
+  sweeper->victim = "Kept";
+  auto* fresh = make("Fresh")->GetComponent<CountingText>();
+  const int freshBefore = fresh->redos;
+  controller->SetLanguage("en");
+  EXPECT_EQ(screen->Find("Kept"), nullptr);
+  EXPECT_EQ(fresh->redos, freshBefore + 1);
+  EXPECT_EQ(fresh->node()->GetComponent<engine::Text>()->text(), "Welcome");
+  // Hidden by the earlier redo: only marked, and caught up once when shown again.
+  sweeper->victim = "Fresh";
+  sweeper->hide = true;
+  controller->SetLanguage("fr");
+  EXPECT_EQ(fresh->redos, freshBefore + 1);
+  EXPECT_TRUE(fresh->m_IsDirty);
+  fresh->node()->SetActive(true);
+  EXPECT_EQ(fresh->redos, freshBefore + 2);
+  EXPECT_EQ(fresh->node()->GetComponent<engine::Text>()->text(), "Bienvenue");
+}
+
 TEST_F(Components, ScriptsSwitchThroughTheControllerAndSeeTheElements) {
   test_support::LuaState server;
   std::vector<std::string> logged;

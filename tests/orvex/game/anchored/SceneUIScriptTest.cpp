@@ -11,6 +11,7 @@
 #include "orvex/game/anchored/bind_anchored.h"
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
+#include "tests/support/LuaState.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(SceneUIScript, ScriptsSetTargetsAndDriveTheManager) {
     n->AddComponent<SceneUI>();
   }
 
-  script::LuaServer server;
+  test_support::LuaState server;
   server.Register(script::EngineCoreClasses());
   server.Register(script::EngineUIClasses());
   server.Register({"anchored", {&Orvex::BindSceneUI, &Orvex::BindSceneUIManager}});
@@ -56,13 +57,7 @@ TEST(SceneUIScript, ScriptsSetTargetsAndDriveTheManager) {
     assert(not ok and tostring(err):find("(Parameter 'ui')", 1, true), tostring(err))
     return true
   )lua";
-  lua_State* L = server.G();
-  const int top = lua_gettop(L);
-  ASSERT_EQ(luaL_loadstring(L, chunk), LUA_OK);
-  ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK) << lua_tostring(L, -1);
-  EXPECT_TRUE(lua_toboolean(L, -1));
-  lua_pop(L, 1);
-  EXPECT_EQ(lua_gettop(L), top);
+  ASSERT_TRUE(server.ChunkReturnsTrue(chunk));
 
   auto* manager = canvas->GetComponent<SceneUIManager>();
   auto* b = engine::Node::FindNode("PlateB")->GetComponent<SceneUI>();

@@ -12,6 +12,7 @@
 #include "orvex/game/effects/bind_effects.h"
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
+#include "tests/support/LuaState.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(EffectsScript, ScriptsPlayEffectsSoundsAndMusicAndReadTroops) {
   auto unit = engine::Node::Create("Unit");
   engine::Player::Step(1.0f / 60);
 
-  script::LuaServer server;
+  test_support::LuaState server;
   server.Register(script::EngineCoreClasses());
   server.Register(
       {"effects",
@@ -69,13 +70,7 @@ TEST(EffectsScript, ScriptsPlayEffectsSoundsAndMusicAndReadTroops) {
     assert(troopNode:GetComponent(ActorHead) ~= nil and troopNode:GetComponent(ActorHead).enabled, "ActorHead inherits")
     return true
   )lua";
-  lua_State* L = server.G();
-  const int top = lua_gettop(L);
-  ASSERT_EQ(luaL_loadstring(L, chunk), LUA_OK);
-  ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK) << lua_tostring(L, -1);
-  EXPECT_TRUE(lua_toboolean(L, -1));
-  lua_pop(L, 1);
-  EXPECT_EQ(lua_gettop(L), top);
+  ASSERT_TRUE(server.ChunkReturnsTrue(chunk));
   EXPECT_EQ(fx->Find("Body")->GetComponent<engine::Animator>()->GetCurrentStateHash(0), 12) << "Play reached the part";
   engine::Player::Reset();
 }

@@ -4,11 +4,12 @@
 
 #include "orvex/game/mapdata/bind_mapdata.h"
 #include "script/Script.h"
+#include "tests/support/LuaState.h"
 
 namespace {
 
 TEST(MapInfoScript, CitiesAndRoadsAreMadeAndReadAsTheScriptInterfaceSays) {
-  script::LuaServer server;
+  test_support::LuaState server;
   server.Register(
       {"map",
        {&Orvex::BindCityInfo, &Orvex::BindCityInfoCollection, &Orvex::BindRoadInfo, &Orvex::BindRoadInfoCollection}});
@@ -31,13 +32,7 @@ TEST(MapInfoScript, CitiesAndRoadsAreMadeAndReadAsTheScriptInterfaceSays) {
     assert(r.cityA == 1 and r.cityB == 2 and math.type(r.id) == "integer")
     return true
   )";
-  lua_State* L = server.G();
-  const int top = lua_gettop(L);
-  ASSERT_EQ(luaL_loadstring(L, chunk), LUA_OK);
-  ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK) << lua_tostring(L, -1);
-  EXPECT_TRUE(lua_toboolean(L, -1));
-  lua_pop(L, 1);
-  EXPECT_EQ(lua_gettop(L), top);
+  ASSERT_TRUE(server.ChunkReturnsTrue(chunk));
 }
 
 }  // namespace

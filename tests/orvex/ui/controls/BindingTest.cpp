@@ -1,12 +1,11 @@
 // The script surface of the controls, exercised by a Lua fixture against a live table view.
-#include <fstream>
-#include <sstream>
 
 #include "ControlsWorld.h"
 #include "orvex/ui/controls/bind_controls.h"
 #include "script/Collections.h"
 #include "script/Script.h"
 #include "script/engine/EngineClasses.h"
+#include "tests/support/LuaState.h"
 
 using namespace controls_test;
 
@@ -26,7 +25,7 @@ TEST_F(BindingTest, ATableViewFromAScript) {
   AddTemplate(table);
   Activate(table, 1);
 
-  script::LuaServer server;
+  test_support::LuaState server;
   server.Register(script::EngineCoreClasses());
   server.Register(script::EngineUIClasses());
   server.Register({"custom",
@@ -38,10 +37,7 @@ TEST_F(BindingTest, ATableViewFromAScript) {
   lua_setglobal(L, "tableView");
   lua_register(L, "step", &StepFromLua);
 
-  std::ifstream in(std::string(ORVEX_TEST_DIR) + "/lua/table_view.lua");
-  std::stringstream text;
-  text << in.rdbuf();
-  ASSERT_EQ(luaL_loadbuffer(L, text.str().data(), text.str().size(), "@table_view.lua"), LUA_OK) << lua_tostring(L, -1);
+  ASSERT_NO_THROW(server.LoadChunk("table_view"));
   ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK) << lua_tostring(L, -1);
   EXPECT_STREQ(lua_tostring(L, -1),
                "selected c; changed 1; selected a; changed 2; changed 1");  // the quiet deselect raised nothing
