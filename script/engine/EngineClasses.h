@@ -38,8 +38,10 @@ struct BindExtension {
 // controls Engine.Graphic, Engine.Image, Engine.Text, Engine.Selectable, Engine.Button,
 // Engine.Toggle and Engine.Slider.
 LuaServer::List EngineUIClasses();
-// Steps of that list: layout (elements, groups, fitters) and the canvas-wide classes (scaler,
-// groups, effects, scroll rect, event system) with the rest of the controls' members.
+// Steps of that list: the controls, layout (elements, groups, fitters) and the canvas-wide
+// classes (scaler, groups, effects, scroll rect, event system) with the rest of the controls'
+// members.
+void BindEngineControls(Binder& b);
 void BindEngineLayout(Binder& b);
 void BindEngineCanvas(Binder& b);
 // The rest of the controls' members, the canvas step's last part.

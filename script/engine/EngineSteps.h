@@ -16,13 +16,16 @@ namespace script {
 // engine class fails with "not an engine class".
 const engine::TypeInfo& HostType(TypeArg t);
 
-void BindValueTypes(Binder& b);  // bind_engine_values.cpp: vectors, colours, rects, matrices, Mathf, Random
-void BindObjects(Binder& b);     // bind_engine_core.cpp: Object, Node, Component, Transform, Behaviour
+void BindValueTypes(Binder& b);  // bind_engine_values.cpp: vectors, colours, then BindMathValues
+void BindMathValues(Binder& b);  // bind_engine_math.cpp: rects, bounds, rays, matrices, Mathf, Random
+void BindObjects(Binder& b);     // bind_engine_core.cpp: Object, Node, Component, then BindTransforms
+void BindTransforms(Binder& b);  // bind_engine_transform.cpp: Space, Transform, Behaviour
 void BindProgram(Binder& b);     // bind_engine_app.cpp: Screen, Input, Time, Application, PlayerPrefs, Debug
 void BindRoutines(Binder& b);    // Routine.cpp: coroutines and yield instructions
 #ifdef ORVEX_SCRIPT_ENGINE_MEDIA
 void BindScenes(Binder& b);  // bind_engine_scene.cpp: Scene, SceneManager
-void BindMedia(Binder& b);   // bind_engine_media.cpp: cameras, textures, animation, particles, physics, bundles
+void BindMedia(Binder& b);   // bind_engine_media.cpp: cameras, textures, animation, BindParticlesAndPhysics, bundles
+void BindParticlesAndPhysics(Binder& b);  // bind_engine_physics.cpp: particles, trails, colliders, ray casts
 #endif
 
 std::vector<LuaServer::Step> EngineCoreSteps();

@@ -2,12 +2,6 @@
 -- added to the root afterwards; see MembersReachDerivedClassesInAnyRegistrationOrder.
 local Hero, Unit, Part, Minion = Fold.Hero, Fold.Unit, Fold.Part, Fold.Minion
 
-local function errorOf(f, ...)
-  local ok, err = pcall(f, ...)
-  assert(not ok, "expected a failure")
-  return err
-end
-
 local cases = {}
 
 cases.reads_at_every_depth = function()
