@@ -104,8 +104,9 @@ set(ORVEX_UNITY_TARGETS
   engine_math engine_assets engine_media engine_ui tween_lib
   orvex_data orvex_data_bind orvex_assets orvex_tween orvex_net orvex_sdk orvex_ui_views orvex_ui_controls
   orvex_locale orvex_game_mapdata orvex_game_particles orvex_app
+  orvex_game_effects
   test_engine_base test_engine_core test_engine_media test_engine_ui test_orvex_ui_controls
-  test_orvex_game_mapdata)
+  test_orvex_game_mapdata test_script test_orvex_ui_views test_orvex_assets test_orvex_locale test_orvex_data)
 
 function(orvex_unity name)
   if(ORVEX_UNITY AND name IN_LIST ORVEX_UNITY_TARGETS)
