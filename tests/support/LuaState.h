@@ -40,6 +40,20 @@ inline script::ScriptSource ReadLuaModule(const std::vector<std::filesystem::pat
   throw std::runtime_error("Can't find " + file);
 }
 
+// The strings of the global array `global` (a script's log of what happened), in order; the
+// stack is left as found.
+inline std::vector<std::string> GlobalStrings(lua_State* L, const char* global) {
+  std::vector<std::string> out;
+  lua_getglobal(L, global);
+  for (lua_Integer i = 1; i <= luaL_len(L, -1); ++i) {
+    lua_rawgeti(L, -1, i);
+    out.emplace_back(lua_tostring(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return out;
+}
+
 // A test's Lua state: a LuaServer with the loader above and `errorOf`; the classes are the test's
 // own to register.
 class LuaState : public script::LuaServer {

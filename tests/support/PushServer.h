@@ -2,14 +2,31 @@
 // frontier's push server (examples/frontier/tools/push_server.py) started by a test on an
 // ephemeral port of 127.0.0.1 and stopped when the object goes. ok() is false, with the reason in
 // why(), when python3 or the script cannot run.
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace test_support {
+
+// A loopback port nothing listens on: bound by the system, then let go, so a connection to it is
+// refused.
+inline int ClosedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
 
 class PushServer {
  public:

@@ -709,18 +709,7 @@ TEST(FrontierExample, PlaysThroughEveryScreenAndEndsByItself) {
 // Without its push server the game says the news are offline and plays on: nothing set, and a
 // server named that does not answer.
 TEST(FrontierExample, WithoutAPushServerTheNewsAreOffline) {
-  const int closedPort = [] {
-    // A port nothing listens on: bound by the system, then let go.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return static_cast<int>(ntohs(addr.sin_port));
-  }();
+  const int closedPort = test_support::ClosedPort();
   struct Case {
     std::vector<std::string> env;
     std::string expected;

@@ -17,6 +17,7 @@
 #include "orvex/scheduler/Scheduler.h"
 #include "script/Script.h"
 #include "script/ScriptLog.h"
+#include "tests/support/LuaState.h"
 #include "tests/support/PushServer.h"
 
 namespace {
@@ -31,18 +32,6 @@ const std::vector<std::string> kNews = {
     "Scouts report wolves near the northern gate", "The smiths finished twelve new swords",
     "Festival of lanterns tonight in the square",
 };
-
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,18 +72,7 @@ class ScriptPushTest : public ::testing::Test {
 
   void Run(const std::string& chunk) { ASSERT_TRUE(lua.doString(chunk, "case")) << Logged(); }
 
-  std::vector<std::string> Events() {
-    std::vector<std::string> out;
-    lua_State* L = lua.G();
-    lua_getglobal(L, "events");
-    for (lua_Integer i = 1; i <= luaL_len(L, -1); ++i) {
-      lua_rawgeti(L, -1, i);
-      out.emplace_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    return out;
-  }
+  std::vector<std::string> Events() { return test_support::GlobalStrings(lua.G(), "events"); }
 
   // Steps frames until `count` events are in, then `settle` more to show that nothing follows.
   std::vector<std::string> FramesUntil(std::size_t count, std::chrono::milliseconds settle = 150ms) {
@@ -210,7 +188,7 @@ TEST_F(ScriptPushTest, ConnectionsThatCannotOpenRaiseOneError) {
   };
   const std::vector<Case> cases = {
       // nothing listens: the platform's text, once, and the state goes back to None
-      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/news", {"connecting true", "error Connection refused"}},
+      {"http://127.0.0.1:" + std::to_string(test_support::ClosedPort()) + "/news", {"connecting true", "error Connection refused"}},
       // a scheme that is not HTTP: the error at once, inside Connect, and no connection at all
       {"ftp://127.0.0.1/news", {"error 必须是http://或者https://开头", "connecting false"}},
   };

@@ -35,18 +35,7 @@ class SchedulerScriptTest : public ::testing::Test {
     g_Real += dt;
     Orvex::Scheduler::Step();
   }
-  std::vector<std::string> Log() {
-    std::vector<std::string> out;
-    lua_State* L = server.G();
-    lua_getglobal(L, "log");
-    for (lua_Integer i = 1; i <= luaL_len(L, -1); ++i) {
-      lua_rawgeti(L, -1, i);
-      out.emplace_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    return out;
-  }
+  std::vector<std::string> Log() { return test_support::GlobalStrings(server.G(), "log"); }
   int Count(const std::string& entry) {
     int n = 0;
     for (auto& e : Log()) n += e == entry;

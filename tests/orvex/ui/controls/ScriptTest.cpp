@@ -33,18 +33,7 @@ class ControlsScriptTest : public AtlasWorld {
     script::SetLogHandler(nullptr);
     AtlasWorld::TearDown();
   }
-  std::vector<std::string> Log() {
-    std::vector<std::string> out;
-    lua_State* L = server.G();
-    lua_getglobal(L, "log");
-    for (lua_Integer i = 1; i <= luaL_len(L, -1); ++i) {
-      lua_rawgeti(L, -1, i);
-      out.emplace_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
-    return out;
-  }
+  std::vector<std::string> Log() { return test_support::GlobalStrings(server.G(), "log"); }
 
   test_support::LuaState server;
   std::vector<std::string> errors;
