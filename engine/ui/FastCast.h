@@ -16,15 +16,23 @@ T* FastCast(From* p) {
     std::ptrdiff_t offset;
   };
   static std::unordered_map<const std::type_info*, Entry> cache;
+  // The loops cast runs of objects of one type (every text's rect): the last answer is kept
+  // beside the table, so a run costs one compare per cast.
+  static const std::type_info* lastKey = nullptr;
+  static Entry last{};
   const std::type_info* key = &typeid(*p);
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    T* t = dynamic_cast<T*>(p);
-    const auto* base = reinterpret_cast<const char*>(p);
-    it = cache.emplace(key, Entry{t != nullptr, t ? reinterpret_cast<const char*>(t) - base : 0}).first;
+  if (key != lastKey) {
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+      T* t = dynamic_cast<T*>(p);
+      const auto* base = reinterpret_cast<const char*>(p);
+      it = cache.emplace(key, Entry{t != nullptr, t ? reinterpret_cast<const char*>(t) - base : 0}).first;
+    }
+    lastKey = key;
+    last = it->second;
   }
-  if (!it->second.castable) return nullptr;
-  return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(p)) + it->second.offset);
+  if (!last.castable) return nullptr;
+  return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(p)) + last.offset);
 }
 
 }  // namespace engine

@@ -135,8 +135,9 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing) {
 Transform* LayoutRebuilder::transform() const { return IsDestroyed() ? nullptr : m_Root; }
 
 bool LayoutRebuilder::IsDestroyed() const {
-  auto alive = m_RootAlive.lock();
-  return !alive || !alive->alive();
+  // Main thread only, as the UI is: a root not yet expired is still there to ask, without taking
+  // and dropping a reference.
+  return m_RootAlive.expired() || !m_Root->alive();
 }
 
 void LayoutRebuilder::LayoutComplete() {
