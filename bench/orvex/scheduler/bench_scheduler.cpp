@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/CountNew.h"
+#include "bench/support/MedianTimes.h"
 #include "orvex/scheduler/Scheduler.h"
 
 namespace {
@@ -36,25 +37,8 @@ std::vector<Action> MakeActions(std::size_t n) {
   return actions;
 }
 
-// Real time per iteration of each finished benchmark (the median over repetitions when repeated), by
-// name, for the ratios at the end.
-std::map<std::string, double> g_NsPerIteration;
-std::map<std::string, double> g_Counters;
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      // With --benchmark_repetitions the median stands for the benchmark; it comes after the runs.
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0) continue;
-      const std::string name = run.run_name.str();
-      g_NsPerIteration[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-      for (const auto& [key, counter] : run.counters) g_Counters[name + "/" + key] = counter.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+// Times and counters of each finished benchmark, by name, for the ratios at the end.
+orvex_bench::MedianTimes g_Times(orvex_bench::MedianTimes::Clock::Real);
 
 // The argument is the number of tasks already waiting, so the pair also works on a populated heap
 // as in a running game.
@@ -191,24 +175,24 @@ double Find(const std::map<std::string, double>& m, const std::string& key) {
 void PrintRatios() {
   std::printf("\nRatios\n");
   for (const char* resident : {"0", "1000"}) {
-    const double ours = Find(g_NsPerIteration, std::string("BM_Orvex_ScheduleRemove/") + resident);
-    const double uv = Find(g_NsPerIteration, std::string("BM_Libuv_StartStop/") + resident);
+    const double ours = Find(g_Times.nsPerIteration, std::string("BM_Orvex_ScheduleRemove/") + resident);
+    const double uv = Find(g_Times.nsPerIteration, std::string("BM_Libuv_StartStop/") + resident);
     if (ours > 0 && uv > 0)
       std::printf(
           "  schedule+remove with %s waiting: ours %.1f ns, libuv start+stop %.1f ns, ratio %.2fx "
           "(goal <= 1.0x)\n",
           resident, ours, uv, ours / uv);
   }
-  const double small = Find(g_NsPerIteration, "BM_Orvex_StepIdle/100");
-  const double mid = Find(g_NsPerIteration, "BM_Orvex_StepIdle/10000");
-  const double large = Find(g_NsPerIteration, "BM_Orvex_StepIdle/1000000");
+  const double small = Find(g_Times.nsPerIteration, "BM_Orvex_StepIdle/100");
+  const double mid = Find(g_Times.nsPerIteration, "BM_Orvex_StepIdle/10000");
+  const double large = Find(g_Times.nsPerIteration, "BM_Orvex_StepIdle/1000000");
   if (small > 0 && large > 0)
     std::printf("  idle step: 10^2 %.1f ns, 10^4 %.1f ns, 10^6 %.1f ns, 10^6 / 10^2 = %.2fx (goal <= 1.2x)\n", small,
                 mid, large, large / small);
-  const double frame = Find(g_NsPerIteration, "BM_Orvex_StepPerFrame/100000");
+  const double frame = Find(g_Times.nsPerIteration, "BM_Orvex_StepPerFrame/100000");
   if (frame > 0) std::printf("  per-frame step of 10^5 tasks: %.2f ns per task\n", frame / 1e5);
   std::printf("  allocations per schedule with warm pools: %.3f (goal 0)\n",
-              Find(g_Counters, "BM_Orvex_ScheduleAllocations/allocs_per_schedule"));
+              Find(g_Times.counters, "BM_Orvex_ScheduleAllocations/allocs_per_schedule"));
 }
 
 }  // namespace
@@ -216,8 +200,7 @@ void PrintRatios() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks(&g_Times);
   benchmark::Shutdown();
   PrintRatios();
   return 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/support/CountNew.h"
+#include "bench/support/MedianTimes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
@@ -123,23 +124,8 @@ struct World {
   }
 };
 
-std::map<std::string, double> g_NsPerIteration;
-std::map<std::string, double> g_Counters;
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0) continue;
-      const std::string name = run.run_name.str();
-      // CPU time: the machine may be shared, and wall time then counts the waits of other programs.
-      g_NsPerIteration[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-      for (const auto& [key, counter] : run.counters) g_Counters[name + "/" + key] = counter.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+// Times and counters of each finished benchmark, by name, for the ratios at the end.
+orvex_bench::MedianTimes g_Times(orvex_bench::MedianTimes::Clock::Cpu);
 
 void BM_Views_OpenDestroy(benchmark::State& state) {
   World w;
@@ -293,8 +279,8 @@ BENCHMARK(BM_Views_BackKeyDispatch);
 
 void PrintRatios() {
   auto ns = [](const std::string& name) {
-    auto it = g_NsPerIteration.find(name);
-    return it == g_NsPerIteration.end() ? 0.0 : it->second;
+    auto it = g_Times.nsPerIteration.find(name);
+    return it == g_Times.nsPerIteration.end() ? 0.0 : it->second;
   };
   std::printf("\nRatios\n");
   for (int n : {10, 100, 1000}) {
@@ -324,8 +310,7 @@ void PrintRatios() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks(&g_Times);
   benchmark::Shutdown();
   PrintRatios();
   return 0;
