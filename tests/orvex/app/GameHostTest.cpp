@@ -16,6 +16,7 @@
 #include "engine/media/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "HostTestSupport.h"
 #include "orvex/app/GameHost.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/net/TcpSock.h"
@@ -27,17 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string TempDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("orvex_app_" + std::to_string(::getpid()) + "_" + name);
-  fs::remove_all(dir);
-  return dir.string();
-}
-
-std::string Joined(const engine::LogCapture& log) {
-  std::string all;
-  for (const auto& e : log.entries()) all += e.text + "\n";
-  return all;
-}
+using app_test::Joined;
+using app_test::TempDir;
 
 // The library alone plays the example game: no runner code is linked into this test.
 TEST(GameHost, PlaysTheHelloExample) {

@@ -7,23 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputScript.h"
+#include "HostTestSupport.h"
 #include "orvex/app/GameHost.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string TempDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("orvex_app_" + std::to_string(::getpid()) + "_" + name);
-  fs::remove_all(dir);
-  return dir.string();
-}
-
-std::string Joined(const engine::LogCapture& log) {
-  std::string all;
-  for (const auto& e : log.entries()) all += e.text + "\n";
-  return all;
-}
+using app_test::Joined;
+using app_test::TempDir;
 
 }  // namespace
 
