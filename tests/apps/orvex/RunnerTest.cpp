@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/render/PixelBuffer.h"
+#include "orvex/app/ScriptWatcher.h"
 #include "orvex/data/JSON.h"
 #include "orvex/data/Value.h"
 #if ORVEX_WINDOW_SYSTEM
@@ -208,29 +209,48 @@ TEST(HotReload, ABurstOfScriptsGivesOneReloadAndEachSaveIsTimed) {
   ASSERT_NE(at, std::string::npos) << ReadFile(log);
 
   // Four modules and the Main that needs them, moved into place one after another as a checkout
-  // does (each written aside first, so that the burst itself takes no time to speak of).
+  // does (each written aside first, so that the burst itself takes no time to speak of). Only a
+  // burst that took less than the settle time has to give one reload: a busy machine can stop this
+  // process between two renames for longer, and then two reloads are right. Such a burst is tried
+  // again with new texts.
   const std::vector<std::string> words = {"north", "east", "south", "west"};
   fs::create_directories(game / "Lua/Burst");
-  std::vector<std::pair<fs::path, std::string>> files;
-  for (const std::string& w : words) files.emplace_back(game / "Lua/Burst" / (w + ".lua"), "return '" + w + "'\n");
-  files.emplace_back(game / "Lua/Main.lua",
-                     "local words = {}\n"
-                     "for _, w in ipairs({'north', 'east', 'south', 'west'}) do\n"
-                     "  words[#words + 1] = require('Burst.' .. w)\n"
-                     "end\n"
-                     "print('[reload] Main says: ' .. table.concat(words, ' '))\n");
   std::this_thread::sleep_for(200ms);  // the new folder is watched before the files arrive
-  for (const auto& [path, text] : files) std::ofstream(path.string() + ".tmp", std::ios::binary) << text;
-  for (const auto& [path, text] : files) fs::rename(path.string() + ".tmp", path);
-  at = WaitFor(log, "[reload] Main says: north east south west", at, runner);
-  ASSERT_NE(at, std::string::npos) << ReadFile(log);
-  std::this_thread::sleep_for(500ms);  // a second reload of the same burst would show by now
-  std::string out = ReadFile(log);
-  const std::size_t burst = out.rfind("scripts changed (", at);
-  ASSERT_NE(burst, std::string::npos) << out;
-  EXPECT_EQ(CountOf(out, "scripts changed (", out.find("[reload] Main says: first text")), 1u) << out;
-  EXPECT_EQ(out.compare(burst, 29, "scripts changed (5 file(s), f"), 0) << out.substr(burst, 80);
-  EXPECT_EQ(CountOf(out, "[reload] Main says: north east south west"), 1u) << out;
+  bool judged = false;
+  for (int attempt = 1; attempt <= 5 && !judged; ++attempt) {
+    const std::string tag = " #" + std::to_string(attempt);
+    std::vector<std::pair<fs::path, std::string>> files;
+    for (const std::string& w : words)
+      files.emplace_back(game / "Lua/Burst" / (w + ".lua"), "return '" + w + tag + "'\n");
+    files.emplace_back(game / "Lua/Main.lua",
+                       "local words = {}\n"
+                       "for _, w in ipairs({'north', 'east', 'south', 'west'}) do\n"
+                       "  words[#words + 1] = require('Burst.' .. w)\n"
+                       "end\n"
+                       "print('[reload] Main says: ' .. table.concat(words, ' '))\n");
+    const std::string said = "[reload] Main says: north" + tag + " east" + tag + " south" + tag + " west" + tag;
+    const std::size_t before = ReadFile(log).size();
+    for (const auto& [path, text] : files) std::ofstream(path.string() + ".tmp", std::ios::binary) << text;
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [path, text] : files) fs::rename(path.string() + ".tmp", path);
+    const auto took = std::chrono::steady_clock::now() - start;
+    at = WaitFor(log, said, before, runner);
+    ASSERT_NE(at, std::string::npos) << ReadFile(log);
+    std::this_thread::sleep_for(500ms);  // a second reload of the same burst would show by now
+    if (took >= Orvex::ScriptWatcher::kSettle) {
+      std::printf("burst %d took %.1f ms, longer than the settle time; trying again\n", attempt,
+                  std::chrono::duration<double, std::milli>(took).count());
+      continue;
+    }
+    judged = true;
+    const std::string out = ReadFile(log);
+    const std::size_t burst = out.find("scripts changed (", before);
+    ASSERT_NE(burst, std::string::npos) << out;
+    EXPECT_EQ(CountOf(out, "scripts changed (", before), 1u) << out.substr(before);
+    EXPECT_EQ(out.compare(burst, 29, "scripts changed (5 file(s), f"), 0) << out.substr(burst, 80);
+    EXPECT_EQ(CountOf(out, said, before), 1u) << out.substr(before);
+  }
+  EXPECT_TRUE(judged) << "no burst of five renames took less than the settle time";
 
   // Single saves, one at a time: each one reload, each timed.
   std::vector<double> millis;

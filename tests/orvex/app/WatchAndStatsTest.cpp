@@ -42,7 +42,10 @@ std::vector<std::string> PollUntilReported(Orvex::ScriptWatcher& w, std::chrono:
 TEST(ScriptWatcher, ReportsOnceAfterTheQuietTimeForEveryScriptChanged) {
   const fs::path root = TempDir("batch");
   fs::create_directories(root / "Lua/Game");
-  Orvex::ScriptWatcher watcher({(root / "Lua").string()}, 100ms);
+  // Writes 20 ms apart against a settle time of 200 ms: a busy machine that stops this process
+  // for a while between two writes still leaves the burst one burst.
+  constexpr auto kSettle = 200ms;
+  Orvex::ScriptWatcher watcher({(root / "Lua").string()}, 400ms, kSettle);
   EXPECT_EQ(watcher.watchCount(), 2u);
   EXPECT_FALSE(watcher.Poll());
 
@@ -57,7 +60,7 @@ TEST(ScriptWatcher, ReportsOnceAfterTheQuietTimeForEveryScriptChanged) {
     std::this_thread::sleep_for(20ms);
   }
   std::vector<std::string> changed = PollUntilReported(watcher);
-  EXPECT_GE(std::chrono::steady_clock::now() - lastWrite, Orvex::ScriptWatcher::kSettle)
+  EXPECT_GE(std::chrono::steady_clock::now() - lastWrite, kSettle)
       << "reported before the settle time";
   std::sort(changed.begin(), changed.end());
   EXPECT_EQ(changed,
@@ -66,7 +69,7 @@ TEST(ScriptWatcher, ReportsOnceAfterTheQuietTimeForEveryScriptChanged) {
 
   // Only other files change: nothing to reload.
   Write(root / "Lua/notes.txt", "still not a script");
-  std::this_thread::sleep_for(150ms);
+  std::this_thread::sleep_for(450ms);
   EXPECT_FALSE(watcher.Poll());
   fs::remove_all(root);
 }
