@@ -31,10 +31,10 @@ struct Options {
   int width = 1280;
   int height = 720;
   float scale = 1.0f;
-  bool watch = false;     // reload the scripts when a .lua file changes (play, or run --realtime)
-  bool stats = false;     // print the run's figures at exit
-  int statsEvery = 0;     // and every N seconds of wall time
-  std::string statsJson;  // write the figures at exit as JSON to this file
+  bool watch = false;           // reload the scripts when a .lua file changes (play, or run --realtime)
+  bool stats = false;           // print the run's figures at exit
+  int statsEvery = 0;           // and every N seconds of wall time
+  std::string statsJson;        // write the figures at exit as JSON to this file
   float dpi = 0;                // --dpi; 0: the engine's 160
   std::vector<float> safeArea;  // --safe-area X,Y,W,H; empty: the whole screen
 };

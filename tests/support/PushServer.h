@@ -5,8 +5,8 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
-#include <string>
 #include <netinet/in.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>

@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "HostTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "HostTestSupport.h"
 #include "orvex/app/GameHost.h"
 #include "orvex/app/ScriptClasses.h"
 #include "orvex/net/TcpSock.h"

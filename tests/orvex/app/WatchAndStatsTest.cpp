@@ -60,8 +60,7 @@ TEST(ScriptWatcher, ReportsOnceAfterTheQuietTimeForEveryScriptChanged) {
     std::this_thread::sleep_for(20ms);
   }
   std::vector<std::string> changed = PollUntilReported(watcher);
-  EXPECT_GE(std::chrono::steady_clock::now() - lastWrite, kSettle)
-      << "reported before the settle time";
+  EXPECT_GE(std::chrono::steady_clock::now() - lastWrite, kSettle) << "reported before the settle time";
   std::sort(changed.begin(), changed.end());
   EXPECT_EQ(changed,
             (std::vector<std::string>{(root / "Lua/Game/Unit.lua").string(), (root / "Lua/Main.lua").string()}));

@@ -4,10 +4,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "HostTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputScript.h"
-#include "HostTestSupport.h"
 #include "orvex/app/GameHost.h"
 
 namespace fs = std::filesystem;

@@ -188,7 +188,8 @@ TEST_F(ScriptPushTest, ConnectionsThatCannotOpenRaiseOneError) {
   };
   const std::vector<Case> cases = {
       // nothing listens: the platform's text, once, and the state goes back to None
-      {"http://127.0.0.1:" + std::to_string(test_support::ClosedPort()) + "/news", {"connecting true", "error Connection refused"}},
+      {"http://127.0.0.1:" + std::to_string(test_support::ClosedPort()) + "/news",
+       {"connecting true", "error Connection refused"}},
       // a scheme that is not HTTP: the error at once, inside Connect, and no connection at all
       {"ftp://127.0.0.1/news", {"error 必须是http://或者https://开头", "connecting false"}},
   };
