@@ -7,6 +7,7 @@
 // its blocks in one arena (see detail::Arena): a list's items sit in one block behind it, and the
 // whole document's memory goes back at once when its last value is released.
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -141,7 +142,9 @@ class Value {
   Value(long long v) noexcept : m_Kind(ValueKind::Int64), m_I(v) {}
   Value(unsigned long v) noexcept : m_Kind(ValueKind::UInt64), m_U(v) {}
   Value(unsigned long long v) noexcept : m_Kind(ValueKind::UInt64), m_U(v) {}
-  Value(float v) noexcept : m_Kind(ValueKind::Single), m_F(v) {}
+  // The payload word is written whole (the float in the half m_F reads), so a move right after
+  // reads what one store wrote instead of stalling on a half-written word.
+  Value(float v) noexcept : m_Kind(ValueKind::Single), m_U(SingleWord(v)) {}
   Value(double v) noexcept : m_Kind(ValueKind::Double), m_D(v) {}
   Value(const char* s) : Value(std::string_view(s ? s : "")) {
     if (!s) *this = Value();
@@ -260,6 +263,10 @@ class Value {
 
  private:
   bool IsHeap() const { return m_Kind >= ValueKind::Decimal; }
+  static uint64_t SingleWord(float v) noexcept {
+    const uint64_t bits = std::bit_cast<uint32_t>(v);
+    return std::endian::native == std::endian::little ? bits : bits << 32;
+  }
   void Clear() noexcept {
     if (IsHeap()) detail::Release(m_P);
     m_Kind = ValueKind::Null;
