@@ -758,7 +758,8 @@ class Decoder {
         // The first number needs the unit-by-unit reader: back to just after its first character.
         m_Pos = m_Last.pos + 1;
       }
-      Value element = ParseValueWith(ch);
+      // Lists of lists (rings of points, rows) skip the dispatch on the first character.
+      Value element = ch == '[' ? ParseArray() : ParseValueWith(ch);
       if (m_Reviver) element = (*m_Reviver)(engine::ToText(static_cast<uint64_t>(m_Elements.size() - base)), element);
       m_Elements.push_back(std::move(element));
     }
@@ -1008,11 +1009,11 @@ class Decoder {
     if (real) {
       double x;
       if (significant > 19 || !detail::DecimalToDouble(w, exponent, negative, x)) {
-        auto res = std::from_chars(p, q, x);
-        if (res.ec != std::errc() || res.ptr != q) return nullptr;
+        x = TextToDouble(p, q);
+        if (std::isnan(x)) return nullptr;
       }
       constexpr double kFloatMax = 3.4028234663852886e38;
-      out = (x >= -kFloatMax && x <= kFloatMax) ? Value(static_cast<float>(x)) : Value(x);
+      out = std::fabs(x) <= kFloatMax ? Value(static_cast<float>(x)) : Value(x);
     } else {
       if (intDigits > 18) return nullptr;
       if (negative) {
@@ -1023,6 +1024,15 @@ class Decoder {
       }
     }
     return q;
+  }
+
+  // The text conversion for what the one-pass one leaves (more than 19 digits, results near zero
+  // or infinity); NaN when the text is not one number to its end. Out of line and returning the
+  // value, so the common path keeps its double in a register.
+  [[gnu::noinline]] static double TextToDouble(const char* p, const char* q) {
+    double x;
+    const auto res = std::from_chars(p, q, x);
+    return res.ec == std::errc() && res.ptr == q ? x : std::numeric_limits<double>::quiet_NaN();
   }
 
   Value ParseNumber(char32_t ch) {

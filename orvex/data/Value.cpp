@@ -415,9 +415,14 @@ Value ArenaBuild::MakeDictionary(Arena& arena, Dictionary::Entry* members, size_
 uint32_t ArenaBuild::ReleaseChild(Value& v, Arena* arena) {
   if (!v.IsHeap()) return 0;
   RefCounted* p = v.m_P;
+  const ValueKind kind = v.m_Kind;
   v.m_Kind = ValueKind::Null;
   if (!DropLast(p)) return 0;
-  if (p->arena == arena) return p->DestroyInArena();
+  if (p->arena == arena) {
+    // Lists are most of a parsed document's blocks (coordinate pairs, rows): called directly.
+    if (kind == ValueKind::List) return static_cast<List*>(p)->DestroyInArena();
+    return p->DestroyInArena();
+  }
   if (p->arena)
     ReleaseInArena(p);
   else
@@ -449,7 +454,7 @@ Dictionary::~Dictionary() {
 uint32_t Dictionary::DestroyInArena() {
   uint32_t freed = 1;
   for (uint32_t i = 0; i < m_Size; ++i) freed += detail::ArenaBuild::ReleaseChild(m_Entries[i].second, arena);
-  this->~Dictionary();
+  this->Dictionary::~Dictionary();
   return freed;
 }
 
@@ -622,7 +627,7 @@ uint32_t List::DestroyInArena() {
   uint32_t freed = 1;
   for (uint32_t i = 0; i < m_Size; ++i) freed += detail::ArenaBuild::ReleaseChild(m_Items[i], arena);
   m_Size = 0;  // every item is released now
-  this->~List();
+  this->List::~List();
   return freed;
 }
 

@@ -293,7 +293,7 @@ class Value {
 };
 
 // String-keyed map that keeps insertion order; Set on an existing key replaces the value in place.
-class Dictionary : public detail::RefCounted {
+class Dictionary final : public detail::RefCounted {
  public:
   using Entry = std::pair<std::string, Value>;
 
@@ -349,7 +349,7 @@ class Dictionary : public detail::RefCounted {
   friend struct detail::ArenaBuild;
 };
 
-class List : public detail::RefCounted {
+class List final : public detail::RefCounted {
  public:
   static Ref<List> Create() { return Ref<List>::Adopt(new List()); }
   ~List() override;
