@@ -391,16 +391,6 @@ Value ArenaBuild::String(Arena& arena, std::string_view text) {
   return Value::FromRep(ValueKind::String, StringRep::MakeIn(arena, text));
 }
 
-Value ArenaBuild::MakeList(Arena& arena, Value* items, size_t n) {
-  auto* list = new (arena.AllocateBlock(sizeof(List) + n * sizeof(Value))) List();
-  list->arena = &arena;
-  list->m_Items = reinterpret_cast<Value*>(list + 1);
-  list->m_Size = list->m_Capacity = static_cast<uint32_t>(n);
-  list->m_OwnsItems = false;
-  for (size_t i = 0; i < n; ++i) new (list->m_Items + i) Value(std::move(items[i]));
-  return Value::FromRep(ValueKind::List, list);
-}
-
 Value ArenaBuild::MakeDictionary(Arena& arena, Dictionary::Entry* members, size_t n) {
   static_assert(alignof(Dictionary::Entry) <= 8);
   auto* dict = new (arena.AllocateBlock(sizeof(Dictionary) + n * sizeof(Dictionary::Entry))) Dictionary();
