@@ -51,9 +51,10 @@ namespace detail {
 class Arena;
 
 struct RefCounted {
-  mutable std::atomic<uint32_t> refs{1};
   // The arena of the parsed document this block lives in, or none for a block of its own.
   Arena* arena = nullptr;
+  // Last, so that a derived block's first 4-byte field fills the space behind it.
+  mutable std::atomic<uint32_t> refs{1};
   virtual ~RefCounted() = default;
   // Last release of a block in an arena: destroys it and the blocks below it that only it holds
   // in the same arena, and returns how many blocks that was. The arena's memory is not touched.
@@ -390,8 +391,8 @@ class List final : public detail::RefCounted {
 
   // In a parsed document the items sit in the arena right behind the list; they move to a heap
   // block of their own when the list outgrows them.
+  uint32_t m_Size = 0;  // first: it sits beside the count (a parsed pair of numbers takes 72 bytes)
   Value* m_Items = nullptr;
-  uint32_t m_Size = 0;
   uint32_t m_Capacity = 0;
   bool m_OwnsItems = true;
   friend struct detail::ArenaBuild;
