@@ -106,10 +106,9 @@ class TaskHeap {
     }
     FillHole(i);
   }
-  // The same for a task known to be in this heap, whose position is in range: the task is not
-  // read again through the heap.
-  void Remove(Task* task) {
-    const int32_t i = task->position;
+  // The same for a task known to be at position i of this heap: the task is not read again
+  // through the heap.
+  void Remove(Task* task, int32_t i) {
     task->position = -1;
     if (static_cast<std::size_t>(i) + 1 == list.size()) {
       list.pop_back();
@@ -760,17 +759,19 @@ bool Scheduler::RemoveId(int32_t taskId) {
   Action::Block* block = task && task->id == taskId ? task->action.m_Block : nullptr;
   if (!block || block->keyed || block->refs < 2 || task->position < 0 || task->m_Runs != 0) [[unlikely]]
     return SchedulerState::RemoveIdAnyCase(taskId);
+  const int32_t position = task->position;
   TaskHeap& heap = task->ignoreTimeScale ? s->m_TaskUnscaledList : s->m_TaskList;
   Task* const freeTasks = s->m_FreeTasks;
   s->m_TaskIdMap.EraseSlot(slot);
-  if (block->task == task) block->task = nullptr;
+  // A registered task of a plain callback is the one its block names.
+  block->task = nullptr;
   --block->refs;
   task->action.m_Block = nullptr;
   task->destroyed = true;
   task->m_InPool = true;
   task->m_NextFree = freeTasks;
   s->m_FreeTasks = task;
-  heap.Remove(task);
+  heap.Remove(task, position);
   return true;
 }
 
