@@ -14,14 +14,12 @@ namespace {
 
 float g_Game = 0;
 float g_Real = 0;
-float GameClock() { return g_Game; }
-float RealClock() { return g_Real; }
 
 // Frames with a given delta; the game clock follows the time scale, the real clock does not.
 class SchedulerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scheduler::SetClocks(&GameClock, &RealClock);
+    Scheduler::SetClocks(&g_Game, &g_Real);
     Scheduler::RemoveAll();
     Scheduler::Step(g_Game, g_Real);  // drop what earlier tests left behind
     g_Game = 10;
