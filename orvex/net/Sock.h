@@ -27,6 +27,9 @@ class Sock {
     std::string text;  // set for Error
     // The connection attempt the record belongs to; records of a replaced attempt are dropped.
     std::uint64_t generation = 0;
+    // For Message: how many bytes at the front of `data` were received. The rest is room the
+    // receive buffer keeps, so that refilling it never has to grow (and zero) it again.
+    std::size_t size = 0;
   };
 
   // What message listeners get: one received block (or, for the HTTP clients, one body block).
@@ -84,6 +87,15 @@ class Sock {
   // How many finished receive buffers a connection keeps for reuse: enough for the blocks a busy
   // stream delivers in one frame, so that its receives stop allocating.
   static constexpr std::size_t kSpareBuffers = 8;
+  // How many receive buffers of finished connections are kept for the connections after them,
+  // process-wide: a client that reconnects, or one stream after another, starts without making
+  // and zeroing new buffers.
+  static constexpr std::size_t kPooledBuffers = 16;
+
+  // A buffer a finished connection left (empty when none is kept); any thread.
+  static Bytes TakePooledBuffer();
+  // Keeps `buffer` for a later connection while the pool has room; any thread.
+  static void PoolBuffer(Bytes&& buffer);
 
   Sock();
 
@@ -91,6 +103,10 @@ class Sock {
   virtual void OnClose();
   virtual void OnError(const std::string& text);
   virtual void OnDataReceived(Bytes data);
+  // A received block: its first `size` bytes are what arrived. By default it is cut to those
+  // and handed to OnDataReceived; a subclass that reads the bytes in place can take the block
+  // whole and hand it back through RecycleBuffer with its room intact.
+  virtual void OnBlockReceived(Bytes&& block, std::size_t size);
 
   // Each invokes its delegate at once, on the calling thread, when it is set.
   void NotifyOpenEvent();

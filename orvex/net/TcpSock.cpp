@@ -73,6 +73,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
 
   Conn(asio::io_context& context, std::shared_ptr<Channel> ch, std::uint64_t gen)
       : io(context), channel(std::move(ch)), generation(gen), resolver(context), socket(context), closeTimer(context) {}
+  ~Conn() { PoolBuffer(std::move(buffer)); }
 
   asio::io_context& io;
   const std::shared_ptr<Channel> channel;
@@ -98,7 +99,8 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   void Push(SockMsg::Type type, Bytes data = {}, std::string text = {}) {
     std::lock_guard<std::mutex> guard(channel->lock);
     if (!active) return;
-    channel->Append(SockMsg{type, std::move(data), std::move(text), generation});
+    const std::size_t size = data.size();
+    channel->Append(SockMsg{type, std::move(data), std::move(text), generation, size});
   }
 
   // The peer closed or the socket failed: Connecting/Connected become Closing and a Close event
@@ -288,17 +290,22 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   }
 
   // Queues the first n bytes of the buffer as one block and takes a spare buffer for the next
-  // read (a new one is made only when none is spare).
+  // read: one the main thread handed back, else one a finished connection left; a new one is
+  // made only when neither is there. The buffer travels at its full size, with the count beside
+  // it: a reader that hands it back whole lets it be refilled without zeroing.
   void Received(std::size_t n) {
-    buffer.resize(n);
-    std::lock_guard<std::mutex> guard(channel->lock);
-    if (!active) return;
-    channel->Append(SockMsg{SockMsg::Type::Message, std::move(buffer), {}, generation});
-    std::vector<Bytes>& spare = channel->spareBuffers;
-    if (!spare.empty()) {
-      buffer = std::move(spare.back());
-      spare.pop_back();
+    {
+      std::lock_guard<std::mutex> guard(channel->lock);
+      if (!active) return;
+      channel->Append(SockMsg{SockMsg::Type::Message, std::move(buffer), {}, generation, n});
+      std::vector<Bytes>& spare = channel->spareBuffers;
+      if (!spare.empty()) {
+        buffer = std::move(spare.back());
+        spare.pop_back();
+        return;
+      }
     }
+    buffer = TakePooledBuffer();
   }
 
   void QueueSend(AsyncState state) {
