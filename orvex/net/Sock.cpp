@@ -103,12 +103,6 @@ void Sock::OnTick() {
     std::lock_guard<std::mutex> guard(m_Channel->lock);
     batch.swap(m_Channel->msgQueue);
     m_Channel->pending.store(false, std::memory_order_relaxed);
-    std::vector<Bytes>& spare = m_Channel->spareBuffers;
-    for (Bytes& buffer : m_Recycled) {
-      if (spare.size() == kSpareBuffers) break;
-      spare.push_back(std::move(buffer));
-    }
-    m_Recycled.clear();
   }
   // A handler may destroy this object: keep the channel to notice it.
   const std::shared_ptr<Channel> channel = m_Channel;
@@ -133,6 +127,21 @@ void Sock::OnTick() {
   }
   batch.clear();
   m_Batch = std::move(batch);
+  HandBackBuffers();
+}
+
+void Sock::HandBackBuffers() {
+  if (m_Recycled.empty()) return;
+  // Within the frame that read them, so that a busy stream's receiver finds them at once.
+  std::size_t kept = 0;
+  {
+    std::lock_guard<std::mutex> guard(m_Channel->lock);
+    std::vector<Bytes>& spare = m_Channel->spareBuffers;
+    for (; kept < m_Recycled.size() && spare.size() < kSpareBuffers; ++kept)
+      spare.push_back(std::move(m_Recycled[kept]));
+  }
+  for (std::size_t i = kept; i < m_Recycled.size(); ++i) PoolBuffer(std::move(m_Recycled[i]));
+  m_Recycled.clear();
 }
 
 void Sock::Deliver(SockMsg& msg) {
@@ -204,7 +213,8 @@ bool Sock::RaiseMessage(Message& msg) {
 }
 
 void Sock::RecycleBuffer(Bytes&& data) {
-  if (data.capacity() > 0 && m_Recycled.size() < kSpareBuffers) m_Recycled.push_back(std::move(data));
+  // More than the receiver and the pool would keep is freed at once.
+  if (data.capacity() > 0 && m_Recycled.size() < kSpareBuffers + kPooledBuffers) m_Recycled.push_back(std::move(data));
 }
 
 }  // namespace Orvex

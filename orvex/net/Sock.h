@@ -86,7 +86,7 @@ class Sock {
 
   // How many finished receive buffers a connection keeps for reuse: enough for the blocks a busy
   // stream delivers in one frame, so that its receives stop allocating.
-  static constexpr std::size_t kSpareBuffers = 8;
+  static constexpr std::size_t kSpareBuffers = 16;
   // How many receive buffers of finished connections are kept for the connections after them,
   // process-wide: a client that reconnects, or one stream after another, starts without making
   // and zeroing new buffers.
@@ -134,13 +134,15 @@ class Sock {
  private:
   void OnTick();
   void Deliver(SockMsg& msg);
+  // Gives the buffers read back this frame to the receiver, or to the pool when it has enough.
+  void HandBackBuffers();
   // Raises the message event with `msg`; true while this object still exists afterwards.
   bool RaiseMessage(Message& msg);
 
   SockTicker::Registration m_Tick;
   // Main thread only; their storage is kept from frame to frame.
   std::vector<SockMsg> m_Batch;   // the records being delivered
-  std::vector<Bytes> m_Recycled;  // buffers to hand back to the I/O thread on the next frame
+  std::vector<Bytes> m_Recycled;  // buffers read back this frame, for the I/O thread
   Bytes m_MessageBuffer;          // the storage of the copying NotifyMessageEvent
 };
 

@@ -254,6 +254,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   }
 
   void StartReceive() {
+    if (buffer.capacity() == 0) buffer = TakePooledBuffer();
     if (buffer.size() < kReceiveSize) buffer.resize(kReceiveSize);
     auto self = shared_from_this();
     auto handler = [self](const asio::error_code& ec, std::size_t n) { self->OnReceive(ec, n); };
