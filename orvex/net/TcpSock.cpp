@@ -1,5 +1,6 @@
 #include "orvex/net/TcpSock.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 #include <chrono>
@@ -92,7 +93,8 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   // block the main thread is done with comes back through the channel's spare buffers. Its size
   // only ever grows here, so a buffer that comes back is refilled without being cleared first.
   Bytes buffer;
-  bool readAhead = false;  // plain socket in non-blocking mode: reads on synchronously
+  bool readAhead = false;                // plain socket in non-blocking mode: reads on synchronously
+  std::size_t firstRead = kReceiveSize;  // what the pending receive asks for
   bool closeRequested = false;
   bool closed = false;
 
@@ -256,12 +258,14 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   void StartReceive() {
     if (buffer.capacity() == 0) buffer = TakePooledBuffer();
     if (buffer.size() < kReceiveSize) buffer.resize(kReceiveSize);
+    // A plain socket whose buffer already has a wake's room (a busy one) fills it in one read.
+    firstRead = readAhead ? std::min(buffer.size(), kWakeSize) : kReceiveSize;
     auto self = shared_from_this();
     auto handler = [self](const asio::error_code& ec, std::size_t n) { self->OnReceive(ec, n); };
     if (tls)
       tls->async_read_some(asio::buffer(buffer.data(), kReceiveSize), handler);
     else
-      socket.async_read_some(asio::buffer(buffer.data(), kReceiveSize), handler);
+      socket.async_read_some(asio::buffer(buffer.data(), firstRead), handler);
   }
 
   void OnReceive(asio::error_code ec, std::size_t n) {
@@ -270,7 +274,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
     // room, and what it read goes to the main thread as one block: one lock for several reads.
     // A read that comes back short has drained the socket, so the reads stop there.
     std::size_t used = n;
-    std::size_t asked = kReceiveSize;
+    std::size_t asked = firstRead;
     for (int reads = 1; readAhead && !ec && n == asked && used < kWakeSize && reads < kReadsPerWake; ++reads) {
       if (buffer.size() < kWakeSize) {
         // A busy connection gets a wake's room at once, so reading ahead never moves what it
