@@ -1,5 +1,6 @@
 #include "engine/ui/UITypes.h"
 
+#include "engine/core/Descriptor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -18,10 +20,12 @@
 #include "engine/ui/RectOffset.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
@@ -64,3 +68,47 @@ void RegisterUITypes() {
 }
 
 }  // namespace engine
+
+// The run-time types of this room's classes, defined here together (see ENGINE_OBJECT): a program
+// that links any of them knows them all by name.
+ENGINE_OBJECT_DEFINE(engine::Button)
+ENGINE_OBJECT_DEFINE(engine::Canvas)
+ENGINE_OBJECT_DEFINE(engine::CanvasGroup)
+ENGINE_OBJECT_DEFINE(engine::CanvasRenderer)
+ENGINE_OBJECT_DEFINE(engine::CanvasScaler)
+ENGINE_OBJECT_DEFINE(engine::Dropdown)
+ENGINE_OBJECT_DEFINE(engine::Dropdown::OptionDataRecord)
+ENGINE_OBJECT_DEFINE(engine::EventSystem)
+ENGINE_OBJECT_DEFINE(engine::EventTrigger)
+ENGINE_OBJECT_DEFINE(engine::Graphic)
+ENGINE_OBJECT_DEFINE(engine::MaskableGraphic)
+ENGINE_OBJECT_DEFINE(engine::Image)
+ENGINE_OBJECT_DEFINE(engine::InputField)
+ENGINE_OBJECT_DEFINE(engine::ContentSizeFitter)
+ENGINE_OBJECT_DEFINE(engine::AspectRatioFitter)
+ENGINE_OBJECT_DEFINE(engine::LayoutElement)
+ENGINE_OBJECT_DEFINE(engine::LayoutGroup)
+ENGINE_OBJECT_DEFINE(engine::HorizontalOrVerticalLayoutGroup)
+ENGINE_OBJECT_DEFINE(engine::HorizontalLayoutGroup)
+ENGINE_OBJECT_DEFINE(engine::VerticalLayoutGroup)
+ENGINE_OBJECT_DEFINE(engine::GridLayoutGroup)
+ENGINE_OBJECT_DEFINE(engine::RectMask2D)
+ENGINE_OBJECT_DEFINE(engine::Mask)
+ENGINE_OBJECT_DEFINE(engine::BaseRaycaster)
+ENGINE_OBJECT_DEFINE(engine::GraphicRaycaster)
+ENGINE_OBJECT_DEFINE(engine::RectOffset)
+ENGINE_OBJECT_DEFINE(engine::RectTransform)
+ENGINE_OBJECT_DEFINE(engine::ScrollRect)
+ENGINE_OBJECT_DEFINE(engine::SpriteStateRecord)
+ENGINE_OBJECT_DEFINE(engine::Selectable)
+ENGINE_OBJECT_DEFINE(engine::BaseMeshEffect)
+ENGINE_OBJECT_DEFINE(engine::Shadow)
+ENGINE_OBJECT_DEFINE(engine::Outline)
+ENGINE_OBJECT_DEFINE(engine::Slider)
+ENGINE_OBJECT_DEFINE(engine::Scrollbar)
+ENGINE_OBJECT_DEFINE(engine::Text)
+ENGINE_OBJECT_DEFINE(engine::TextMesh)
+ENGINE_OBJECT_DEFINE(engine::RawImage)
+ENGINE_OBJECT_DEFINE(engine::Toggle)
+ENGINE_OBJECT_DEFINE(engine::ToggleGroup)
+ENGINE_OBJECT_DEFINE(engine::UIBehaviour)

@@ -45,7 +45,7 @@ std::string LocalizeTypeName() {
 // T is the kind of element driven, found once on the same node when the component is created.
 template <class T>
 class Localize : public engine::Behaviour {
-  ENGINE_OBJECT(Localize, engine::Behaviour, detail::LocalizeTypeName<T>())
+  ENGINE_OBJECT_TEMPLATE(Localize, engine::Behaviour, detail::LocalizeTypeName<T>())
 
  public:
   std::string m_Key;

@@ -1,0 +1,7 @@
+// The run-time types of this room's classes, defined here together (see ENGINE_OBJECT): a program
+// that links any of them knows them all by name, so templates can name any of them.
+#include "engine/core/Descriptor.h"
+#include "orvex/game/anchored/SceneUI.h"
+
+ENGINE_OBJECT_DEFINE(SceneUI)
+ENGINE_OBJECT_DEFINE(SceneUIManager)
