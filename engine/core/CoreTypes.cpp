@@ -6,6 +6,18 @@
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 
+// The field descriptions, here rather than in the headers, so that a file including a class does
+// not compile them.
+void engine::Behaviour::Describe(Descriptor<Behaviour>& d) {
+  d.Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled);
+}
+
+void engine::Transform::Describe(Descriptor<Transform>& d) {
+  d.Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
+      .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
+      .Property("localScale", &Transform::localScale, &Transform::set_localScale);
+}
+
 ENGINE_OBJECT_DEFINE(engine::Behaviour)
 ENGINE_OBJECT_DEFINE(engine::Component)
 ENGINE_OBJECT_DEFINE(engine::Node)

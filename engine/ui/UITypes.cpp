@@ -69,6 +69,57 @@ void RegisterUITypes() {
 
 }  // namespace engine
 
+// The field descriptions, here rather than in the headers, so that a file including a class does
+// not compile them.
+void engine::Dropdown::OptionDataRecord::Describe(Descriptor<OptionDataRecord>& d) {
+  d.Record()
+      .Field<std::string>("text", &Dropdown::OptionData::text)
+      .Field<std::shared_ptr<Sprite>>("image", &Dropdown::OptionData::image);
+}
+
+void engine::MaskableGraphic::Describe(Descriptor<MaskableGraphic>& d) {
+  d.Field("maskable", &MaskableGraphic::m_Maskable);
+}
+
+void engine::HorizontalLayoutGroup::Describe(Descriptor<HorizontalLayoutGroup>&) {}
+
+void engine::VerticalLayoutGroup::Describe(Descriptor<VerticalLayoutGroup>&) {}
+
+void engine::Mask::Describe(Descriptor<Mask>& d) { d.Field("showMaskGraphic", &Mask::m_ShowMaskGraphic); }
+
+void engine::RectOffset::Describe(Descriptor<RectOffset>& d) {
+  d.Record()
+      .Field("left", &RectOffset::left)
+      .Field("right", &RectOffset::right)
+      .Field("top", &RectOffset::top)
+      .Field("bottom", &RectOffset::bottom);
+}
+
+void engine::SpriteStateRecord::Describe(Descriptor<SpriteStateRecord>& d) {
+  d.Field("highlightedSprite", &SpriteStateRecord::highlightedSprite)
+      .Field("pressedSprite", &SpriteStateRecord::pressedSprite)
+      .Field("selectedSprite", &SpriteStateRecord::selectedSprite)
+      .Field("disabledSprite", &SpriteStateRecord::disabledSprite);
+}
+
+void engine::Outline::Describe(Descriptor<Outline>&) {}
+
+void engine::TextMesh::Describe(Descriptor<TextMesh>& d) {
+  d.Field("text", &TextMesh::m_Text)
+      .Field("font", &TextMesh::m_Font)
+      .Field("fontSize", &TextMesh::m_FontSize)
+      .Field("color", &TextMesh::m_Color)
+      .Field("anchor", &TextMesh::m_Anchor);
+}
+
+void engine::RawImage::Describe(Descriptor<RawImage>& d) {
+  d.Field("texture", &RawImage::m_Texture).Field("uvRect", &RawImage::m_UvRect);
+}
+
+void engine::ToggleGroup::Describe(Descriptor<ToggleGroup>& d) {
+  d.Field("allowSwitchOff", &ToggleGroup::m_AllowSwitchOff);
+}
+
 // The run-time types of this room's classes, defined here together (see ENGINE_OBJECT): a program
 // that links any of them knows them all by name.
 ENGINE_OBJECT_DEFINE(engine::Button)

@@ -4,6 +4,10 @@
 #include "orvex/game/mapdata/MapInfo.h"
 #include "orvex/game/mapdata/MapObjects.h"
 
+// The field descriptions, here rather than in the headers, so that a file including a class does
+// not compile them.
+void CellData::Describe(engine::Descriptor<CellData>& d) { d.Record().Field("CityCellData", &CellData::CityCellData); }
+
 ENGINE_OBJECT_DEFINE(MapInfo::CityInfo)
 ENGINE_OBJECT_DEFINE(MapInfo::CityInfoCollection)
 ENGINE_OBJECT_DEFINE(MapInfo::RoadInfo)
