@@ -45,7 +45,7 @@ std::string LocalizeTypeName() {
 // T is the kind of element driven, found once on the same node when the component is created.
 template <class T>
 class Localize : public engine::Behaviour {
-  ENGINE_OBJECT(Localize, engine::Behaviour, detail::LocalizeTypeName<T>())
+  ENGINE_OBJECT_TEMPLATE(Localize, engine::Behaviour, detail::LocalizeTypeName<T>())
 
  public:
   std::string m_Key;
@@ -152,7 +152,7 @@ class LocalizeText : public Localize<engine::Text>, public IResettable {
   std::shared_ptr<UIFont> m_Font;
 
   void Reset() override {}
-  static void Describe(engine::Descriptor<LocalizeText>& d) { d.Field("m_Font", &LocalizeText::m_Font); }
+  static void Describe(engine::Descriptor<LocalizeText>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
@@ -170,7 +170,7 @@ class LocalizeTextMesh : public Localize<engine::TextMesh>, public IResettable {
   std::shared_ptr<UIFont> m_Font;
 
   void Reset() override {}
-  static void Describe(engine::Descriptor<LocalizeTextMesh>& d) { d.Field("m_Font", &LocalizeTextMesh::m_Font); }
+  static void Describe(engine::Descriptor<LocalizeTextMesh>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
@@ -188,7 +188,7 @@ class LocalizeImage : public Localize<engine::Image> {
  public:
   std::shared_ptr<UIAtlas> m_Atlas;
 
-  static void Describe(engine::Descriptor<LocalizeImage>& d) { d.Field("m_Atlas", &LocalizeImage::m_Atlas); }
+  static void Describe(engine::Descriptor<LocalizeImage>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
@@ -204,11 +204,7 @@ class LocalizeButton : public Localize<engine::Button> {
   std::string m_PressedKey;
   std::string m_DisabledKey;
 
-  static void Describe(engine::Descriptor<LocalizeButton>& d) {
-    d.Field("m_Atlas", &LocalizeButton::m_Atlas)
-        .Field("m_PressedKey", &LocalizeButton::m_PressedKey)
-        .Field("m_DisabledKey", &LocalizeButton::m_DisabledKey);
-  }
+  static void Describe(engine::Descriptor<LocalizeButton>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
