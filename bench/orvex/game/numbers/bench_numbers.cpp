@@ -117,6 +117,9 @@ void BM_NumbersFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   World w = Build();
   ShowMany(*w.manager, n);
+  // The first frame lanes the new sequences, growing the lanes to their working size; later
+  // frames, the ones after each re-show included, reuse it.
+  engine::Player::Step(kDt);
   int frames = 0;
   std::size_t steadyAllocations = 0;
   for (auto _ : state) {
