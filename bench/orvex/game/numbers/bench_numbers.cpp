@@ -288,7 +288,9 @@ class DeviceCanvasPass {
 
 // The peer: a UI Text per number on an overlay canvas, its y tween placing it on screen from
 // the world point each frame and its alpha tween fading it in, with the device's canvas work.
-void BM_TextPerNumberFrame(benchmark::State& state) {
+// TextFrame(state, false) leaves the device's canvas pass out: the engine's frame alone, to show
+// what the pass adds.
+void TextFrame(benchmark::State& state, bool deviceCanvas) {
   const int n = static_cast<int>(state.range(0));
   engine::Player::Reset();
   engine::Screen::SetResolution(1280, 720);
@@ -348,11 +350,12 @@ void BM_TextPerNumberFrame(benchmark::State& state) {
           ->SetEase(tween::Ease::ExpoOut);
     }
   };
-  DeviceCanvasPass device(*canvasComponent);
+  std::unique_ptr<DeviceCanvasPass> device;
+  if (deviceCanvas) device = std::make_unique<DeviceCanvasPass>(*canvasComponent);
   start();
   engine::Player::Step(kDt);  // the texts' first build and the batch's working size
   int frames = 0;
-  std::size_t glyphBuilds = device.glyphBuilds();
+  std::size_t glyphBuilds = device ? device->glyphBuilds() : 0;
   for (auto _ : state) {
     if (++frames % 80 == 0) {
       state.PauseTiming();
@@ -361,16 +364,24 @@ void BM_TextPerNumberFrame(benchmark::State& state) {
     }
     engine::Player::Step(kDt);
   }
-  glyphBuilds = device.glyphBuilds() - glyphBuilds;
+  if (device) glyphBuilds = device->glyphBuilds() - glyphBuilds;
   state.counters["ns_per_number"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  // How often a text's glyphs were laid out again: the share of frames that fade it (about 30 of 80).
-  state.counters["glyph_builds_per_text_frame"] =
-      static_cast<double>(glyphBuilds) / (static_cast<double>(n) * static_cast<double>(frames));
-  state.counters["batch_vertices"] = static_cast<double>(device.batchVertices());
+  if (device) {
+    // How often a text's glyphs were laid out again: the share of frames that fade it (about 30 of 80).
+    state.counters["glyph_builds_per_text_frame"] =
+        static_cast<double>(glyphBuilds) / (static_cast<double>(n) * static_cast<double>(frames));
+    state.counters["batch_vertices"] = static_cast<double>(device->batchVertices());
+  }
   tweens.KillAll();
 }
+void BM_TextPerNumberFrame(benchmark::State& state) { TextFrame(state, true); }
 BENCHMARK(BM_TextPerNumberFrame)->Arg(100)->Arg(1000);
+
+// The same frame without the device's canvas pass: not the peer, only the part of it the
+// headless engine does itself.
+void BM_TextPerNumberFrameEngineOnly(benchmark::State& state) { TextFrame(state, false); }
+BENCHMARK(BM_TextPerNumberFrameEngineOnly)->Arg(1000);
 
 }  // namespace
 
