@@ -40,7 +40,14 @@ void Camera::OnEnable() {
   if (!hooked) {
     hooked = true;
     Player::AddHook(FramePhase::Render, [] {
-      for (Camera* c : allCameras()) {
+      // The cameras that render are taken before any of them does (a post-render handler may
+      // enable or disable one); the list's storage is kept, so a frame allocates nothing.
+      static auto* rendering = new std::vector<Camera*>();
+      rendering->clear();
+      for (Camera* c : Enabled())
+        if (c->isActiveAndEnabled()) rendering->push_back(c);
+      for (std::size_t i = 0; i < rendering->size(); ++i) {
+        Camera* c = (*rendering)[i];
         ++c->m_RenderCount;
         onPostRender.Invoke(*c);
       }

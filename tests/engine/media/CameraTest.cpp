@@ -112,4 +112,30 @@ TEST_F(Cameras, MainIsTheFirstEnabledActiveTaggedCamera) {
   EXPECT_FLOAT_EQ(first->aspect(), 1.0f);
 }
 
+// The cameras of a render phase are the ones enabled when it starts: a post-render handler that
+// turns one on or off changes the next frame, and the phase keeps its camera list's storage.
+TEST_F(Cameras, RenderPhaseRendersTheCamerasEnabledWhenItStarts) {
+  Camera* first = MakeCamera("First", {}, {});
+  Camera* second = MakeCamera("Second", {}, {}, "Untagged");
+  Camera* late = MakeCamera("Late", {}, {}, "Untagged");
+  late->set_enabled(false);
+  auto token = Camera::onPostRender.Add([&](Camera& c) {
+    if (&c != first) return;
+    second->set_enabled(!second->enabled());
+    late->set_enabled(true);
+  });
+  Player::set_renderEnabled(true);
+  struct Frame {
+    int first, second, late;
+  };
+  const Frame expected[] = {{1, 1, 0}, {2, 1, 1}, {3, 2, 2}};
+  for (const Frame& f : expected) {
+    Player::Step(0.016f);
+    EXPECT_EQ(first->renderCount(), f.first);
+    EXPECT_EQ(second->renderCount(), f.second);
+    EXPECT_EQ(late->renderCount(), f.late);
+  }
+  Camera::onPostRender.Remove(token);
+}
+
 }  // namespace
