@@ -40,7 +40,13 @@ void Camera::OnEnable() {
   if (!hooked) {
     hooked = true;
     Player::AddHook(FramePhase::Render, [] {
-      for (Camera* c : allCameras()) {
+      // A snapshot, so that handlers may enable and disable cameras; kept from frame to frame so
+      // that a frame allocates nothing. Never destroyed, like the list it copies.
+      static auto* cameras = new std::vector<Camera*>();
+      cameras->clear();
+      for (Camera* c : Enabled())
+        if (c->isActiveAndEnabled()) cameras->push_back(c);
+      for (Camera* c : *cameras) {
         ++c->m_RenderCount;
         onPostRender.Invoke(*c);
       }
@@ -58,6 +64,11 @@ Camera* Camera::main() {
   for (Camera* c : Enabled())
     if (c->isActiveAndEnabled() && c->node() && c->node()->CompareTag(kMainCameraTag)) return c;
   return nullptr;
+}
+
+int Camera::allCamerasCount() {
+  return static_cast<int>(
+      std::count_if(Enabled().begin(), Enabled().end(), [](const Camera* c) { return c->isActiveAndEnabled(); }));
 }
 
 std::vector<Camera*> Camera::allCameras() {
