@@ -2,9 +2,9 @@
 // the limit instantiation can approach. Prints the ratio after the runs.
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/support/MedianTimes.h"
 #include "engine/assets/TemplateReader.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Clone.h"
@@ -104,25 +104,16 @@ void BM_ReadTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTemplate);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   Log::set_consoleEnabled(false);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvex_bench::MedianTimes reporter(orvex_bench::MedianTimes::Clock::Real);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = reporter.times.find("BM_InstantiateTemplate");
-  auto h = reporter.times.find("BM_BuildByHand");
-  if (t != reporter.times.end() && h != reporter.times.end() && h->second > 0)
+  auto t = reporter.nsPerIteration.find("BM_InstantiateTemplate");
+  auto h = reporter.nsPerIteration.find("BM_BuildByHand");
+  if (t != reporter.nsPerIteration.end() && h != reporter.nsPerIteration.end() && h->second > 0)
     std::printf("instantiate / by hand (200 nodes): %.2f\n", t->second / h->second);
   benchmark::Shutdown();
   return 0;

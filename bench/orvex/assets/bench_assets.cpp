@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
+#include "bench/support/MedianTimes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Log.h"
@@ -200,35 +200,6 @@ BENCHMARK(BM_UnloadUnusedAssetBundles10k_Limit_WeakRefWalk);
 
 }  // namespace
 
-// Prints "BM_X / limit: ratio" for every pair after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        auto& [sum, n] = m_Times[run.run_name.function_name];
-        sum += run.GetAdjustedRealTime();
-        ++n;
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto mean = [](const std::pair<double, int>& t) { return t.first / t.second; };
-    for (const auto& [name, time] : m_Times) {
-      const size_t at = name.find("_Limit_");
-      if (at == std::string::npos) continue;
-      auto subject = m_Times.find(name.substr(0, at));
-      if (subject == m_Times.end() || mean(time) <= 0) continue;
-      std::printf("ratio %-32s over %-28s %.2fx\n", subject->first.c_str(), name.substr(at + 7).c_str(),
-                  mean(subject->second) / mean(time));
-    }
-  }
-
- private:
-  std::map<std::string, std::pair<double, int>> m_Times;
-};
-
 int main(int argc, char** argv) {
   // Pairs are compared fairly only when their runs interleave: heap and cache state drift.
   std::vector<char*> args(argv, argv + argc);
@@ -239,8 +210,18 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
+  orvex_bench::MedianTimes reporter(orvex_bench::MedianTimes::Clock::Real);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // "BM_X / limit: ratio" for every pair after the usual table.
+  const auto& times = reporter.nsPerIteration;
+  for (const auto& [name, time] : times) {
+    const size_t at = name.find("_Limit_");
+    if (at == std::string::npos) continue;
+    auto subject = times.find(name.substr(0, at));
+    if (subject == times.end() || time <= 0) continue;
+    std::printf("ratio %-32s over %-28s %.2fx\n", subject->first.c_str(), name.substr(at + 7).c_str(),
+                subject->second / time);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -5,12 +5,12 @@
 #include <absl/container/flat_hash_map.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "bench/support/MedianTimes.h"
 #include "engine/core/Node.h"
 #include "engine/ui/EventSystem.h"
 #include "orvex/ui/controls/EventTriggerListener.h"
@@ -252,36 +252,22 @@ void ListenerEventWithScriptCallback(benchmark::State& state) {
 }
 BENCHMARK(ListenerEventWithScriptCallback);
 
-// After the table: the atlas's times as ratios to the peers'.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred) m_Times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [&](const char* a, const char* b) {
-      if (m_Times.count(a) && m_Times.count(b)) std::printf("%-36s / %-22s %.2f\n", a, b, m_Times[a] / m_Times[b]);
-    };
-    std::printf("\nratios (CPU time):\n");
-    ratio("GetSprite", "StdUnorderedMapFind");
-    ratio("GetSprite", "AbslFlatHashMapFind");
-    ratio("GetSpriteThroughThreeReplacements", "StdUnorderedMapFind");
-    ratio("LuaGetSprite_Bound", "LuaGetSprite_Hand");
-  }
-
- private:
-  std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvex_bench::MedianTimes reporter(orvex_bench::MedianTimes::Clock::Cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // After the table: the atlas's times as ratios to the peers'.
+  auto ratio = [&](const char* a, const char* b) {
+    const auto& t = reporter.nsPerIteration;
+    if (t.count(a) && t.count(b)) std::printf("%-36s / %-22s %.2f\n", a, b, t.at(a) / t.at(b));
+  };
+  std::printf("\nratios (CPU time):\n");
+  ratio("GetSprite", "StdUnorderedMapFind");
+  ratio("GetSprite", "AbslFlatHashMapFind");
+  ratio("GetSpriteThroughThreeReplacements", "StdUnorderedMapFind");
+  ratio("LuaGetSprite_Bound", "LuaGetSprite_Hand");
   benchmark::Shutdown();
   return 0;
 }
