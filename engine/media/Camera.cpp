@@ -67,6 +67,11 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+int Camera::allCamerasCount() {
+  return static_cast<int>(
+      std::count_if(Enabled().begin(), Enabled().end(), [](const Camera* c) { return c->isActiveAndEnabled(); }));
+}
+
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   for (Camera* c : Enabled())
