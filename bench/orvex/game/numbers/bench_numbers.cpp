@@ -14,8 +14,11 @@
 //    whose colour changed), and what a device's canvas does after it, which the headless engine
 //    leaves to its painter: the glyph quads of each text whose colour changed (four vertices per
 //    character, laid out from the font's metrics) and the canvas batch, rebuilt because its
-//    texts moved (every text's vertices put into canvas space, in drawing order). Drawing and
-//    rasterising are not in either frame.
+//    texts moved (every text's vertices put into canvas space, in drawing order, which is kept:
+//    nothing re-sorts). The engine's own rebuild of a text makes one quad (it lays glyphs out
+//    when painting), so a fading text's frame also holds that quad. Drawing and rasterising are
+//    in neither frame. BM_TextPerNumberFrameEngineOnly is the texts' frame without the device's
+//    canvas work.
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -160,10 +163,11 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame);
 
 // What a device's canvas does each frame after the graphic rebuilds and the headless engine does
-// not: the glyph quads of every text whose look changed since its last build, and the canvas
-// batch (each graphic's vertices in canvas space, in drawing order). A text's quads are cached,
-// as a device's text generator caches them, and rebuilt only when its text, colour, size or rect
-// changed. Glyph metrics come from a table filled once, as a device reads them from its atlas.
+// not: the glyph quads of every text the engine rebuilds this frame (its vertices were marked
+// dirty: its colour changed, say), and the canvas batch (each graphic's vertices in canvas space,
+// in drawing order). The texts to rebuild are read from the engine's own dirty marks just before
+// its rebuild, as a device's rebuild queue hands them over. Glyph metrics come from a table filled
+// once, as a device reads them from its atlas.
 class DeviceCanvasPass {
  public:
   explicit DeviceCanvasPass(engine::Canvas& canvas) : m_Canvas(canvas) {
@@ -178,10 +182,16 @@ class DeviceCanvasPass {
       g.uv0 = {u, v};
       g.uv1 = {u + 1.0f / 16, v + 1.0f / 8};
     }
+    // Around the engine's canvas update (order 0): the dirty marks before it, the batch after.
+    m_MarkHook = engine::Player::AddHook(
+        engine::FramePhase::CanvasUpdate, [this] { MarkRebuilds(); }, -1);
     m_Hook = engine::Player::AddHook(
         engine::FramePhase::CanvasUpdate, [this] { Run(); }, 1);
   }
-  ~DeviceCanvasPass() { engine::Player::RemoveHook(m_Hook); }
+  ~DeviceCanvasPass() {
+    engine::Player::RemoveHook(m_MarkHook);
+    engine::Player::RemoveHook(m_Hook);
+  }
   DeviceCanvasPass(const DeviceCanvasPass&) = delete;
   DeviceCanvasPass& operator=(const DeviceCanvasPass&) = delete;
 
@@ -194,24 +204,29 @@ class DeviceCanvasPass {
     engine::Vector2 uv0, uv1;
   };
   struct TextGeometry {
-    const engine::Text* owner = nullptr;
-    std::string text;
-    engine::Color color;
-    int fontSize = 0;
-    engine::Rect rect;
+    bool built = false, dirty = false;
     std::vector<engine::UIVertex> vertices;
   };
 
-  void Run() {
-    // The drawing order is kept from the first frame, as a device keeps it until the hierarchy
-    // changes (it does not here): moving a text re-batches, it does not re-sort.
-    if (m_Order.empty()) {
-      for (const auto& entry : m_Canvas.CollectDrawList()) {
-        const engine::Graphic* g = entry.graphic;
-        m_Order.push_back({g, engine::FastCast<const engine::Text>(g), g->canvasRenderer(), g->transform()});
-      }
-      m_Texts.resize(m_Order.size());
+  // The drawing order is kept from the first frame, as a device keeps it until the hierarchy
+  // changes (it does not here): moving a text re-batches, it does not re-sort.
+  void CollectOrder() {
+    if (!m_Order.empty()) return;
+    for (const auto& entry : m_Canvas.CollectDrawList()) {
+      const engine::Graphic* g = entry.graphic;
+      m_Order.push_back({g, engine::FastCast<const engine::Text>(g), g->canvasRenderer(), g->transform()});
     }
+    m_Texts.resize(m_Order.size());
+  }
+
+  void MarkRebuilds() {
+    CollectOrder();
+    for (std::size_t i = 0; i < m_Order.size(); ++i)
+      if (m_Order[i].text && m_Order[i].text->verticesDirty()) m_Texts[i].dirty = true;
+  }
+
+  void Run() {
+    CollectOrder();
     m_Batch.clear();
     for (std::size_t i = 0; i < m_Order.size(); ++i) {
       const Drawn& d = m_Order[i];
@@ -236,28 +251,20 @@ class DeviceCanvasPass {
   }
 
   const std::vector<engine::UIVertex>& TextVertices(const engine::Text& text, TextGeometry& cache) {
-    const engine::Rect rect = text.rectTransform()->rect();
-    const engine::Color c = text.color();
-    const bool sameColour =
-        c.r == cache.color.r && c.g == cache.color.g && c.b == cache.color.b && c.a == cache.color.a;
-    if (cache.owner == &text && sameColour && cache.fontSize == text.fontSize() && cache.rect == rect &&
-        cache.text == text.text())
-      return cache.vertices;
+    if (cache.built && !cache.dirty) return cache.vertices;
     ++m_GlyphBuilds;
-    cache.owner = &text;
-    cache.color = c;
-    cache.fontSize = text.fontSize();
-    cache.rect = rect;
-    if (cache.text != text.text()) cache.text = text.text();
+    cache.built = true;
+    cache.dirty = false;
+    const engine::Rect rect = text.rectTransform()->rect();
     // One line, centred in the rect.
     const float size = static_cast<float>(text.fontSize());
     float width = 0;
-    for (const char c : cache.text) width += m_Glyphs[static_cast<unsigned char>(c) & 0x7f].advance * size;
+    for (const char c : text.text()) width += m_Glyphs[static_cast<unsigned char>(c) & 0x7f].advance * size;
     float pen = rect.x + (rect.width - width) * 0.5f;
     const float baseline = rect.y + (rect.height - size) * 0.5f;
-    const engine::Color32 colour = cache.color;
+    const engine::Color32 colour = text.color();
     cache.vertices.clear();
-    for (const char c : cache.text) {
+    for (const char c : text.text()) {
       const Glyph& glyph = m_Glyphs[static_cast<unsigned char>(c) & 0x7f];
       const float x0 = pen + glyph.bearing * size, x1 = x0 + glyph.width * size;
       const float y0 = baseline, y1 = baseline + glyph.height * size;
@@ -283,7 +290,7 @@ class DeviceCanvasPass {
   std::vector<TextGeometry> m_Texts;
   std::vector<engine::UIVertex> m_Batch;
   std::size_t m_GlyphBuilds = 0;
-  engine::Player::HookId m_Hook = 0;
+  engine::Player::HookId m_MarkHook = 0, m_Hook = 0;
 };
 
 // The peer: a UI Text per number on an overlay canvas, its y tween placing it on screen from
