@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Behaviour.h"
@@ -45,7 +46,7 @@ std::string LocalizeTypeName() {
 // T is the kind of element driven, found once on the same node when the component is created.
 template <class T>
 class Localize : public engine::Behaviour {
-  ENGINE_OBJECT(Localize, engine::Behaviour, detail::LocalizeTypeName<T>())
+  ENGINE_OBJECT_TEMPLATE(Localize, engine::Behaviour, detail::LocalizeTypeName<T>())
 
  public:
   std::string m_Key;
@@ -109,15 +110,11 @@ class Localize : public engine::Behaviour {
     m_Joined = true;
     records.SetState(m_Slot, m_IsActive, m_IsDirty);
     // What the redo reads, fetched ahead by the switch: this component, the element and what it
-    // shows, its node and the transform the element's layout marking looks up there.
+    // shows, and the element's rebuild marks (a graphic's queue places and dirty flags, where a
+    // repeated layout marking ends without visiting its node or transform).
     const T* element = target.get();
-    const engine::Node* n = node();
-    const void* hints[LocalizeRecords::kHints] = {this,
-                                                  element,
-                                                  element ? ElementHint(*element) : nullptr,
-                                                  n,
-                                                  n && !n->components().empty() ? n->components().data() : nullptr,
-                                                  n ? n->transform() : nullptr};
+    const void* hints[LocalizeRecords::kHints] = {this, element, element ? ElementHint(*element) : nullptr,
+                                                  element ? RebuildMarksHint(*element) : nullptr};
     records.SetHints(m_Slot, hints);
     m_Subscription = Locale::onInternalLocalized().Add(records, m_Slot);
   }
@@ -129,6 +126,12 @@ class Localize : public engine::Behaviour {
     Locale::onInternalLocalized().Remove(std::exchange(m_Subscription, 0));
     LocalizeRecords::Instance().Leave(m_Slot);
     m_Joined = false;
+  }
+  static const void* RebuildMarksHint(const T& element) {
+    if constexpr (std::is_base_of_v<engine::ICanvasElement, T>)
+      return static_cast<const engine::ICanvasElement*>(&element);
+    else
+      return nullptr;
   }
   // A second line of the element a redo writes, where it has one worth fetching.
   static const void* ElementHint(const T& element) {
@@ -152,7 +155,7 @@ class LocalizeText : public Localize<engine::Text>, public IResettable {
   std::shared_ptr<UIFont> m_Font;
 
   void Reset() override {}
-  static void Describe(engine::Descriptor<LocalizeText>& d) { d.Field("m_Font", &LocalizeText::m_Font); }
+  static void Describe(engine::Descriptor<LocalizeText>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
@@ -170,7 +173,7 @@ class LocalizeTextMesh : public Localize<engine::TextMesh>, public IResettable {
   std::shared_ptr<UIFont> m_Font;
 
   void Reset() override {}
-  static void Describe(engine::Descriptor<LocalizeTextMesh>& d) { d.Field("m_Font", &LocalizeTextMesh::m_Font); }
+  static void Describe(engine::Descriptor<LocalizeTextMesh>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
@@ -188,7 +191,7 @@ class LocalizeImage : public Localize<engine::Image> {
  public:
   std::shared_ptr<UIAtlas> m_Atlas;
 
-  static void Describe(engine::Descriptor<LocalizeImage>& d) { d.Field("m_Atlas", &LocalizeImage::m_Atlas); }
+  static void Describe(engine::Descriptor<LocalizeImage>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
@@ -204,11 +207,7 @@ class LocalizeButton : public Localize<engine::Button> {
   std::string m_PressedKey;
   std::string m_DisabledKey;
 
-  static void Describe(engine::Descriptor<LocalizeButton>& d) {
-    d.Field("m_Atlas", &LocalizeButton::m_Atlas)
-        .Field("m_PressedKey", &LocalizeButton::m_PressedKey)
-        .Field("m_DisabledKey", &LocalizeButton::m_DisabledKey);
-  }
+  static void Describe(engine::Descriptor<LocalizeButton>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
