@@ -60,11 +60,11 @@ class SequenceLanes {
   // Removes a lane, filling `out` with its current state (positions and time).
   void Remove(uint32_t id, Entry& out, Moved& moved);
   void Clear();
-  std::size_t size() const { return m_Seq.owner.size(); }
+  std::size_t size() const { return m_Lanes.size(); }
 
-  float Position(uint32_t id) const { return m_Seq.position[Slot(id)]; }
-  uint32_t ActiveIndex(uint32_t id) const { return m_Seq.activeIndex[Slot(id)]; }
-  void SetActiveIndex(uint32_t id, uint32_t index) { m_Seq.activeIndex[Slot(id)] = index; }
+  float Position(uint32_t id) const { return m_Lanes[Slot(id)].position; }
+  uint32_t ActiveIndex(uint32_t id) const { return m_Lanes[Slot(id)].activeIndex; }
+  void SetActiveIndex(uint32_t id, uint32_t index) { m_Lanes[Slot(id)].activeIndex = index; }
   // The position of nested tween `t` of the sequence in lane `id`.
   float ItemPosition(uint32_t id, const Tween* t) const;
   bool Has(UpdateType type) const { return m_Count[static_cast<int>(type)] > 0; }
@@ -72,30 +72,30 @@ class SequenceLanes {
   void Step(UpdateType type, float scaled, float unscaled);
   // After Step, as for the float lanes.
   enum : uint8_t { kSkip, kReady, kOwnStep };
-  uint8_t StepState(uint32_t id) const { return m_Seq.ready[Slot(id)]; }
+  uint8_t StepState(uint32_t id) const { return m_Lanes[Slot(id)].ready; }
   void Commit(uint32_t id);
 
  private:
   static std::size_t Slot(uint32_t id) { return id & ~kTag; }
 
-  struct SeqColumns {
-    std::vector<float> position, next, duration, margin, length, time, nextTime, amount, period, timeScale;
-    std::vector<uint8_t> ease, updateType, independent, count, ready;
-    std::vector<Tween*> owner;
-    std::vector<uint32_t> activeIndex;
+  // One record per lane, its items inside it: a step reads a sequence's numbers from a few
+  // neighbouring cache lines, and adding or removing a lane moves one record.
+  struct LaneItem : Item {
+    float next = 0, value = 0;  // computed by Step, shown by Commit
   };
-  struct ItemColumns {
-    std::vector<float> at, position, next, value, duration, full, snap, start, change, increments, amount, period;
-    std::vector<int> completedLoops, loops;
-    std::vector<uint8_t> state, ease, flipped, snapping;
-    std::vector<float*> target;
-    std::vector<Tween*> tween;
+  struct Lane {
+    float position = 0, next = 0, duration = 0, margin = 0, length = 0, time = 0, nextTime = 0;
+    float amount = 0, period = 0, timeScale = 1;
+    Tween* owner = nullptr;
+    uint32_t activeIndex = 0;
+    Ease ease = Ease::Linear;
+    UpdateType updateType = UpdateType::Normal;
+    bool independent = false;
+    uint8_t count = 0, ready = kSkip;
+    std::array<LaneItem, kMaxItems> items{};
   };
-  template <class F>
-  void EachColumn(F&& f);
 
-  SeqColumns m_Seq;
-  std::array<ItemColumns, kMaxItems> m_Items;
+  std::vector<Lane> m_Lanes;
   std::array<int, 3> m_Count{};
 };
 
