@@ -19,11 +19,11 @@ namespace {
 uint32_t SequenceLanes::Add(const Entry& e) {
   const std::size_t slot = size();
   Lane& lane = m_Lanes.emplace_back();
-  lane.position = lane.next = e.position;
+  lane.position = e.position;
   lane.duration = e.duration;
   lane.margin = e.margin;
   lane.length = e.length;
-  lane.time = lane.nextTime = e.time;
+  lane.time = e.time;
   lane.amount = e.amount;
   lane.period = e.period;
   lane.timeScale = e.timeScale;
@@ -33,14 +33,7 @@ uint32_t SequenceLanes::Add(const Entry& e) {
   lane.updateType = e.updateType;
   lane.independent = e.independent;
   lane.count = static_cast<uint8_t>(e.count);
-  lane.ready = kSkip;  // not stepped yet
-  // Items past the sequence's own hold placeholders that no step reads.
-  for (std::size_t k = 0; k < static_cast<std::size_t>(kMaxItems); ++k) {
-    LaneItem& it = lane.items[k];
-    static_cast<Item&>(it) = e.items[k];
-    it.next = it.position;
-    it.value = 0;
-  }
+  lane.items = e.items;  // past the sequence's own: placeholders that no step reads
   ++m_Count[static_cast<std::size_t>(e.updateType)];
   return kTag | static_cast<uint32_t>(slot);
 }
@@ -82,67 +75,52 @@ float SequenceLanes::ItemPosition(uint32_t id, const Tween* t) const {
 
 // The arithmetic of Tween::Advance's common step and Sequence::Apply for the sequence, then of
 // Tween::MoveNested and MoveInsideLoop for each nested tween, in the same order, so both paths
-// show identical values. Anything those would do beyond moving inside a loop leaves the step to the objects.
-void SequenceLanes::Step(UpdateType type, float scaled, float unscaled) {
-  if (!Has(type)) return;
-  for (Lane& lane : m_Lanes) {
-    if (lane.updateType != type) {
-      lane.ready = kSkip;
+// show identical values. Anything those would do beyond moving inside a loop leaves the step to
+// the objects; nothing is written until every item is known to stay inside its loop.
+uint8_t SequenceLanes::Step(uint32_t id, UpdateType type, float scaled, float unscaled) {
+  Lane& lane = m_Lanes[Slot(id)];
+  if (lane.updateType != type) return kSkip;
+  const float dt = (lane.independent ? unscaled : scaled) * lane.timeScale;
+  const float d = lane.duration;
+  const float p = lane.position + dt;
+  if (!(d - p > lane.margin)) return kOwnStep;
+  const float eased = EaseOf(static_cast<uint8_t>(lane.ease), p / d, lane.amount, lane.period);
+  const float time = std::clamp(eased, 0.f, 1.f) * lane.length;
+  if (!(time >= lane.time)) return kOwnStep;  // a timeline going back is the objects' to show
+  std::array<float, kMaxItems> positions, values;
+  for (std::size_t k = 0; k < lane.count; ++k) {
+    const Item& c = lane.items[k];
+    if (c.state == ItemState::Done) continue;
+    if (c.state == ItemState::Waiting) {
+      if (!(time < c.at)) return kOwnStep;  // reaching its start starts it, with its callbacks
       continue;
     }
-    const float dt = (lane.independent ? unscaled : scaled) * lane.timeScale;
-    const float d = lane.duration;
-    const float p = lane.position + dt;
-    bool ok = d - p > lane.margin;
-    const float eased = EaseOf(static_cast<uint8_t>(lane.ease), p / d, lane.amount, lane.period);
-    const float time = std::clamp(eased, 0.f, 1.f) * lane.length;
-    ok = ok && time >= lane.time;  // a timeline going back is the objects' to show
-    lane.next = p;
-    lane.nextTime = time;
-    for (std::size_t k = 0; k < lane.count && ok; ++k) {
-      LaneItem& c = lane.items[k];
-      if (c.state == ItemState::Done) continue;
-      if (c.state == ItemState::Waiting) {
-        ok = time < c.at;  // reaching its start starts it, with its callbacks
-        continue;
-      }
-      const float total = time - c.at;
-      const float full = c.full;
-      const float di = c.duration;
-      if (total < 0 || total >= full || full - total <= c.snap) {
-        ok = false;
-        break;
-      }
-      const float q = total / di;
-      // total is not negative here, so truncation is the floor (and costs no rounding call).
-      const int loop = static_cast<int>(q);
-      if (loop != c.completedLoops || loop >= c.loops) {
-        ok = false;
-        break;
-      }
-      const float position = total - static_cast<float>(loop) * di;
-      // In the first loop the position is `total` itself, so its quotient is already known.
-      float t = std::min(loop == 0 ? q : position / di, 1.f);
-      if (c.flipped) t = 1 - t;
-      float v = c.start + c.change * (EaseOf(static_cast<uint8_t>(c.ease), t, c.amount, c.period) + c.increments);
-      if (c.snapping) v = std::round(v);
-      c.next = position;
-      c.value = v;
-    }
-    lane.ready = ok ? kReady : kOwnStep;
+    const float total = time - c.at;
+    const float full = c.full;
+    const float di = c.duration;
+    if (total < 0 || total >= full || full - total <= c.snap) return kOwnStep;
+    const float q = total / di;
+    // total is not negative here, so truncation is the floor (and costs no rounding call).
+    const int loop = static_cast<int>(q);
+    if (loop != c.completedLoops || loop >= c.loops) return kOwnStep;
+    const float position = total - static_cast<float>(loop) * di;
+    // In the first loop the position is `total` itself, so its quotient is already known.
+    float t = std::min(loop == 0 ? q : position / di, 1.f);
+    if (c.flipped) t = 1 - t;
+    float v = c.start + c.change * (EaseOf(static_cast<uint8_t>(c.ease), t, c.amount, c.period) + c.increments);
+    if (c.snapping) v = std::round(v);
+    positions[k] = position;
+    values[k] = v;
   }
-}
-
-void SequenceLanes::Commit(uint32_t id) {
-  Lane& lane = m_Lanes[Slot(id)];
-  lane.position = lane.next;
-  lane.time = lane.nextTime;
+  lane.position = p;
+  lane.time = time;
   for (std::size_t k = 0; k < lane.count; ++k) {
-    LaneItem& c = lane.items[k];
+    Item& c = lane.items[k];
     if (c.state != ItemState::Playing) continue;
-    c.position = c.next;
-    *c.target = c.value;
+    c.position = positions[k];
+    *c.target = values[k];
   }
+  return kShown;
 }
 
 }  // namespace tween

@@ -1,14 +1,16 @@
 #pragma once
 // Sequences of a few float tweens on values in memory (a number's rise and fade, say), kept by the
-// manager as columns of numbers: one step computes the sequence's time and each nested tween's
+// manager as one record per lane: one step computes the sequence's time and each nested tween's
 // value without touching an object. A sequence joins when its step leaves it playing forward inside
 // a loop and every item is a float tween on a value in memory, without a delay or callbacks to run
 // while it plays; it leaves (its objects getting their state back) before any control or setting
 // reaches it or one of its tweens, and when a step would start, end or loop one of them, which
 // the objects' own path then does.
 //
-// As with the float lanes, Step computes and the manager's walk commits in the tweens' usual
-// order; a commit only writes the values into memory, so no code runs inside it.
+// The manager's walk steps each lane where the sequence's own step would have run, computing and
+// writing its values at once. That shows what computing every lane first and committing in the
+// walk would: a step reads only its lane's record, which no code can change without taking the
+// sequence out of its lane first, and writing a value in memory runs no code.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -69,30 +71,27 @@ class SequenceLanes {
   float ItemPosition(uint32_t id, const Tween* t) const;
   bool Has(UpdateType type) const { return m_Count[static_cast<int>(type)] > 0; }
 
-  void Step(UpdateType type, float scaled, float unscaled);
-  // After Step, as for the float lanes.
-  enum : uint8_t { kSkip, kReady, kOwnStep };
-  uint8_t StepState(uint32_t id) const { return m_Lanes[Slot(id)].ready; }
-  void Commit(uint32_t id);
+  // What Step did: kSkip for a lane of another update type, kShown when the lane took its step
+  // and wrote its values, kOwnStep when the sequence's own path must take this step (the lane is
+  // then left as it was).
+  enum : uint8_t { kSkip, kShown, kOwnStep };
+  uint8_t Step(uint32_t id, UpdateType type, float scaled, float unscaled);
 
  private:
   static std::size_t Slot(uint32_t id) { return id & ~kTag; }
 
   // One record per lane, its items inside it: a step reads a sequence's numbers from a few
   // neighbouring cache lines, and adding or removing a lane moves one record.
-  struct LaneItem : Item {
-    float next = 0, value = 0;  // computed by Step, shown by Commit
-  };
   struct Lane {
-    float position = 0, next = 0, duration = 0, margin = 0, length = 0, time = 0, nextTime = 0;
+    float position = 0, duration = 0, margin = 0, length = 0, time = 0;
     float amount = 0, period = 0, timeScale = 1;
     Tween* owner = nullptr;
     uint32_t activeIndex = 0;
     Ease ease = Ease::Linear;
     UpdateType updateType = UpdateType::Normal;
     bool independent = false;
-    uint8_t count = 0, ready = kSkip;
-    std::array<LaneItem, kMaxItems> items{};
+    uint8_t count = 0;
+    std::array<Item, kMaxItems> items{};
   };
 
   std::vector<Lane> m_Lanes;

@@ -262,19 +262,15 @@ void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaT
     }
     return;
   }
-  // The numeric pass over the lanes; the walk below shows their values in the usual order.
+  // The numeric pass over the float lanes; the walk below shows their values in the usual order.
+  // Sequence lanes step in the walk itself, where their sequences' own steps would have run.
   m_Lanes.Step(type, scaled, unscaled);
-  m_SequenceLanes.Step(type, scaled, unscaled);
   // Without lanes of this type the step states are not this update's: every lane is skipped.
   const bool floats = m_Lanes.Has(type), sequences = m_SequenceLanes.Has(type);
   for (size_t i = 0; i < count; ++i) {
     if (const uint32_t lane = m_ActiveLane[i]; lane & SequenceLanes::kTag && lane != FloatLanes::kNone) {
-      const uint8_t state = sequences ? m_SequenceLanes.StepState(lane) : SequenceLanes::kSkip;
-      if (state == SequenceLanes::kSkip) continue;
-      if (state == SequenceLanes::kReady) {
-        m_SequenceLanes.Commit(lane);
-        continue;
-      }
+      const uint8_t state = sequences ? m_SequenceLanes.Step(lane, type, scaled, unscaled) : SequenceLanes::kSkip;
+      if (state != SequenceLanes::kOwnStep) continue;
       m_Active[i]->Unlane();
     } else if (lane != FloatLanes::kNone) {
       const uint8_t state = floats ? m_Lanes.StepState(lane) : FloatLanes::kSkip;
