@@ -88,6 +88,7 @@ uint8_t SequenceLanes::Step(uint32_t id, UpdateType type, float scaled, float un
   const float time = std::clamp(eased, 0.f, 1.f) * lane.length;
   if (!(time >= lane.time)) return kOwnStep;  // a timeline going back is the objects' to show
   std::array<float, kMaxItems> positions, values;
+  unsigned ends = 0;  // the items that reach their end in this step
   for (std::size_t k = 0; k < lane.count; ++k) {
     const Item& c = lane.items[k];
     if (c.state == ItemState::Done) continue;
@@ -98,7 +99,18 @@ uint8_t SequenceLanes::Step(uint32_t id, UpdateType type, float scaled, float un
     const float total = time - c.at;
     const float full = c.full;
     const float di = c.duration;
-    if (total < 0 || total >= full || full - total <= c.snap) return kOwnStep;
+    if (total < 0) return kOwnStep;
+    if (total >= full || full - total <= c.snap) {
+      // Its end: the value of its last loop at 1, as the end of its own move shows it.
+      if (!c.quietEnd) return kOwnStep;
+      float v = c.start + c.change * (EaseOf(static_cast<uint8_t>(c.ease), c.flipped ? 0.f : 1.f, c.amount, c.period) +
+                                      c.increments);
+      if (c.snapping) v = std::round(v);
+      positions[k] = 0;
+      values[k] = v;
+      ends |= 1u << k;
+      continue;
+    }
     const float q = total / di;
     // total is not negative here, so truncation is the floor (and costs no rounding call).
     const int loop = static_cast<int>(q);
@@ -120,7 +132,16 @@ uint8_t SequenceLanes::Step(uint32_t id, UpdateType type, float scaled, float un
     c.position = positions[k];
     *c.target = values[k];
   }
-  return kShown;
+  if (!ends) return kShown;
+  m_EndedCount = 0;
+  for (std::size_t k = 0; k < lane.count; ++k) {
+    if (!(ends & (1u << k))) continue;
+    Item& c = lane.items[k];
+    c.state = ItemState::Done;
+    c.completedLoops = c.loops;
+    m_Ended[m_EndedCount++] = c.tween;
+  }
+  return kShownWithEnds;
 }
 
 }  // namespace tween

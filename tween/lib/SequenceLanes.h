@@ -5,7 +5,8 @@
 // a loop and every item is a float tween on a value in memory, without a delay or callbacks to run
 // while it plays; it leaves (its objects getting their state back) before any control or setting
 // reaches it or one of its tweens, and when a step would start, end or loop one of them, which
-// the objects' own path then does.
+// the objects' own path then does. A nested tween in its last loop with no callbacks ends inside
+// the lane: its end only shows its end value.
 //
 // The manager's walk steps each lane where the sequence's own step would have run, computing and
 // writing its values at once. That shows what computing every lane first and committing in the
@@ -13,6 +14,7 @@
 // sequence out of its lane first, and writing a value in memory runs no code.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tween/lib/Enums.h"
@@ -37,6 +39,9 @@ class SequenceLanes {
     float start = 0, change = 0, increments = 0, amount = 0, period = 0;
     Ease ease = Ease::Linear;
     bool flipped = false, snapping = false;
+    // In its last loop with no callbacks: its end only shows its end value, so it may end inside
+    // the lane (the manager then gives the tween its ended state).
+    bool quietEnd = false;
     float* target = nullptr;
   };
   struct Entry {
@@ -74,8 +79,11 @@ class SequenceLanes {
   // What Step did: kSkip for a lane of another update type, kShown when the lane took its step
   // and wrote its values, kOwnStep when the sequence's own path must take this step (the lane is
   // then left as it was).
-  enum : uint8_t { kSkip, kShown, kOwnStep };
+  // kShownWithEnds: shown, and the nested tweens in Ended() reached their end in this step.
+  enum : uint8_t { kSkip, kShown, kShownWithEnds, kOwnStep };
   uint8_t Step(uint32_t id, UpdateType type, float scaled, float unscaled);
+  // The nested tweens that ended inside their lane in the last step that answered kShownWithEnds.
+  std::span<Tween* const> Ended() const { return {m_Ended.data(), m_EndedCount}; }
 
  private:
   static std::size_t Slot(uint32_t id) { return id & ~kTag; }
@@ -96,6 +104,8 @@ class SequenceLanes {
 
   std::vector<Lane> m_Lanes;
   std::array<int, 3> m_Count{};
+  std::array<Tween*, kMaxItems> m_Ended{};
+  std::size_t m_EndedCount = 0;
 };
 
 }  // namespace tween

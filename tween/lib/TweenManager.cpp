@@ -159,6 +159,7 @@ void TweenManager::TryLaneSequence(Sequence* s, size_t index) {
     it.ease = t->m_Ease;
     it.flipped = t->m_LoopType == LoopType::Yoyo && (t->m_CompletedLoops & 1);
     it.snapping = f->m_Snapping;
+    it.quietEnd = t->m_CompletedLoops == t->m_Loops - 1 && !t->HasCallbacks();
     it.target = f->m_Value;
   }
   const uint32_t lane = m_SequenceLanes.Add(e);
@@ -270,6 +271,14 @@ void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaT
   for (size_t i = 0; i < count; ++i) {
     if (const uint32_t lane = m_ActiveLane[i]; lane & SequenceLanes::kTag && lane != FloatLanes::kNone) {
       const uint8_t state = sequences ? m_SequenceLanes.Step(lane, type, scaled, unscaled) : SequenceLanes::kSkip;
+      if (state == SequenceLanes::kShownWithEnds) {
+        // What the end of a nested tween's own move leaves in it; it has no callbacks to run.
+        for (Tween* ended : m_SequenceLanes.Ended()) {
+          ended->m_CompletedLoops = ended->m_Loops;
+          ended->m_Position = 0;
+          ended->m_IsComplete = true;
+        }
+      }
       if (state != SequenceLanes::kOwnStep) continue;
       m_Active[i]->Unlane();
     } else if (lane != FloatLanes::kNone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tween/lib/TweenManager.h"
@@ -422,6 +423,60 @@ TEST(FloatLanes, LanedSequencesShowTheSameBitsAsTheirOwnStep) {
     EXPECT_FALSE(la->IsActive()) << "every shape ends within 300 frames";
     EXPECT_EQ(completions, 0) << "each completed once";
     EXPECT_EQ(sawLane, shape.lanes);
+  }
+}
+
+// A nested tween in its last loop with no callbacks may end inside its sequence's lane; whichever
+// path takes its end, its values and its state (complete, loops, elapsed) are those its own step
+// shows, frame by frame, for plain, yoyo and incremental fades and fades with callbacks.
+TEST(FloatLanes, NestedTweensEndingMidSequenceShowTheirOwnStepsState) {
+  struct Case {
+    const char* name;
+    void (*set)(Tween& fade);
+  };
+  const Case cases[] = {
+      {"a plain fade", [](Tween&) {}},
+      {"a yoyo fade ending played back", [](Tween& t) { t.SetLoops(2, LoopType::Yoyo); }},
+      {"an incremental fade", [](Tween& t) { t.SetLoops(3, LoopType::Incremental); }},
+      {"a fade with a completion callback", [](Tween& t) { t.OnComplete([] {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TweenManager laned, own;
+    std::vector<float> a(2, 0.5f), b(2, 0.5f);
+    const auto build = [&c](TweenManager& m, std::vector<float>& v) {
+      Sequence* s = m.CreateSequence();
+      Tween* fade = m.To<float>(&v[1], 1.f, 0.2f);
+      fade->SetEase(Ease::ExpoOut);
+      c.set(*fade);
+      s->Insert(0, &m.To<float>(&v[0], 1.5f, 1.5f)->SetEase(Ease::CubicOut));
+      s->Insert(0, fade);
+      return std::pair{s, fade};
+    };
+    auto [la, fadeA] = build(laned, a);
+    auto [ob, fadeB] = build(own, b);
+    ob->OnUpdate([] {});  // keeps this one on its own step
+    bool ended = false;
+    for (int frame = 0; frame < 120 && ob->IsActive(); ++frame) {
+      const float dt = frame % 3 == 0 ? 1.f / 30 : 1.f / 60;
+      laned.Update(UpdateType::Normal, dt, dt);
+      own.Update(UpdateType::Normal, dt, dt);
+      for (size_t k = 0; k < a.size(); ++k)
+        ASSERT_TRUE(SameBits(a[k], b[k])) << "frame " << frame << " value " << k << ": " << a[k] << " vs " << b[k];
+      ASSERT_EQ(fadeA->IsComplete(), fadeB->IsComplete()) << "frame " << frame;
+      ASSERT_EQ(fadeA->CompletedLoops(), fadeB->CompletedLoops()) << "frame " << frame;
+      ASSERT_TRUE(SameBits(fadeA->Elapsed(), fadeB->Elapsed())) << "frame " << frame;
+      ASSERT_TRUE(SameBits(la->Elapsed(), ob->Elapsed())) << "frame " << frame;
+      ended = ended || fadeB->IsComplete();
+      if (frame == 60) EXPECT_EQ(laned.LanedCount(), 1u) << "the sequence plays on in its lane";
+    }
+    EXPECT_TRUE(ended);
+    // Reached from outside after its end, the tween leaves the lane with that state.
+    fadeA->Goto(0.1f);
+    fadeB->Goto(0.1f);
+    EXPECT_TRUE(SameBits(a[1], b[1]));
+    EXPECT_EQ(fadeA->IsComplete(), fadeB->IsComplete());
+    EXPECT_EQ(fadeA->CompletedLoops(), fadeB->CompletedLoops());
   }
 }
 
