@@ -225,6 +225,28 @@ void BM_SwitchLanguage(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same switch with texts longer than a string keeps inside itself (48 bytes): each is written
+// into the storage its previous text had, so the switch allocates nothing per text.
+void BM_SwitchLanguageLongTexts(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  engine::LogCapture quiet;
+  Screen screen(n);
+  Locale::Set("a", LocaleTable{{"title", std::string(48, 'a')}});
+  Locale::Set("b", LocaleTable{{"title", std::string(48, 'b')}});
+  bool toB = true;
+  for (int warm = 0; warm < 2; ++warm, toB = !toB) screen.controller->SetLanguage(toB ? "b" : "a");
+  const long long before = static_cast<long long>(bench::AllocationCount());
+  for (auto _ : state) {
+    screen.controller->SetLanguage(toB ? "b" : "a");
+    toB = !toB;
+  }
+  state.counters["allocs/text"] =
+      benchmark::Counter(static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) /
+                         static_cast<double>(state.iterations() * n));
+  state.counters["ns/active"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Only inactive texts: what each one costs a switch (it just marks itself out of date).
 void BM_SwitchLanguageInactiveOnly(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -300,6 +322,7 @@ BENCHMARK(BM_GetText_OneArgument);
 BENCHMARK(BM_LuaGetText_Hand);
 BENCHMARK(BM_LuaGetText_Bound);
 BENCHMARK(BM_SwitchLanguage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchLanguageLongTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchLanguageInactiveOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchLanguageEmptyScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MakeAndDestroyTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -339,6 +362,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ratio("BM_GetText_Locale/200", "BM_GetText_Peer/200");
     ratio("BM_LuaGetText_Bound", "BM_LuaGetText_Hand");
     counterRatio("BM_SwitchLanguage/10000", "BM_SwitchLanguage/1000", "ns/active");
+    counterRatio("BM_SwitchLanguageLongTexts/10000", "BM_SwitchLanguageLongTexts/1000", "ns/active");
     counterRatio("BM_SwitchLanguageInactiveOnly/10000", "BM_SwitchLanguageInactiveOnly/1000", "ns/inactive");
     counterRatio("BM_MakeAndDestroyTexts/10000", "BM_MakeAndDestroyTexts/1000", "ns/text");
     // What each text adds to a switch above the empty screen's cost.
