@@ -63,9 +63,7 @@ class Behaviour : public Component {
   virtual void OnApplicationFocus(bool focused) { (void)focused; }
   virtual void OnRenderObject() { m_Unused |= kNoRenderObject; }
 
-  static void Describe(Descriptor<Behaviour>& d) {
-    d.Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled);
-  }
+  static void Describe(Descriptor<Behaviour>& d);
 
  protected:
   void HandleBecameLive() override;

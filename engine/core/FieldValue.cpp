@@ -5,6 +5,29 @@
 
 namespace engine {
 
+FieldValue::FieldValue(bool v) : m_Type(FieldType::Bool), m_V(v) {}
+FieldValue::FieldValue(std::int32_t v) : m_Type(FieldType::Int), m_V(v) {}
+FieldValue::FieldValue(std::int64_t v) : m_Type(FieldType::Long), m_V(v) {}
+FieldValue::FieldValue(float v) : m_Type(FieldType::Float), m_V(v) {}
+FieldValue::FieldValue(double v) : m_Type(FieldType::Double), m_V(v) {}
+FieldValue::FieldValue(std::string v) : m_Type(FieldType::String), m_V(std::move(v)) {}
+FieldValue::FieldValue(const char* v) : m_Type(FieldType::String), m_V(std::string(v)) {}
+FieldValue::FieldValue(engine::Vector2 v) : m_Type(FieldType::Vector2), m_V(v) {}
+FieldValue::FieldValue(engine::Vector3 v) : m_Type(FieldType::Vector3), m_V(v) {}
+FieldValue::FieldValue(engine::Vector4 v) : m_Type(FieldType::Vector4), m_V(v) {}
+FieldValue::FieldValue(engine::Quaternion v) : m_Type(FieldType::Quaternion), m_V(v) {}
+FieldValue::FieldValue(engine::Color v) : m_Type(FieldType::Color), m_V(v) {}
+FieldValue::FieldValue(engine::Color32 v) : m_Type(FieldType::Color32), m_V(v) {}
+FieldValue::FieldValue(engine::Rect v) : m_Type(FieldType::Rect), m_V(v) {}
+FieldValue::FieldValue(engine::Bounds v) : m_Type(FieldType::Bounds), m_V(v) {}
+FieldValue::FieldValue(std::shared_ptr<Object> v) : m_Type(FieldType::ObjectRef), m_V(std::move(v)) {}
+FieldValue::FieldValue(List v) : m_Type(FieldType::List), m_V(std::move(v)) {}
+FieldValue::FieldValue(const FieldValue& other) = default;
+FieldValue::FieldValue(FieldValue&& other) noexcept = default;
+FieldValue& FieldValue::operator=(const FieldValue& other) = default;
+FieldValue& FieldValue::operator=(FieldValue&& other) noexcept = default;
+FieldValue::~FieldValue() = default;
+
 const char* FieldTypeName(FieldType t) {
   switch (t) {
     case FieldType::None:

@@ -51,23 +51,30 @@ class FieldValue {
                                engine::Color32, engine::Rect, engine::Bounds, std::shared_ptr<Object>, List>;
 
   FieldValue() = default;
-  FieldValue(bool v) : m_Type(FieldType::Bool), m_V(v) {}
-  FieldValue(std::int32_t v) : m_Type(FieldType::Int), m_V(v) {}
-  FieldValue(std::int64_t v) : m_Type(FieldType::Long), m_V(v) {}
-  FieldValue(float v) : m_Type(FieldType::Float), m_V(v) {}
-  FieldValue(double v) : m_Type(FieldType::Double), m_V(v) {}
-  FieldValue(std::string v) : m_Type(FieldType::String), m_V(std::move(v)) {}
-  FieldValue(const char* v) : m_Type(FieldType::String), m_V(std::string(v)) {}
-  FieldValue(engine::Vector2 v) : m_Type(FieldType::Vector2), m_V(v) {}
-  FieldValue(engine::Vector3 v) : m_Type(FieldType::Vector3), m_V(v) {}
-  FieldValue(engine::Vector4 v) : m_Type(FieldType::Vector4), m_V(v) {}
-  FieldValue(engine::Quaternion v) : m_Type(FieldType::Quaternion), m_V(v) {}
-  FieldValue(engine::Color v) : m_Type(FieldType::Color), m_V(v) {}
-  FieldValue(engine::Color32 v) : m_Type(FieldType::Color32), m_V(v) {}
-  FieldValue(engine::Rect v) : m_Type(FieldType::Rect), m_V(v) {}
-  FieldValue(engine::Bounds v) : m_Type(FieldType::Bounds), m_V(v) {}
-  FieldValue(std::shared_ptr<Object> v) : m_Type(FieldType::ObjectRef), m_V(std::move(v)) {}
-  FieldValue(List v) : m_Type(FieldType::List), m_V(std::move(v)) {}
+  // Out of line, with the copies and the destructor: the storage's variant machinery is then
+  // compiled once, not in every file that reads or writes a field.
+  FieldValue(bool v);
+  FieldValue(std::int32_t v);
+  FieldValue(std::int64_t v);
+  FieldValue(float v);
+  FieldValue(double v);
+  FieldValue(std::string v);
+  FieldValue(const char* v);
+  FieldValue(engine::Vector2 v);
+  FieldValue(engine::Vector3 v);
+  FieldValue(engine::Vector4 v);
+  FieldValue(engine::Quaternion v);
+  FieldValue(engine::Color v);
+  FieldValue(engine::Color32 v);
+  FieldValue(engine::Rect v);
+  FieldValue(engine::Bounds v);
+  FieldValue(std::shared_ptr<Object> v);
+  FieldValue(List v);
+  FieldValue(const FieldValue& other);
+  FieldValue(FieldValue&& other) noexcept;
+  FieldValue& operator=(const FieldValue& other);
+  FieldValue& operator=(FieldValue&& other) noexcept;
+  ~FieldValue();
   static FieldValue Enum(std::int64_t v) {
     FieldValue f(v);
     f.m_Type = FieldType::Enum;

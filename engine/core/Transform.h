@@ -85,11 +85,7 @@ class Transform : public Component {
   void DetachChildren();
   Transform* Find(std::string_view path) const;
 
-  static void Describe(Descriptor<Transform>& d) {
-    d.Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
-        .Property("localRotation", &Transform::localRotation, &Transform::set_localRotation)
-        .Property("localScale", &Transform::localScale, &Transform::set_localScale);
-  }
+  static void Describe(Descriptor<Transform>& d);
 
  protected:
   virtual void OnTransformChanged() {}

@@ -4,7 +4,7 @@
 //   exact-type test   obj.GetType() == T::StaticType()
 //   is-a test         obj.GetType().IsA(T::StaticType())  (or obj.IsA<T>())
 //   full name         T::StaticType().fullName()          ("Orvex.UIViewRoot")
-//   by name           TypeInfo::Find("Orvex.UIViewRoot")   (types register when first used)
+//   by name           TypeInfo::Find("Orvex.UIViewRoot")   (types register when the program starts)
 // A TypeInfo also carries the serialisable field list (FieldInfo: name, kind, default, get, set,
 // copy-with-remap, public or private), whether the type is a record (plain data copied with its
 // holder when cloning), the components a component requires, and the message table used by
@@ -136,8 +136,47 @@ TypeInfo::DescribeFn DescribeFor();
 
 }  // namespace engine
 
-// Declares run-time type information; put it first in the class body.
-#define ENGINE_OBJECT(Class, Base, FullName)                                                                           \
+// Declares run-time type information; put it first in the class body. The type itself (its
+// factory, field description and registration by name) is defined once, out of line, by
+// ENGINE_OBJECT_DEFINE(Class) in a source file of the class's library, so a file that only
+// includes the class does not compile them. A room's classes are defined together in its types
+// file (engine/ui/UITypes.cpp, ...): a program that links any class of the room then knows every
+// class of the room by name. Declaring GetType() out of line also makes it the key function, so
+// the class's virtual table lives in that file too.
+#define ENGINE_OBJECT(Class, Base, FullName)               \
+ public:                                                   \
+  using Super = Base;                                      \
+  static const ::engine::TypeInfo& StaticType();           \
+  const ::engine::TypeInfo& GetType() const override;      \
+                                                           \
+ private:                                                  \
+  static constexpr const char* engineTypeName_ = #Class;   \
+  static constexpr const char* engineFullName_ = FullName; \
+                                                           \
+ public:
+
+// Defines what ENGINE_OBJECT declared, at namespace scope with the class's qualified name (the
+// file must include engine/core/Descriptor.h when the class describes fields).
+#define ENGINE_OBJECT_DEFINE(Class)                                                              \
+  const ::engine::TypeInfo& Class::StaticType() {                                                \
+    static const ::engine::TypeInfo type(engineTypeName_, engineFullName_, &Super::StaticType(), \
+                                         ::engine::detail::FactoryFor<Class>(),                  \
+                                         ::engine::detail::DescribeFor<Class>());                \
+    return type;                                                                                 \
+  }                                                                                              \
+  const ::engine::TypeInfo& Class::GetType() const { return StaticType(); }                      \
+  ENGINE_OBJECT_REGISTER_(Class, __COUNTER__)
+
+// Registers the type by name when the program starts (once its file is linked).
+#define ENGINE_OBJECT_REGISTER_(Class, Counter) ENGINE_OBJECT_REGISTER_NAMED_(Class, Counter)
+#define ENGINE_OBJECT_REGISTER_NAMED_(Class, Counter)                                                         \
+  namespace {                                                                                                 \
+  [[maybe_unused]] const ::engine::TypeInfo* const engineTypeRegistration##Counter##_ = &Class::StaticType(); \
+  }
+
+// For a class template, whose every instance is its own type: the type is defined in the class
+// body, and each instance registers by name when a file of the program uses it.
+#define ENGINE_OBJECT_TEMPLATE(Class, Base, FullName)                                                                  \
  public:                                                                                                               \
   using Super = Base;                                                                                                  \
   static const ::engine::TypeInfo& StaticType() {                                                                      \

@@ -16,11 +16,7 @@ class AnimationClip : public Object {
   std::string clipName;
   float length = 1;
   bool loop = false;
-  static void Describe(Descriptor<AnimationClip>& d) {
-    d.Field("name", &AnimationClip::clipName)
-        .Field("length", &AnimationClip::length)
-        .Field("loop", &AnimationClip::loop);
-  }
+  static void Describe(Descriptor<AnimationClip>& d);
 };
 
 class Animation : public Behaviour {
@@ -40,11 +36,7 @@ class Animation : public Behaviour {
   std::string m_Clip;
   bool m_PlayAutomatically = true;
 
-  static void Describe(Descriptor<Animation>& d) {
-    d.Field("m_Clips", &Animation::m_Clips)
-        .Field("m_Clip", &Animation::m_Clip)
-        .Field("m_PlayAutomatically", &Animation::m_PlayAutomatically);
-  }
+  static void Describe(Descriptor<Animation>& d);
 
   void Start() override;
   void Update() override;

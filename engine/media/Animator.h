@@ -23,14 +23,7 @@ class AnimatorState : public Object {
   bool loop = true;
 
   int hash() const;
-  static void Describe(Descriptor<AnimatorState>& d) {
-    d.Record();  // each copy of an animator gets its own states
-    d.Field("name", &AnimatorState::name)
-        .Field("nameHash", &AnimatorState::nameHash)
-        .Field("layer", &AnimatorState::layer)
-        .Field("length", &AnimatorState::length)
-        .Field("loop", &AnimatorState::loop);
-  }
+  static void Describe(Descriptor<AnimatorState>& d);
 };
 
 class Animator : public Behaviour {
@@ -56,9 +49,7 @@ class Animator : public Behaviour {
   const std::vector<std::shared_ptr<AnimatorState>>& states() const { return m_States; }
   void set_states(std::vector<std::shared_ptr<AnimatorState>> s);
 
-  static void Describe(Descriptor<Animator>& d) {
-    d.Property("m_States", &Animator::states, &Animator::set_states).Field("m_Speed", &Animator::m_Speed);
-  }
+  static void Describe(Descriptor<Animator>& d);
 
   void Update() override;
 

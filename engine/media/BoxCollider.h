@@ -19,12 +19,7 @@ class BoxCollider : public Component {
   bool enabled() const { return m_Enabled; }
   void set_enabled(bool v) { m_Enabled = v; }
 
-  static void Describe(Descriptor<BoxCollider>& d) {
-    d.Field("m_Center", &BoxCollider::m_Center)
-        .Field("m_Size", &BoxCollider::m_Size)
-        .Field("m_IsTrigger", &BoxCollider::m_IsTrigger)
-        .Field("m_Enabled", &BoxCollider::m_Enabled);
-  }
+  static void Describe(Descriptor<BoxCollider>& d);
 
  private:
   Vector3 m_Center;

@@ -23,9 +23,7 @@ class MeshFilter : public Component {
     m_Own = m_Mesh != nullptr;
   }
 
-  static void Describe(Descriptor<MeshFilter>& d) {
-    d.Property("sharedMesh", &MeshFilter::sharedMesh, &MeshFilter::set_sharedMesh);
-  }
+  static void Describe(Descriptor<MeshFilter>& d);
 
  private:
   std::shared_ptr<Mesh> m_Mesh;

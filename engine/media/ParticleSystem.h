@@ -38,15 +38,7 @@ class ParticleSystem : public Behaviour {
   int maxParticles = 1000;
   float simulationSpeed = 1;
 
-  static void Describe(Descriptor<ParticleSystem>& d) {
-    d.Field("duration", &ParticleSystem::duration)
-        .Field("loop", &ParticleSystem::loop)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("emissionRate", &ParticleSystem::emissionRate)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("simulationSpeed", &ParticleSystem::simulationSpeed);
-  }
+  static void Describe(Descriptor<ParticleSystem>& d);
 
   void Start() override;
   void Update() override;

@@ -26,11 +26,7 @@ class TrailRenderer : public Renderer {
   int clearCount() const { return m_ClearCount; }
   Bounds bounds() const override;
 
-  static void Describe(Descriptor<TrailRenderer>& d) {
-    d.Field("m_Time", &TrailRenderer::m_Time)
-        .Field("m_Emitting", &TrailRenderer::m_Emitting)
-        .Field("m_MinVertexDistance", &TrailRenderer::m_MinVertexDistance);
-  }
+  static void Describe(Descriptor<TrailRenderer>& d);
 
   // The frame loop's sampling step (registered once).
   void Sample(float now);

@@ -80,11 +80,7 @@ class Dropdown::OptionDataRecord : public Object, public Dropdown::OptionData {
   ENGINE_OBJECT(OptionDataRecord, Object, "engine.Dropdown.OptionData")
 
  public:
-  static void Describe(Descriptor<OptionDataRecord>& d) {
-    d.Record()
-        .Field<std::string>("text", &Dropdown::OptionData::text)
-        .Field<std::shared_ptr<Sprite>>("image", &Dropdown::OptionData::image);
-  }
+  static void Describe(Descriptor<OptionDataRecord>& d);
 };
 
 }  // namespace engine

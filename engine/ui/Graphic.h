@@ -115,7 +115,7 @@ class MaskableGraphic : public Graphic {
   virtual void Cull(const Rect& clipRect, bool validRect);
   virtual void SetClipRect(const Rect& clipRect, bool validRect);
 
-  static void Describe(Descriptor<MaskableGraphic>& d) { d.Field("maskable", &MaskableGraphic::m_Maskable); }
+  static void Describe(Descriptor<MaskableGraphic>& d);
 
  protected:
   bool m_Maskable = true;

@@ -203,7 +203,7 @@ class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
-  static void Describe(Descriptor<HorizontalLayoutGroup>&) {}
+  static void Describe(Descriptor<HorizontalLayoutGroup>&);
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -215,7 +215,7 @@ class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
-  static void Describe(Descriptor<VerticalLayoutGroup>&) {}
+  static void Describe(Descriptor<VerticalLayoutGroup>&);
 };
 
 // Cells of one size in rows and columns, filled from a start corner along a start axis; the

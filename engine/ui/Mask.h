@@ -37,7 +37,7 @@ class Mask : public UIBehaviour, public ICanvasRaycastFilter {
   bool MaskEnabled() const;
   bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) const override;
 
-  static void Describe(Descriptor<Mask>& d) { d.Field("showMaskGraphic", &Mask::m_ShowMaskGraphic); }
+  static void Describe(Descriptor<Mask>& d);
 
  private:
   bool m_ShowMaskGraphic = true;

@@ -23,13 +23,7 @@ class RectOffset : public Object {
   std::int32_t horizontal() const { return left + right; }
   std::int32_t vertical() const { return top + bottom; }
 
-  static void Describe(Descriptor<RectOffset>& d) {
-    d.Record()
-        .Field("left", &RectOffset::left)
-        .Field("right", &RectOffset::right)
-        .Field("top", &RectOffset::top)
-        .Field("bottom", &RectOffset::bottom);
-  }
+  static void Describe(Descriptor<RectOffset>& d);
 };
 
 }  // namespace engine

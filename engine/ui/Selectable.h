@@ -54,12 +54,7 @@ class SpriteStateRecord : public Object {
   std::shared_ptr<Sprite> selectedSprite;
   std::shared_ptr<Sprite> disabledSprite;
 
-  static void Describe(Descriptor<SpriteStateRecord>& d) {
-    d.Field("highlightedSprite", &SpriteStateRecord::highlightedSprite)
-        .Field("pressedSprite", &SpriteStateRecord::pressedSprite)
-        .Field("selectedSprite", &SpriteStateRecord::selectedSprite)
-        .Field("disabledSprite", &SpriteStateRecord::disabledSprite);
-  }
+  static void Describe(Descriptor<SpriteStateRecord>& d);
 };
 
 class Selectable : public UIBehaviour,

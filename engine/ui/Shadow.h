@@ -75,7 +75,7 @@ class Outline : public Shadow {
  public:
   Outline() = default;
   void Offsets(std::vector<Vector2>& out) const override;
-  static void Describe(Descriptor<Outline>&) {}
+  static void Describe(Descriptor<Outline>&);
 };
 
 }  // namespace engine

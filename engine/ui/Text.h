@@ -127,13 +127,7 @@ class TextMesh : public Component {
   TextAnchor anchor() const { return m_Anchor; }
   void set_anchor(TextAnchor a) { m_Anchor = a; }
 
-  static void Describe(Descriptor<TextMesh>& d) {
-    d.Field("text", &TextMesh::m_Text)
-        .Field("font", &TextMesh::m_Font)
-        .Field("fontSize", &TextMesh::m_FontSize)
-        .Field("color", &TextMesh::m_Color)
-        .Field("anchor", &TextMesh::m_Anchor);
-  }
+  static void Describe(Descriptor<TextMesh>& d);
 
  private:
   std::string m_Text;
@@ -157,9 +151,7 @@ class RawImage : public MaskableGraphic {
   void OnPopulateMesh(VertexHelper& vh) override;
   void SetNativeSize();
 
-  static void Describe(Descriptor<RawImage>& d) {
-    d.Field("texture", &RawImage::m_Texture).Field("uvRect", &RawImage::m_UvRect);
-  }
+  static void Describe(Descriptor<RawImage>& d);
 
  private:
   std::shared_ptr<Texture> m_Texture;

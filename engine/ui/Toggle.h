@@ -79,7 +79,7 @@ class ToggleGroup : public UIBehaviour {
   std::vector<Toggle*> ActiveToggles() const;
   void SetAllTogglesOff(bool sendCallback = true);
 
-  static void Describe(Descriptor<ToggleGroup>& d) { d.Field("allowSwitchOff", &ToggleGroup::m_AllowSwitchOff); }
+  static void Describe(Descriptor<ToggleGroup>& d);
 
  private:
   bool m_AllowSwitchOff = false;

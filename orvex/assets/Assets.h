@@ -87,7 +87,7 @@ class Assets::PrefabObject : public engine::Behaviour {
  public:
   std::string path;
 
-  static void Describe(engine::Descriptor<PrefabObject>& d) { d.Field("path", &PrefabObject::path); }
+  static void Describe(engine::Descriptor<PrefabObject>& d);
 };
 
 }  // namespace Orvex

@@ -50,7 +50,7 @@ class GameObjectPool::PoolObject : public engine::Behaviour {
  public:
   std::string key;
 
-  static void Describe(engine::Descriptor<PoolObject>& d) { d.Field("key", &PoolObject::key); }
+  static void Describe(engine::Descriptor<PoolObject>& d);
 };
 
 }  // namespace Orvex

@@ -22,11 +22,7 @@ class Localization : public engine::Behaviour {
   std::shared_ptr<engine::Font> font;
   std::shared_ptr<Orvex::UIAtlas> atlas;
 
-  static void Describe(engine::Descriptor<Localization>& d) {
-    d.Field("language", &Localization::language)
-        .Field("font", &Localization::font)
-        .Field("atlas", &Localization::atlas);
-  }
+  static void Describe(engine::Descriptor<Localization>& d);
 };
 
 class LocalizationController : public engine::Behaviour {
@@ -39,11 +35,7 @@ class LocalizationController : public engine::Behaviour {
    public:
     std::string language;
     std::string localizationPath;
-    static void Describe(engine::Descriptor<LocalizationLanguageMapping>& d) {
-      d.Record()
-          .Field("language", &LocalizationLanguageMapping::language)
-          .Field("localizationPath", &LocalizationLanguageMapping::localizationPath);
-    }
+    static void Describe(engine::Descriptor<LocalizationLanguageMapping>& d);
   };
 
   std::string m_FontPath;
@@ -61,9 +53,5 @@ class LocalizationController : public engine::Behaviour {
   // Announcement failures of Locale reach the caller.
   void SetLanguage(const std::string& language);
 
-  static void Describe(engine::Descriptor<LocalizationController>& d) {
-    d.Field("m_FontPath", &LocalizationController::m_FontPath)
-        .Field("m_AtlasPath", &LocalizationController::m_AtlasPath)
-        .Field("m_Mappings", &LocalizationController::m_Mappings);
-  }
+  static void Describe(engine::Descriptor<LocalizationController>& d);
 };

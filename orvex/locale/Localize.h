@@ -46,7 +46,7 @@ std::string LocalizeTypeName() {
 // T is the kind of element driven, found once on the same node when the component is created.
 template <class T>
 class Localize : public engine::Behaviour {
-  ENGINE_OBJECT(Localize, engine::Behaviour, detail::LocalizeTypeName<T>())
+  ENGINE_OBJECT_TEMPLATE(Localize, engine::Behaviour, detail::LocalizeTypeName<T>())
 
  public:
   std::string m_Key;
@@ -155,7 +155,7 @@ class LocalizeText : public Localize<engine::Text>, public IResettable {
   std::shared_ptr<UIFont> m_Font;
 
   void Reset() override {}
-  static void Describe(engine::Descriptor<LocalizeText>& d) { d.Field("m_Font", &LocalizeText::m_Font); }
+  static void Describe(engine::Descriptor<LocalizeText>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
@@ -173,7 +173,7 @@ class LocalizeTextMesh : public Localize<engine::TextMesh>, public IResettable {
   std::shared_ptr<UIFont> m_Font;
 
   void Reset() override {}
-  static void Describe(engine::Descriptor<LocalizeTextMesh>& d) { d.Field("m_Font", &LocalizeTextMesh::m_Font); }
+  static void Describe(engine::Descriptor<LocalizeTextMesh>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
@@ -191,7 +191,7 @@ class LocalizeImage : public Localize<engine::Image> {
  public:
   std::shared_ptr<UIAtlas> m_Atlas;
 
-  static void Describe(engine::Descriptor<LocalizeImage>& d) { d.Field("m_Atlas", &LocalizeImage::m_Atlas); }
+  static void Describe(engine::Descriptor<LocalizeImage>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;
@@ -207,11 +207,7 @@ class LocalizeButton : public Localize<engine::Button> {
   std::string m_PressedKey;
   std::string m_DisabledKey;
 
-  static void Describe(engine::Descriptor<LocalizeButton>& d) {
-    d.Field("m_Atlas", &LocalizeButton::m_Atlas)
-        .Field("m_PressedKey", &LocalizeButton::m_PressedKey)
-        .Field("m_DisabledKey", &LocalizeButton::m_DisabledKey);
-  }
+  static void Describe(engine::Descriptor<LocalizeButton>& d);
 
  protected:
   void OnLocalized(const std::string& key) override;

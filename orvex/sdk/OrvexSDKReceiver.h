@@ -33,9 +33,7 @@ class OrvexSDKReceiver : public engine::Behaviour {
   // The receiver's node, made once (named receiverNodeName, kept across scene loads).
   static OrvexSDKReceiver* Create();
 
-  static void Describe(engine::Descriptor<OrvexSDKReceiver>& d) {
-    d.Message("OnMessageReceived", &OrvexSDKReceiver::OnMessageReceived);
-  }
+  static void Describe(engine::Descriptor<OrvexSDKReceiver>& d);
 
  private:
   static void Dispatch(const Orvex::Value& message);

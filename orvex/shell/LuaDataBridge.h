@@ -18,9 +18,7 @@ class LuaDataBridge : public engine::Behaviour {
   std::vector<float> floats;
   std::vector<std::string> strs;
 
-  static void Describe(engine::Descriptor<LuaDataBridge>& d) {
-    d.Field("ints", &LuaDataBridge::ints).Field("floats", &LuaDataBridge::floats).Field("strs", &LuaDataBridge::strs);
-  }
+  static void Describe(engine::Descriptor<LuaDataBridge>& d);
 };
 
 }  // namespace Orvex

@@ -144,3 +144,7 @@ void Main::OnReload() {
 }
 
 }  // namespace Orvex
+
+// The start-up behaviour lives with the script host, so its type is defined here rather than with
+// the shell's other classes.
+ENGINE_OBJECT_DEFINE(Orvex::Main)

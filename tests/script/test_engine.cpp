@@ -103,6 +103,7 @@ namespace {
 struct Host : engine::Behaviour {
   ENGINE_OBJECT(Host, engine::Behaviour, "Test.Host")
 };
+ENGINE_OBJECT_DEFINE(Host)
 
 // Script routines step with the frame loop and wait for what they yield.
 TEST_F(Engine, ScriptRoutinesWaitForWhatTheyYield) {

@@ -31,6 +31,7 @@ class Cell : public Behaviour {
         .Field("link", &Cell::link);
   }
 };
+ENGINE_OBJECT_DEFINE(Cell)
 
 constexpr int kGroups = 9;
 constexpr int kCellsPerGroup = 21;  // 1 root + 9 groups + 9 * 21 cells = 199, plus the header: 200

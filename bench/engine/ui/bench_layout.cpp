@@ -24,6 +24,7 @@ class CountingElement : public LayoutElement {
   static void Describe(Descriptor<CountingElement>&) {}
   static inline long calls = 0;
 };
+ENGINE_OBJECT_DEFINE(CountingElement)
 
 struct Grid {
   std::shared_ptr<Node> canvas;

@@ -47,9 +47,7 @@ class SceneUI : public engine::Behaviour {
 
   void Awake() override;
 
-  static void Describe(engine::Descriptor<SceneUI>& d) {
-    d.Field("target", &SceneUI::target).Field("offset", &SceneUI::offset).Field("priority", &SceneUI::priority);
-  }
+  static void Describe(engine::Descriptor<SceneUI>& d);
 };
 
 class SceneUIManager : public engine::Behaviour {
@@ -76,7 +74,7 @@ class SceneUIManager : public engine::Behaviour {
   void Start() override;
   void LateUpdate() override { Step(); }
 
-  static void Describe(engine::Descriptor<SceneUIManager>& d) { (void)d; }
+  static void Describe(engine::Descriptor<SceneUIManager>& d);
 
  private:
   struct Entry {

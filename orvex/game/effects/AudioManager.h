@@ -45,7 +45,7 @@ class AudioManager : public engine::Behaviour {
 
   void Start() override;
 
-  static void Describe(engine::Descriptor<AudioManager>& d) { (void)d; }
+  static void Describe(engine::Descriptor<AudioManager>& d);
 
  private:
   static inline engine::WeakRef<engine::AudioSource> m_MusicSource;

@@ -30,9 +30,5 @@ class CharacterMotionPlayer : public engine::Behaviour {
   void Update() override;
   void OnRenderObject() override;
 
-  static void Describe(engine::Descriptor<CharacterMotionPlayer>& d) {
-    d.Field("modelFile", &CharacterMotionPlayer::modelFile)
-        .Field("textureFiles", &CharacterMotionPlayer::textureFiles)
-        .Field("motionFile", &CharacterMotionPlayer::motionFile);
-  }
+  static void Describe(engine::Descriptor<CharacterMotionPlayer>& d);
 };

@@ -42,14 +42,5 @@ class EffectController : public engine::Behaviour {
   // clearing. Not reachable from scripts.
   void Stop();
 
-  static void Describe(engine::Descriptor<EffectController>& d) {
-    d.Field("m_Loop", &EffectController::m_Loop)
-        .Field("m_Duration", &EffectController::m_Duration)
-        .Field("m_Animators", &EffectController::m_Animators)
-        .Field("m_AnimatorStateNameHashList", &EffectController::m_AnimatorStateNameHashList)
-        .Field("m_Animations", &EffectController::m_Animations)
-        .Field("m_TrailRenderers", &EffectController::m_TrailRenderers)
-        .Field("m_ParticleSystems", &EffectController::m_ParticleSystems)
-        .Field("m_Particle2DGraphics", &EffectController::m_Particle2DGraphics);
-  }
+  static void Describe(engine::Descriptor<EffectController>& d);
 };

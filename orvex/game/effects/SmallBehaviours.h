@@ -29,9 +29,7 @@ class AnimDelay : public engine::Behaviour {
 
   void Start() override;
 
-  static void Describe(engine::Descriptor<AnimDelay>& d) {
-    d.Field("m_DelayTime", &AnimDelay::m_DelayTime).Field("m_RandomDelay", &AnimDelay::m_RandomDelay);
-  }
+  static void Describe(engine::Descriptor<AnimDelay>& d);
 
  private:
   float m_ChosenDelay = -1;
@@ -47,7 +45,7 @@ class AutoRemove : public engine::Behaviour {
 
   void Update() override;
 
-  static void Describe(engine::Descriptor<AutoRemove>& d) { d.Field("m_interval", &AutoRemove::m_interval); }
+  static void Describe(engine::Descriptor<AutoRemove>& d);
 };
 
 // Restores the render queues of the node's renderer's shared materials when it wakes. With no
@@ -61,9 +59,7 @@ class RenderQueueSetter : public engine::Behaviour {
 
   void Awake() override;
 
-  static void Describe(engine::Descriptor<RenderQueueSetter>& d) {
-    d.Field("m_Materials", &RenderQueueSetter::m_Materials).Field("m_RenderQueues", &RenderQueueSetter::m_RenderQueues);
-  }
+  static void Describe(engine::Descriptor<RenderQueueSetter>& d);
 };
 
 // Baked lighting of an instantiated template: which lightmap each renderer uses, and the
@@ -78,12 +74,7 @@ class PrefabLightmapData : public engine::Behaviour {
     engine::WeakRef<engine::Renderer> renderer;
     std::int32_t lightmapIndex = 0;  // into m_LightmapInfo
     engine::Vector4 lightmapScaleOffset{1, 1, 0, 0};
-    static void Describe(engine::Descriptor<RendererInfo>& d) {
-      d.Record()
-          .Field("renderer", &RendererInfo::renderer)
-          .Field("lightmapIndex", &RendererInfo::lightmapIndex)
-          .Field("lightmapScaleOffset", &RendererInfo::lightmapScaleOffset);
-    }
+    static void Describe(engine::Descriptor<RendererInfo>& d);
   };
   class LightmapInfo : public engine::Object {
     ENGINE_OBJECT(LightmapInfo, engine::Object, "PrefabLightmapData.LightmapInfo")
@@ -91,12 +82,7 @@ class PrefabLightmapData : public engine::Behaviour {
     std::int32_t lightmapIndex = 0;  // into the engine's list, found at start
     std::shared_ptr<engine::Texture> lightmapFar;
     std::shared_ptr<engine::Texture> lightmapNear;
-    static void Describe(engine::Descriptor<LightmapInfo>& d) {
-      d.Record()
-          .Field("lightmapIndex", &LightmapInfo::lightmapIndex)
-          .Field("lightmapFar", &LightmapInfo::lightmapFar)
-          .Field("lightmapNear", &LightmapInfo::lightmapNear);
-    }
+    static void Describe(engine::Descriptor<LightmapInfo>& d);
   };
 
   std::vector<std::shared_ptr<RendererInfo>> m_RendererInfo;
@@ -106,10 +92,7 @@ class PrefabLightmapData : public engine::Behaviour {
   // installed; one outside it raises ArgumentOutOfRangeException naming the node and the entry.
   void Start() override;
 
-  static void Describe(engine::Descriptor<PrefabLightmapData>& d) {
-    d.Field("m_RendererInfo", &PrefabLightmapData::m_RendererInfo)
-        .Field("m_LightmapInfo", &PrefabLightmapData::m_LightmapInfo);
-  }
+  static void Describe(engine::Descriptor<PrefabLightmapData>& d);
 };
 
 // The placeholder nodes where a troop's units stand.
@@ -123,14 +106,12 @@ class TroopController : public engine::Behaviour {
   // ArgumentOutOfRangeException("index").
   engine::Node* GetPlaceHolder(int index) const;
 
-  static void Describe(engine::Descriptor<TroopController>& d) {
-    d.Field("m_PlaceHolders", &TroopController::m_PlaceHolders);
-  }
+  static void Describe(engine::Descriptor<TroopController>& d);
 };
 
 // A marker: scripts look it up by type.
 class ActorHead : public engine::Behaviour {
   ENGINE_OBJECT(ActorHead, engine::Behaviour, "ActorHead")
  public:
-  static void Describe(engine::Descriptor<ActorHead>& d) { (void)d; }
+  static void Describe(engine::Descriptor<ActorHead>& d);
 };

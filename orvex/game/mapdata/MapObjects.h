@@ -117,7 +117,7 @@ class CellData : public engine::Object {
  public:
   std::vector<std::int32_t> CityCellData;
 
-  static void Describe(engine::Descriptor<CellData>& d) { d.Record().Field("CityCellData", &CellData::CityCellData); }
+  static void Describe(engine::Descriptor<CellData>& d);
 };
 
 // A placed map object's footprint, in world units around its local position.

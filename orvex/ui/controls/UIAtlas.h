@@ -65,10 +65,5 @@ class SpriteCollection : public Orvex::UIAtlas {
   int deadFrames = 0;
   int attackFrames = 0;
 
-  static void Describe(engine::Descriptor<SpriteCollection>& d) {
-    d.Field("idleFrames", &SpriteCollection::idleFrames)
-        .Field("moveFrames", &SpriteCollection::moveFrames)
-        .Field("deadFrames", &SpriteCollection::deadFrames)
-        .Field("attackFrames", &SpriteCollection::attackFrames);
-  }
+  static void Describe(engine::Descriptor<SpriteCollection>& d);
 };

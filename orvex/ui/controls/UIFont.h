@@ -17,7 +17,7 @@ class UIFont : public engine::Behaviour {
 
   std::shared_ptr<engine::Font> replacement;
 
-  static void Describe(engine::Descriptor<UIFont>& d) { d.Field("replacement", &UIFont::replacement); }
+  static void Describe(engine::Descriptor<UIFont>& d);
 };
 
 }  // namespace Orvex

@@ -24,9 +24,7 @@ class UIGraphicsDarkEffect : public engine::Behaviour, public Orvex::IComponent 
   void set_darkColor(engine::Color c) { m_DarkColor = c; }
   std::vector<engine::WeakRef<engine::Graphic>>& graphics() { return m_Graphics; }
 
-  static void Describe(engine::Descriptor<UIGraphicsDarkEffect>& d) {
-    d.Field("m_DarkColor", &UIGraphicsDarkEffect::m_DarkColor).Field("m_Graphics", &UIGraphicsDarkEffect::m_Graphics);
-  }
+  static void Describe(engine::Descriptor<UIGraphicsDarkEffect>& d);
 
  private:
   engine::Color m_DarkColor{0.5f, 0.5f, 0.5f, 1.0f};

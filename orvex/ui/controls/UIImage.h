@@ -52,7 +52,7 @@ class UIIcon : public UIImage {
   void UpdateSprite() override;
   void Reset() override {}
 
-  static void Describe(engine::Descriptor<UIIcon>& d) { d.Field("m_AtlasPath", &UIIcon::m_AtlasPath); }
+  static void Describe(engine::Descriptor<UIIcon>& d);
 
  private:
   std::string m_AtlasPath;

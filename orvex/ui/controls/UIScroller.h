@@ -115,14 +115,7 @@ class UIScroller : public engine::UIBehaviour,
   void SetDirty();
   void SetDirtyCaching();
 
-  static void Describe(engine::Descriptor<UIScroller>& d) {
-    d.Field("m_Direction", &UIScroller::m_Direction)
-        .Field("m_MovementType", &UIScroller::m_MovementType)
-        .Field("m_Elasticity", &UIScroller::m_Elasticity)
-        .Field("m_Inertia", &UIScroller::m_Inertia)
-        .Field("m_DecelerationRate", &UIScroller::m_DecelerationRate)
-        .Field("m_ScrollSensitivity", &UIScroller::m_ScrollSensitivity);
-  }
+  static void Describe(engine::Descriptor<UIScroller>& d);
 
  protected:
   virtual void SetContentAnchoredPosition(engine::Vector2 position);

@@ -18,9 +18,7 @@ class UISliderMinValueKeeper : public engine::Behaviour {
   float minWidth() const { return m_MinWidth; }
   void set_minWidth(float w) { m_MinWidth = w; }
 
-  static void Describe(engine::Descriptor<UISliderMinValueKeeper>& d) {
-    d.Require<engine::Slider>().Field("m_MinWidth", &UISliderMinValueKeeper::m_MinWidth);
-  }
+  static void Describe(engine::Descriptor<UISliderMinValueKeeper>& d);
 
  protected:
   void Start() override;

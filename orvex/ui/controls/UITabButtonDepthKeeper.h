@@ -11,7 +11,7 @@ class UITabButtonDepthKeeper : public engine::Behaviour {
  public:
   UITabButtonDepthKeeper() = default;
 
-  static void Describe(engine::Descriptor<UITabButtonDepthKeeper>& d) { d.Require<engine::Toggle>(); }
+  static void Describe(engine::Descriptor<UITabButtonDepthKeeper>& d);
 
  protected:
   void Awake() override;

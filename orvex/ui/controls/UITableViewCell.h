@@ -70,14 +70,7 @@ class UITableViewCell : public UITableViewCellTrigger {
   void Awake() override;
   void Start() override;
 
-  static void Describe(engine::Descriptor<UITableViewCell>& d) {
-    d.Field("identifier", &UITableViewCell::identifier)
-        .Field("mode", &UITableViewCell::mode)
-        .Field("m_NormalState", &UITableViewCell::m_NormalState)
-        .Field("m_DimmedState", &UITableViewCell::m_DimmedState)
-        .Field("m_SelectedState", &UITableViewCell::m_SelectedState)
-        .Field("m_DisabledState", &UITableViewCell::m_DisabledState);
-  }
+  static void Describe(engine::Descriptor<UITableViewCell>& d);
 
  private:
   void ShowState(State s, bool shown);

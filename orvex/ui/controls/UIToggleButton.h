@@ -21,9 +21,7 @@ class UIToggleButton : public engine::Toggle {
   engine::Node* offState() const { return m_OffState.get(); }
   void set_offState(engine::Node* n) { m_OffState = n; }
 
-  static void Describe(engine::Descriptor<UIToggleButton>& d) {
-    d.Field("m_OnState", &UIToggleButton::m_OnState).Field("m_OffState", &UIToggleButton::m_OffState);
-  }
+  static void Describe(engine::Descriptor<UIToggleButton>& d);
 
  protected:
   void Awake() override;

@@ -31,9 +31,7 @@ class UIComponentCollection : public engine::Behaviour {
     return t;
   }
 
-  static void Describe(engine::Descriptor<UIComponentCollection>& d) {
-    d.Field("components", &UIComponentCollection::components);
-  }
+  static void Describe(engine::Descriptor<UIComponentCollection>& d);
 };
 
 }  // namespace Orvex

@@ -39,14 +39,7 @@ class UIStyleRecord : public engine::Object, public UIStyle {
   ENGINE_OBJECT(UIStyleRecord, engine::Object, "Orvex.UIStyle")
 
  public:
-  static void Describe(engine::Descriptor<UIStyleRecord>& d) {
-    d.Record()
-        .Field<bool>("popup", &UIStyleRecord::popup)
-        .Field<bool>("topmost", &UIStyleRecord::topmost)
-        .Field<bool>("overlapped", &UIStyleRecord::overlapped)
-        .Field<bool>("overrideColor", &UIStyleRecord::overrideColor)
-        .Field<engine::Color>("maskColor", &UIStyleRecord::maskColor);
-  }
+  static void Describe(engine::Descriptor<UIStyleRecord>& d);
 };
 
 }  // namespace Orvex

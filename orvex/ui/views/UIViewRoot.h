@@ -223,11 +223,7 @@ class UIViewRoot : public engine::Behaviour {
 
   void Update() override;
 
-  static void Describe(engine::Descriptor<UIViewRoot>& d) {
-    d.Field("m_DefaultMaskColor", &UIViewRoot::m_DefaultMaskColor)
-        .Field("m_InvisibleMode", &UIViewRoot::m_InvisibleMode)
-        .Field("m_InvisibleLayer", &UIViewRoot::m_InvisibleLayer);
-  }
+  static void Describe(engine::Descriptor<UIViewRoot>& d);
 
  protected:
   void OnEnable() override;

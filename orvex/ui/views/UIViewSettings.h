@@ -25,12 +25,7 @@ class UIViewSettings : public engine::Behaviour {
     m_Woken = true;
   }
 
-  static void Describe(engine::Descriptor<UIViewSettings>& d) {
-    d.Field("m_Style", &UIViewSettings::m_Style)
-        .Field("overrideMode", &UIViewSettings::overrideMode)
-        .Field("invisibleMode", &UIViewSettings::invisibleMode)
-        .Field("invisibleLayer", &UIViewSettings::invisibleLayer);
-  }
+  static void Describe(engine::Descriptor<UIViewSettings>& d);
 
  private:
   UIStyle m_RuntimeStyle;

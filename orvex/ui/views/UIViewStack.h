@@ -57,7 +57,7 @@ class UIViewStack : public engine::Behaviour {
   const std::vector<View>& views() const { return m_ViewList; }
   int32_t count() const { return static_cast<int32_t>(m_ViewList.size()); }
 
-  static void Describe(engine::Descriptor<UIViewStack>& d) { d.Field("m_ViewList", &UIViewStack::m_ViewList); }
+  static void Describe(engine::Descriptor<UIViewStack>& d);
 
  private:
   // The page's node (loaded when it has a path); throws naming the path when it cannot be made.
@@ -72,12 +72,7 @@ class UIViewStackViewRecord : public engine::Object, public UIViewStack::View {
   ENGINE_OBJECT(UIViewStackViewRecord, engine::Object, "Orvex.UIViewStack.View")
 
  public:
-  static void Describe(engine::Descriptor<UIViewStackViewRecord>& d) {
-    d.Record()
-        .Field<std::string>("name", &UIViewStack::View::name)
-        .Field<std::string>("path", &UIViewStack::View::path)
-        .Field<engine::WeakRef<engine::Transform>>("value", &UIViewStack::View::value);
-  }
+  static void Describe(engine::Descriptor<UIViewStackViewRecord>& d);
 };
 
 }  // namespace Orvex

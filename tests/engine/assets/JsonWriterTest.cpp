@@ -35,6 +35,7 @@ class PlacedObj : public Object {
         .Field("width", &PlacedObj::width);
   }
 };
+ENGINE_OBJECT_DEFINE(PlacedObj)
 
 class PlacedCollection : public Object {
   ENGINE_OBJECT(PlacedCollection, Object, "Test.PlacedCollection")
@@ -45,6 +46,7 @@ class PlacedCollection : public Object {
     d.Field("rootName", &PlacedCollection::rootName).Field("objList", &PlacedCollection::objList);
   }
 };
+ENGINE_OBJECT_DEFINE(PlacedCollection)
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

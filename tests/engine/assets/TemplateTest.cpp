@@ -18,6 +18,7 @@ class NeedsPanel : public Component {
   std::shared_ptr<Gradient> colors;
   static void Describe(Descriptor<NeedsPanel>& d) { d.Require<TestPanel>().Field("colors", &NeedsPanel::colors); }
 };
+ENGINE_OBJECT_DEFINE(NeedsPanel)
 
 TEST(Template, DefaultsAndRequiredComponentsListedOnce) {
   auto root = TemplateReader::ReadTemplate(R"({
@@ -112,3 +113,6 @@ TEST(Template, DeepNestingIsRefusedNotOverflowed) {
 
 }  // namespace
 }  // namespace engine_assets_test
+
+// The shared test component of Support.h.
+ENGINE_OBJECT_DEFINE(engine_assets_test::TestPanel)

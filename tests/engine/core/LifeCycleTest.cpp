@@ -310,6 +310,7 @@ class Queuer : public Behaviour {
   std::vector<std::string>* queue = nullptr;
   void OnDestroy() override { queue->push_back("destroyed"); }
 };
+ENGINE_OBJECT_DEFINE(Queuer)
 
 TEST_F(LifeCycle, ResetHooksRunAfterTheWorldIsClosed) {
   std::vector<std::string> queue{"pending"};

@@ -26,9 +26,11 @@ std::vector<std::string> ChildNames(const Node& n) {
 class Marker : public Behaviour {
   ENGINE_OBJECT(Marker, Behaviour, "Tests.Marker")
 };
+ENGINE_OBJECT_DEFINE(Marker)
 class SpecialMarker : public Marker {
   ENGINE_OBJECT(SpecialMarker, Marker, "Tests.SpecialMarker")
 };
+ENGINE_OBJECT_DEFINE(SpecialMarker)
 class ChildCounter : public Component {
   ENGINE_OBJECT(ChildCounter, Component, "Tests.ChildCounter")
 
@@ -37,6 +39,7 @@ class ChildCounter : public Component {
   void OnTransformChildrenChanged() override { ++childrenChanged; }
   void OnTransformParentChanged() override { ++parentChanged; }
 };
+ENGINE_OBJECT_DEFINE(ChildCounter)
 
 TEST_F(Hierarchy, SiblingIndexMoves) {
   struct Case {

@@ -56,6 +56,7 @@ class Cell : public Behaviour {
         .Field("self", &Cell::self);
   }
 };
+ENGINE_OBJECT_DEFINE(Cell)
 
 class FastCell : public Cell {
   ENGINE_OBJECT(FastCell, Cell, "Tests.FastCell")
@@ -68,6 +69,7 @@ class FastCell : public Cell {
     d.Field("turbo", &FastCell::turbo).Message("OnMessageReceived", &FastCell::OnMessage);
   }
 };
+ENGINE_OBJECT_DEFINE(FastCell)
 
 class Needy : public Component {
   ENGINE_OBJECT(Needy, Component, "Tests.Needy")
@@ -75,10 +77,12 @@ class Needy : public Component {
  public:
   static void Describe(Descriptor<Needy>& d) { d.Require<FastCell>(); }
 };
+ENGINE_OBJECT_DEFINE(Needy)
 
 class WideTransform : public Transform {
   ENGINE_OBJECT(WideTransform, Transform, "Tests.WideTransform")
 };
+ENGINE_OBJECT_DEFINE(WideTransform)
 
 class NeedsWide : public Behaviour {
   ENGINE_OBJECT(NeedsWide, Behaviour, "Tests.NeedsWide")
@@ -86,6 +90,7 @@ class NeedsWide : public Behaviour {
  public:
   static void Describe(Descriptor<NeedsWide>& d) { d.Require<WideTransform>().DisallowMultiple(); }
 };
+ENGINE_OBJECT_DEFINE(NeedsWide)
 
 // An asset-like object: no node, persisted fields, an after-load hook that may fail.
 class Palette : public Object {
@@ -104,6 +109,7 @@ class Palette : public Object {
   }
   static void Describe(Descriptor<Palette>& d) { d.Field("colors", &Palette::colors).Field("keys", &Palette::keys); }
 };
+ENGINE_OBJECT_DEFINE(Palette)
 
 // A record: plain data owned by whatever holds it; may point into the tree and at other records.
 class Waypoint : public Object {
@@ -127,6 +133,7 @@ class Waypoint : public Object {
         .Field("next", &Waypoint::next);
   }
 };
+ENGINE_OBJECT_DEFINE(Waypoint)
 
 class GateWaypoint : public Waypoint {
   ENGINE_OBJECT(GateWaypoint, Waypoint, "Tests.GateWaypoint")
@@ -135,6 +142,7 @@ class GateWaypoint : public Waypoint {
   bool open = false;
   static void Describe(Descriptor<GateWaypoint>& d) { d.Field("open", &GateWaypoint::open); }
 };
+ENGINE_OBJECT_DEFINE(GateWaypoint)
 
 class Route : public Behaviour {
   ENGINE_OBJECT(Route, Behaviour, "Tests.Route")
@@ -157,6 +165,7 @@ class Route : public Behaviour {
         .Private();
   }
 };
+ENGINE_OBJECT_DEFINE(Route)
 
 std::shared_ptr<Waypoint> MakeWaypoint(const std::string& label, std::vector<int> cells = {}) {
   auto w = std::make_shared<Waypoint>();
@@ -644,3 +653,6 @@ TEST_F(ObjectModel, MessagesReachComponentsThatRegisteredThem) {
 }
 
 }  // namespace
+
+// The shared test component of Support.h.
+ENGINE_OBJECT_DEFINE(engine_core_test::Recorder)

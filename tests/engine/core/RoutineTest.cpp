@@ -17,6 +17,7 @@ class Host : public Behaviour {
   void Update() override { Calls().push_back("Update" + std::to_string(Time::frameCount())); }
   void LateUpdate() override { Calls().push_back("LateUpdate" + std::to_string(Time::frameCount())); }
 };
+ENGINE_OBJECT_DEFINE(Host)
 
 void Mark(const std::string& s) { Calls().push_back(s + "@" + std::to_string(Time::frameCount())); }
 

@@ -164,6 +164,7 @@ class Receiver : public Behaviour {
   void OnMessageReceived(const std::string& text) { got.emplace_back(text, std::this_thread::get_id()); }
   static void Describe(Descriptor<Receiver>& d) { d.Message("OnMessageReceived", &Receiver::OnMessageReceived); }
 };
+ENGINE_OBJECT_DEFINE(Receiver)
 
 TEST_F(Services, TextMessagesReachTheNamedNodeOnTheMainThread) {
   auto n = Node::Create("SDKReceiver");

@@ -49,6 +49,7 @@ class CountingElement : public LayoutElement {
   static void Describe(Descriptor<CountingElement>&) {}
   int inputs = 0;
 };
+ENGINE_OBJECT_DEFINE(CountingElement)
 
 class LayoutTest : public World {
  protected:

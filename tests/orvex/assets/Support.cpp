@@ -99,3 +99,6 @@ const Orvex::Assets::Manifest::Bundle& AssetsWorld::Bundle(const std::string& na
 void AssetsWorld::Frames(int n) { test_support::FrameClock(1.0f / 60.0f).Step(n); }
 
 }  // namespace assets_test
+
+// The shared test components of Support.h.
+ENGINE_OBJECT_DEFINE(assets_test::Marker)

@@ -34,6 +34,7 @@ class CountingText : public Orvex::LocalizeText {
     LocalizeText::OnLocalized(key);
   }
 };
+ENGINE_OBJECT_DEFINE(CountingText)
 
 namespace {
 
@@ -355,6 +356,7 @@ class SweepingText : public Orvex::LocalizeText {
     LocalizeText::OnLocalized(key);
   }
 };
+ENGINE_OBJECT_DEFINE(SweepingText)
 
 TEST_F(Components, ATextDestroyedOrHiddenByAnEarlierRedoOfTheSameSwitchIsPassedBy) {
   auto make = [&](const char* name) {

@@ -234,6 +234,7 @@ class Meddler : public engine::Component {
     if (added) manager->AddUI(std::exchange(added, nullptr));
   }
 };
+ENGINE_OBJECT_DEFINE(Meddler)
 
 TEST_F(SceneUITest, ListenersThatChangeTheListDuringTheWalkBreakNothing) {
   MakeCamera();
@@ -278,6 +279,7 @@ class ChildWatcher : public engine::Component {
   int notices = 0;
   void OnTransformChildrenChanged() override { ++notices; }
 };
+ENGINE_OBJECT_DEFINE(ChildWatcher)
 
 TEST(MoveChildrenToEnd, RearrangesOnceAndNotNoticeablyWhenTheOrderHolds) {
   engine::Player::Reset();

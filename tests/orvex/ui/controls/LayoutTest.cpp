@@ -310,6 +310,7 @@ class LateResizer : public engine::Behaviour {
     target = nullptr;
   }
 };
+ENGINE_OBJECT_DEFINE(LateResizer)
 
 TEST_F(LayoutTest, AResizeBetweenUpdateAndIntegrationDoesNotMoveTheList) {
   List(10);
