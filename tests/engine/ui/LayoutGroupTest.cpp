@@ -398,6 +398,7 @@ class UpperText : public Text {
   }
   static void Describe(Descriptor<UpperText>&) {}
 };
+ENGINE_OBJECT_DEFINE(UpperText)
 
 TEST_F(LayoutTest, AssignTextWritesIntoTheOldStorageAndMarksLikeSetText) {
   auto box = Container(100, 100);
