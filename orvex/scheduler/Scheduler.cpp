@@ -58,6 +58,9 @@ class TaskHeap {
  public:
   explicit TaskHeap(const float* clock) : now(clock) {}
   struct Entry {
+    // Spelled out (not left to aggregate initialisation) so that emplace_back builds the entry in
+    // place with every compiler the project supports.
+    Entry(float t, int32_t i, Task* k) : time(t), id(i), task(k) {}
     float time;
     int32_t id;
     Task* task;
