@@ -10,6 +10,9 @@
 #include "orvex/ui/controls/UIImage.h"
 #include "orvex/ui/controls/UIRect.h"
 #include "orvex/ui/controls/UIRendererSprite.h"
+#include "orvex/ui/controls/UIScroller.h"
+#include "orvex/ui/controls/UITableView.h"
+#include "orvex/ui/controls/UITableViewCell.h"
 #include "orvex/ui/controls/UIToggleButton.h"
 #include "orvex/ui/controls/UIVirtualAtlas.h"
 #include "script/ListInt.h"
@@ -156,6 +159,32 @@ void BindSpriteCollection(script::Binder& b) {
       .Property("moveFrames", &SpriteCollection::moveFrames, &SpriteCollection::moveFrames)
       .Property("deadFrames", &SpriteCollection::deadFrames, &SpriteCollection::deadFrames)
       .Property("attackFrames", &SpriteCollection::attackFrames, &SpriteCollection::attackFrames);
+}
+
+void BindUIScroller(script::Binder& b) {
+  b.Class<UIScroller>("Orvex.UIScroller")
+      .Base<engine::UIBehaviour>()
+      .Event("onValueChanged", script::EventSetter(&UIScroller::onValueChanged))
+      .Property(
+          "normalizedPosition", [](UIScroller& s) { return s.normalizedPosition(); },
+          [](UIScroller& s, float v) { s.set_normalizedPosition(v); });
+}
+
+void BindUITableViewCellTrigger(script::Binder& b) {
+  using T = UITableViewCellTrigger;
+  b.Class<T>("Orvex.UITableViewCellTrigger")
+      .Base<engine::UIBehaviour>()
+      .Method("OnPointerClick", [](T& t, engine::PointerEventData& e) { t.OnPointerClick(e); })
+      .Method("OnPointerDown", [](T& t, engine::PointerEventData& e) { t.OnPointerDown(e); })
+      .Method("OnPointerUp", [](T& t, engine::PointerEventData& e) { t.OnPointerUp(e); });
+}
+
+void BindUITableViewCell(script::Binder& b) {
+  b.Class<UITableViewCell>("Orvex.UITableViewCell")
+      .Base<UITableViewCellTrigger>()
+      .Property(
+          "identifier", [](UITableViewCell& c) { return c.identifier; },
+          [](UITableViewCell& c, const std::string& v) { c.identifier = v; });
 }
 
 }  // namespace Orvex

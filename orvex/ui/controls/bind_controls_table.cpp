@@ -1,10 +1,9 @@
-// The script surface of the scroller and the table view, apart from the other controls: their
-// event setters and item conversions make up half of the controls' binding code.
+// The script surface of the table view, apart from the other controls: its data forms, event
+// setters and item conversions are as much binding code as all the others together.
 #include <lua.hpp>
 
 #include "orvex/data/bind_value.h"
 #include "orvex/ui/controls/TableItemTraits.h"
-#include "orvex/ui/controls/UIScroller.h"
 #include "orvex/ui/controls/UITableView.h"
 #include "orvex/ui/controls/UITableViewCell.h"
 #include "orvex/ui/controls/bind_controls.h"
@@ -63,15 +62,6 @@ auto DataEventSetter(E& (UITableView::*event)()) {
 }
 
 }  // namespace
-
-void BindUIScroller(script::Binder& b) {
-  b.Class<UIScroller>("Orvex.UIScroller")
-      .Base<engine::UIBehaviour>()
-      .Event("onValueChanged", script::EventSetter(&UIScroller::onValueChanged))
-      .Property(
-          "normalizedPosition", [](UIScroller& s) { return s.normalizedPosition(); },
-          [](UIScroller& s, float v) { s.set_normalizedPosition(v); });
-}
 
 void BindUITableView(script::Binder& b) {
   using T = UITableView;
@@ -146,23 +136,6 @@ void BindUITableView(script::Binder& b) {
                 })
       .Property("selectedIndex", &T::selectedIndex)
       .Property("selectedIndices", [](T& t) { return script::ListInt(t.selectedIndices()); });
-}
-
-void BindUITableViewCellTrigger(script::Binder& b) {
-  using T = UITableViewCellTrigger;
-  b.Class<T>("Orvex.UITableViewCellTrigger")
-      .Base<engine::UIBehaviour>()
-      .Method("OnPointerClick", [](T& t, engine::PointerEventData& e) { t.OnPointerClick(e); })
-      .Method("OnPointerDown", [](T& t, engine::PointerEventData& e) { t.OnPointerDown(e); })
-      .Method("OnPointerUp", [](T& t, engine::PointerEventData& e) { t.OnPointerUp(e); });
-}
-
-void BindUITableViewCell(script::Binder& b) {
-  b.Class<UITableViewCell>("Orvex.UITableViewCell")
-      .Base<UITableViewCellTrigger>()
-      .Property(
-          "identifier", [](UITableViewCell& c) { return c.identifier; },
-          [](UITableViewCell& c, const std::string& v) { c.identifier = v; });
 }
 
 }  // namespace Orvex
