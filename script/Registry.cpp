@@ -153,6 +153,42 @@ int BoxToString(lua_State* L) {
 
 void SetRef(lua_State* L, int& ref) { ref = luaL_ref(L, LUA_REGISTRYINDEX); }
 
+// The identity table is keyed by the addresses of objects, new ones as objects come and go. The
+// collector clears a dead entry when its cycle ends, but the table keeps the capacity it grew to
+// while a whole cycle's garbage waited in it: Lua resizes a table only when an insertion finds it
+// full. An unreferenced sentinel with a finalizer marks the end of each cycle, so the registry can
+// give that capacity back; the finalizer arms the next sentinel. A registry already closed (its
+// state is being closed) is left alone and arms none.
+struct CycleSentinel {
+  std::shared_ptr<StateLife> life;
+  Registry* registry = nullptr;
+};
+
+const char* kCycleSentinelMeta = "orvex.cycleSentinel";
+
+void ArmCycleSentinel(lua_State* L, std::shared_ptr<StateLife> life, Registry* registry);
+
+int CycleSentinelGc(lua_State* L) {
+  auto* sentinel = static_cast<CycleSentinel*>(lua_touserdata(L, 1));
+  std::shared_ptr<StateLife> life = std::move(sentinel->life);
+  Registry* registry = sentinel->registry;
+  sentinel->~CycleSentinel();
+  if (!life || !life->L) return 0;
+  registry->CompactObjects(L);
+  ArmCycleSentinel(L, std::move(life), registry);
+  return 0;
+}
+
+void ArmCycleSentinel(lua_State* L, std::shared_ptr<StateLife> life, Registry* registry) {
+  new (lua_newuserdata(L, sizeof(CycleSentinel))) CycleSentinel{std::move(life), registry};
+  if (luaL_newmetatable(L, kCycleSentinelMeta)) {
+    lua_pushcfunction(L, CycleSentinelGc);
+    lua_setfield(L, -2, "__gc");
+  }
+  lua_setmetatable(L, -2);
+  lua_pop(L, 1);
+}
+
 }  // namespace
 
 int NextTypeId() { return g_NextTypeId++; }
@@ -175,11 +211,37 @@ Registry::Registry(lua_State* L) : m_Life(std::make_shared<StateLife>()) {
   SetRef(L, m_Callbacks);
   lua_pushlightuserdata(L, this);
   lua_setfield(L, LUA_REGISTRYINDEX, kRegistryField);
+  ArmCycleSentinel(L, m_Life, this);
 }
 
 Registry::~Registry() { Close(); }
 
 void Registry::Close() { m_Life->L = nullptr; }
+
+void Registry::CompactObjects(lua_State* L) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_Objects);
+  const int objects = lua_gettop(L);
+  long live = 0;
+  lua_pushnil(L);
+  while (lua_next(L, objects)) {
+    ++live;
+    lua_pop(L, 1);
+  }
+  if (m_ObjectEntriesAdded > live) {
+    lua_createtable(L, 0, static_cast<int>(live));
+    lua_getmetatable(L, objects);
+    lua_setmetatable(L, -2);
+    lua_pushnil(L);
+    while (lua_next(L, objects)) {
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, -4);
+    }
+    lua_rawseti(L, LUA_REGISTRYINDEX, m_Objects);
+    m_ObjectEntriesAdded = 0;
+  }
+  lua_pop(L, 1);
+}
 
 ClassInfo* Registry::Find(std::type_index type) const {
   auto it = m_ByType.find(type);
@@ -403,7 +465,7 @@ void PushObject(lua_State* L, const ClassInfo* cls, void* ptr, const void* ident
       return;
     }
   }
-  lua_pop(L, 1);
+  lua_pop(L, 2);
   void* mem = lua_newuserdata(L, sizeof(Box));
   Box* b = new (mem) Box();
   b->cls = cls;
@@ -411,9 +473,12 @@ void PushObject(lua_State* L, const ClassInfo* cls, void* ptr, const void* ident
   b->owner = std::move(owner);
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
   lua_setmetatable(L, -2);
-  lua_pushvalue(L, -1);
-  lua_rawsetp(L, -3, identity);
-  lua_remove(L, -2);
+  // Fetched again: making the userdata may have ended a cycle, which can replace the table.
+  lua_rawgeti(L, LUA_REGISTRYINDEX, r.objectsRef());
+  lua_pushvalue(L, -2);
+  lua_rawsetp(L, -2, identity);
+  lua_pop(L, 1);
+  r.NoteNewObjectEntry();
 }
 
 void PushValue(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<void> owner) {

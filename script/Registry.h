@@ -162,8 +162,14 @@ class Registry {
   // Pushes the table at a dotted path from the global table, creating missing tables.
   void PushPath(const std::string& path);
 
-  // Identity table (weak values): object address -> its userdata.
+  // Identity table (weak values): object address -> its userdata. Fetch it again after anything
+  // that may run the collector: the end of a cycle can replace it (see CompactObjects).
   int objectsRef() const { return m_Objects; }
+  // Counts an entry written to the identity table for an address it did not hold.
+  void NoteNewObjectEntry() { ++m_ObjectEntriesAdded; }
+  // Moves the live entries of the identity table to a table of their own size when more entries
+  // were added since the last move than are live now. Runs at the end of every collection cycle.
+  void CompactObjects(lua_State* L);
   // Callback cache (weak keys): script function -> the handle made for it.
   int callbacksRef() const { return m_Callbacks; }
 
@@ -185,6 +191,7 @@ class Registry {
   std::vector<std::unique_ptr<void, void (*)(void*)>> m_Owned;
   int m_Objects = LUA_NOREF;
   int m_Callbacks = LUA_NOREF;
+  long m_ObjectEntriesAdded = 0;
 };
 
 // Pushes the userdata of a host object, reusing the one it already has while that lives.

@@ -244,12 +244,14 @@ void Behaviour::set_enabled(bool value) {
 
 void Behaviour::CallEnable() {
   m_EnableCalled = true;
+  StructureVersion::Advance();
   LifeCycle::Register(this);
   LifeCycle::Safe(*this, &Behaviour::OnEnable);
 }
 
 void Behaviour::CallDisable() {
   m_EnableCalled = false;
+  StructureVersion::Advance();
   LifeCycle::Unregister(this);
   LifeCycle::Safe(*this, &Behaviour::OnDisable);
 }

@@ -13,9 +13,11 @@ struct NodeAccess {
   static void AppendComponent(Node& n, std::shared_ptr<Component> c) {
     c->m_Node = &n;
     n.m_Components.push_back(std::move(c));
+    StructureVersion::Advance();
   }
   static void AppendChild(Node& parent, std::shared_ptr<Node> child) {
     child->m_Parent = &parent;
+    StructureVersion::Advance();
     parent.m_Children.push_back(std::move(child));
   }
 };

@@ -41,6 +41,7 @@ bool Component::DestroyNow() {
     v.erase(std::remove_if(v.begin(), v.end(), [this](const std::shared_ptr<Component>& c) { return c.get() == this; }),
             v.end());
     m_Node = nullptr;
+    StructureVersion::Advance();
   }
   return true;
 }

@@ -136,6 +136,7 @@ void Node::PropagateLive(bool live) {
 }
 
 void Node::Detach() {
+  StructureVersion::Advance();
   if (m_Parent) {
     auto& v = m_Parent->m_Children;
     v.erase(std::remove_if(v.begin(), v.end(), [this](const std::shared_ptr<Node>& c) { return c.get() == this; }),
@@ -203,6 +204,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (parent) {
     parent->m_Children.push_back(keep);
     m_Parent = parent;
+    StructureVersion::Advance();
   } else {
     // A root stays in its scene; a node taken out of a detached tree joins the active scene.
     Scene* s = oldScene ? oldScene : Scene::Active();
@@ -423,6 +425,7 @@ Component* Node::AddComponentImpl(const TypeInfo* type, std::shared_ptr<Componen
     old->MarkDestroyed();
     made->m_Node = this;
     m_Components.front() = made;
+    StructureVersion::Advance();
     if (isLive()) made->HandleBecameLive();
     return made.get();
   }
@@ -436,7 +439,11 @@ Component* Node::AddComponentImpl(const TypeInfo* type, std::shared_ptr<Componen
   }
   made->m_Node = this;
   m_Components.push_back(made);
-  if (isLive()) made->HandleBecameLive();
+  // Only a live node can be above an enabled element; a template being read or a hidden screen
+  // being filled moves nothing a memo holds (it becomes live through an enabling, which counts).
+  const bool live = isLive();
+  if (live) StructureVersion::Advance();
+  if (live) made->HandleBecameLive();
   return made.get();
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/StructureVersion.h"
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
@@ -96,6 +97,7 @@ class Object : public std::enable_shared_from_this<Object> {
   // the destroyed flag is set afterwards. Returning false refuses (the object stays alive).
   virtual bool DestroyNow();
   void MarkDestroyed() {
+    StructureVersion::Advance();
     m_Destroyed = true;
     m_DestroyPending = false;
   }

@@ -42,6 +42,10 @@ class Time {
   static float fixedDeltaTime() { return s.fixedDeltaTime; }
   static void set_fixedDeltaTime(float v) { s.fixedDeltaTime = v; }
   static bool inFixedTimeStep() { return false; }
+  // Where the two clocks are kept, for readers that look at the stamped value on every use
+  // instead of calling (the scheduler's short path).
+  static const float* timeSource() { return &s.time; }
+  static const float* realtimeSource() { return &s.unscaledTime; }
 
   // Frame loop: stamps the clocks for a new frame of `unscaledDelta` seconds.
   static void BeginFrame(float unscaledDelta);

@@ -40,7 +40,14 @@ void Camera::OnEnable() {
   if (!hooked) {
     hooked = true;
     Player::AddHook(FramePhase::Render, [] {
-      for (Camera* c : allCameras()) {
+      // The cameras that render are taken before any of them does (a post-render handler may
+      // enable or disable one); the list's storage is kept, so a frame allocates nothing.
+      static auto* rendering = new std::vector<Camera*>();
+      rendering->clear();
+      for (Camera* c : Enabled())
+        if (c->isActiveAndEnabled()) rendering->push_back(c);
+      for (std::size_t i = 0; i < rendering->size(); ++i) {
+        Camera* c = (*rendering)[i];
         ++c->m_RenderCount;
         onPostRender.Invoke(*c);
       }
@@ -58,6 +65,11 @@ Camera* Camera::main() {
   for (Camera* c : Enabled())
     if (c->isActiveAndEnabled() && c->node() && c->node()->CompareTag(kMainCameraTag)) return c;
   return nullptr;
+}
+
+int Camera::allCamerasCount() {
+  return static_cast<int>(
+      std::count_if(Enabled().begin(), Enabled().end(), [](const Camera* c) { return c->isActiveAndEnabled(); }));
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -48,7 +48,7 @@ class Camera : public Behaviour {
 
   static Camera* main();
   static std::vector<Camera*> allCameras();
-  static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
+  static int allCamerasCount();
 
   bool orthographic() const { return m_Orthographic; }
   void set_orthographic(bool v) { m_Orthographic = v; }

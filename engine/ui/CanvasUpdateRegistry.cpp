@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Player.h"
+#include "engine/core/StructureVersion.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ void CanvasUpdateRegistry::Queue::Remove(ICanvasElement* e) {
   if (slot == ICanvasElement::kNotQueued) return;
   order[slot] = Removed();
   slot = ICanvasElement::kNotQueued;
+  StructureVersion::Advance();  // memos of a queued rebuild (LayoutMarkMemo) no longer hold
   // A running pass walks `order` by place, so the places stay put until it ends.
   if (running || ++holes * 2 < order.size()) return;
   std::erase(order, Removed());
@@ -71,6 +73,7 @@ void CanvasUpdateRegistry::Queue::Renumber() {
 }
 
 void CanvasUpdateRegistry::Queue::Clear() {
+  StructureVersion::Advance();
   for (ICanvasElement* e : order)
     if (e != Removed()) e->m_QueueSlot[which] = ICanvasElement::kNotQueued;
   order.clear();  // keeps its storage for the next frame
@@ -156,6 +159,7 @@ void CanvasUpdateRegistry::RunQueue(Queue& queue, CanvasUpdate first, CanvasUpda
   // frees its element on completion (a layout rebuilder whose root went away) would otherwise
   // keep it, and what it points at, for the rest of the process. Each leaves the queue first, so
   // one freed by another's completion is no longer looked at.
+  StructureVersion::Advance();
   for (std::size_t i = 0; i < order.size(); ++i) {
     ICanvasElement* e = order[i];
     if (e == Removed()) continue;

@@ -67,7 +67,7 @@ void Graphic::SetAllDirty() {
 
 void Graphic::SetLayoutDirty() {
   if (!IsActive()) return;
-  LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+  LayoutRebuilder::MarkLayoutForRebuild([this] { return rectTransform(); }, m_LayoutMark);
 }
 
 void Graphic::SetVerticesDirty() {

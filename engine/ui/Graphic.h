@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/VertexHelper.h"
 
@@ -97,6 +98,7 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   bool m_VertsDirty = false;
   bool m_MaterialDirty = false;
   int m_Depth = -1;
+  LayoutMarkMemo m_LayoutMark;  // a text written many times before the next update marks once
   VertexHelper m_VertexHelper;
 };
 

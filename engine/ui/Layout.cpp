@@ -98,11 +98,14 @@ void LayoutRebuilder::Release() {
   m_Root = nullptr;
   m_RootAlive.reset();
   m_InUse = false;
+  StructureVersion::Advance();  // its root's rebuild no longer waits
   Rebuilders().free.push_back(this);
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
-  if (!rect || !rect->node() || !rect->alive()) return;
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) { Mark(rect); }
+
+bool LayoutRebuilder::Mark(RectTransform* rect) {
+  if (!rect || !rect->node() || !rect->alive()) return false;
   RectTransform* root = rect;
   for (Node* p = rect->node()->parent(); p; p = p->parent()) {
     auto* prt = FastCast<RectTransform>(p->transform());
@@ -110,13 +113,15 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     root = prt;
   }
   if (LayoutRebuilder* waiting = root->m_PendingLayout) {
-    if (!waiting->IsDestroyed() && CanvasUpdateRegistry::instance().IsQueuedForLayout(waiting)) return;
+    if (!waiting->IsDestroyed() && CanvasUpdateRegistry::instance().IsQueuedForLayout(waiting)) return true;
     // Left over from a dropped pass.
     CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(waiting);
     waiting->Release();
   }
   LayoutRebuilder* rebuilder = Take(root);
-  if (!CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(rebuilder)) rebuilder->Release();
+  if (CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(rebuilder)) return true;
+  rebuilder->Release();
+  return false;
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {

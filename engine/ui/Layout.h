@@ -4,9 +4,11 @@
 // rect (the topmost ancestor chain of layout groups above it) for the next canvas update, whose
 // layout phase asks every element below for its horizontal sizes (children first), lets every
 // controller set horizontal placement (parents first), then does the same vertically.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/StructureVersion.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 
 namespace engine {
@@ -49,9 +51,38 @@ class ILayoutIgnorer {
   virtual bool ignoreLayout() const = 0;
 };
 
+// What an element's last layout marking left behind: its layout root's rebuild queued, with
+// nothing since then that could change which root a marking finds or whether that root's rebuild
+// is still waiting. Marking again while that holds changes nothing, so it is skipped without
+// visiting the node, its transform or its ancestors. A copy is a new element's: it holds nothing.
+class LayoutMarkMemo {
+ public:
+  LayoutMarkMemo() = default;
+  LayoutMarkMemo(const LayoutMarkMemo&) noexcept {}
+  LayoutMarkMemo& operator=(const LayoutMarkMemo&) noexcept {
+    m_Version = 0;
+    return *this;
+  }
+
+ private:
+  friend class LayoutRebuilder;
+  std::uint64_t m_Version = 0;  // StructureVersion when the rebuild was seen queued; 0 for none
+};
+
 class LayoutRebuilder : public ICanvasElement {
  public:
   static void MarkLayoutForRebuild(RectTransform* rect);
+  // The same for an element marking its own rect (rectOf() gives it) again and again, as a text
+  // written many times between two canvas updates does: a repeat that would change nothing costs
+  // one compare and does not look the rect up.
+  template <class RectOf>
+  static void MarkLayoutForRebuild(RectOf&& rectOf, LayoutMarkMemo& memo) {
+    if (memo.m_Version == StructureVersion::current()) return;
+    const bool queued = Mark(rectOf());
+    // Read after the marking: what it changed itself (a stale rebuilder let go) is part of the
+    // state it leaves.
+    memo.m_Version = queued ? StructureVersion::current() : 0;
+  }
   // Runs the four layout steps on a subtree at once.
   static void ForceRebuildLayoutImmediate(RectTransform* layoutRoot);
 
@@ -73,6 +104,8 @@ class LayoutRebuilder : public ICanvasElement {
   };
   static Pool& Rebuilders();
   static LayoutRebuilder* Take(RectTransform* root);
+  // Queues the rebuild of rect's layout root; true when it is queued afterwards.
+  static bool Mark(RectTransform* rect);
   // Unties the rebuilder from its root (when that still exists) and puts it back in the pool.
   void Release();
 

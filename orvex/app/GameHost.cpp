@@ -41,11 +41,26 @@
 #include "orvex/shell/ScriptDigests.h"
 #include "script/ScriptLog.h"
 
+extern "C" {
+#include <lua.h>
+}
+
 namespace fs = std::filesystem;
 
 namespace Orvex {
 
 namespace {
+
+// A script's garbage can hold far more than its own size: a dropped userdata keeps its engine
+// object (a destroyed node, its components, a texture) until the collector frees it, and the
+// collector paces itself by the Lua heap alone. A game making little Lua garbage went hundreds of
+// thousands of frames between two cycles while the objects that garbage held piled up in the heap.
+// One basic step of the incremental collector a frame keeps it going; a script that stopped the
+// collector keeps it stopped.
+void StepScriptCollector() {
+  lua_State* L = OrvexLua::G();
+  if (L && lua_gc(L, LUA_GCISRUNNING, 0)) lua_gc(L, LUA_GCSTEP, 0);
+}
 
 // One event of a window's input, as it comes (the window gives each its pointer id).
 void Feed(const engine::ScriptedInput& in) {
@@ -297,6 +312,7 @@ std::optional<GameHost::ReloadOutcome> GameHost::TakeReloadOutcome() {
 }
 
 void GameHost::AfterStep() {
+  StepScriptCollector();
   if (m_ReloadFrame >= 0 && m_Frame > m_ReloadFrame) {
     std::lock_guard lock(m_ErrorMutex);
     m_ReloadOutcome = ReloadOutcome{m_ErrorsSinceReload == 0, m_FirstErrorSinceReload};

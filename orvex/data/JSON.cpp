@@ -750,10 +750,54 @@ class Decoder {
       }
       if (ch == ',') continue;
       if (ch == ']') return detail::ArenaBuild::MakeList(Arena(), m_Elements.data() + base, m_Elements.size() - base);
-      Value element = ParseValueWith(ch);
+      if (!m_Reviver && !m_Pending && (IsDigit(ch) || ch == '-')) {
+        const size_t before = m_Elements.size();
+        if (NumberRun(m_Last.pos))
+          return detail::ArenaBuild::MakeList(Arena(), m_Elements.data() + base, m_Elements.size() - base);
+        if (m_Elements.size() != before) continue;
+        // The first number needs the unit-by-unit reader: back to just after its first character.
+        m_Pos = m_Last.pos + 1;
+      }
+      // Lists of lists (rings of points, rows) skip the dispatch on the first character.
+      Value element = ch == '[' ? ParseArray() : ParseValueWith(ch);
       if (m_Reviver) element = (*m_Reviver)(engine::ToText(static_cast<uint64_t>(m_Elements.size() - base)), element);
       m_Elements.push_back(std::move(element));
     }
+  }
+
+  // Lists of numbers (coordinates, tables) are read here in one loop over a local cursor, from
+  // the number at `from`: numbers in the strict form, commas and ASCII blanks, each read as the
+  // general loop reads it. True when the list's "]" ended the run (and was read); false where
+  // anything else stops it, with the position on that character for the general loop (at
+  // `from` itself when the first number is not in the strict form).
+  bool NumberRun(size_t from) {
+    const char* p = m_Text + from;
+    const char* const end = m_Text + m_Length;
+    bool closed = false;
+    while (p < end) {
+      const char c = *p;
+      if (c == ',') {
+        ++p;
+      } else if (detail::IsAsciiBlank(c)) {
+        p = m_Text + detail::BlankRun(m_Text, static_cast<size_t>(p + 1 - m_Text), m_Length);
+      } else if (c == ']') {
+        ++p;
+        closed = true;
+        break;
+      } else if (IsDigit(c) || c == '-') {
+        Value& slot = m_Elements.emplace_back();
+        const char* next = ScanNumber(p, end, slot);
+        if (!next) {
+          m_Elements.pop_back();
+          break;
+        }
+        p = next;
+      } else {
+        break;
+      }
+    }
+    m_Pos = static_cast<size_t>(p - m_Text);
+    return closed;
   }
 
   // The end of the run from `from` that holds no quote, backslash, U+0000 or non-ASCII byte.
@@ -866,29 +910,53 @@ class Decoder {
   // A token in the strict JSON form, followed by a character that ends it, reads the same as
   // through the unit-by-unit scan below; that common case is taken here in one pass that also
   // gathers the integer digits.
-  // Appends the run of digits at p to w (eight at a time while they last) and returns its end.
-  // Only the first 19 significant digits are exact in w; callers count them.
+  // Appends the run of digits at p to w (eight at a time, and the last one to seven in one step
+  // where eight bytes can be read) and returns its end. Only the first 19 significant digits are
+  // exact in w; callers count them.
   static const char* GatherDigits(const char* p, const char* end, uint64_t& w) {
+    constexpr uint64_t kZeros = 0x3030303030303030ull;
     while (std::endian::native == std::endian::little && end - p >= 8) {
       uint64_t v;
       std::memcpy(&v, p, 8);
-      if (((v + 0x4646464646464646ull) | (v - 0x3030303030303030ull)) & 0x8080808080808080ull) break;
-      // Eight ASCII digits to their value in three multiplications (pairs, fours, eight).
-      v -= 0x3030303030303030ull;
-      v = v * 10 + (v >> 8);
-      v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) +
-           (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
-          32;
-      w = w * 100000000 + static_cast<uint32_t>(v);
+      const uint64_t nonDigits = ((v + 0x4646464646464646ull) | (v - kZeros)) & 0x8080808080808080ull;
+      if (nonDigits) {
+        // The lowest flagged byte is the first that is not a digit: carries and borrows only run
+        // upward, and the digits below it make none. Shifting the digits to the top bytes drops
+        // the rest and reads them as the last digits of eight.
+        const int n = std::countr_zero(nonDigits) >> 3;
+        if (n) {
+          static constexpr uint32_t kScale[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+          w = w * kScale[n] + EightDigits((v - kZeros) << (64 - 8 * n));
+          p += n;
+        }
+        return p;
+      }
+      w = w * 100000000 + EightDigits(v - kZeros);
       p += 8;
     }
     while (p < end && static_cast<unsigned>(*p - '0') < 10) w = w * 10 + static_cast<unsigned>(*p++ - '0');
     return p;
   }
+  // Eight digit values (0-9, the first in the lowest byte) to their number in three
+  // multiplications (pairs, fours, eight).
+  static uint32_t EightDigits(uint64_t v) {
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+         (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
+        32;
+    return static_cast<uint32_t>(v);
+  }
 
   bool FastNumber(size_t start, Value& out) {
-    const char* p = m_Text + start;
-    const char* end = m_Text + m_Length;
+    const char* q = ScanNumber(m_Text + start, m_Text + m_Length, out);
+    if (!q) return false;
+    m_Pos = static_cast<size_t>(q - m_Text);
+    return true;
+  }
+
+  // The strict-form number at p (p < end) into out, and the end of its token; null, with out
+  // untouched, for anything the unit-by-unit scan must read.
+  static const char* ScanNumber(const char* p, const char* end, Value& out) {
     const char* q = p;
     bool negative = false;
     if (*q == '-') {
@@ -907,7 +975,7 @@ class Decoder {
       significant = static_cast<int>(q - digits);
     }
     const int intDigits = static_cast<int>(q - digits);
-    if (intDigits == 0) return false;
+    if (intDigits == 0) return nullptr;
     bool real = false;
     int64_t exponent = 0;
     if (q < end && *q == '.') {
@@ -919,7 +987,7 @@ class Decoder {
       const char* first = q;
       q = GatherDigits(q, end, w);
       significant += static_cast<int>(q - first);
-      if (q == f) return false;
+      if (q == f) return nullptr;
       exponent = -(q - f);
       real = true;
     }
@@ -933,21 +1001,21 @@ class Decoder {
         if (n < 100000) n = n * 10 + (*q - '0');
         ++q;
       }
-      if (q == e) return false;
+      if (q == e) return nullptr;
       exponent += negativeExponent ? -n : n;
       real = true;
     }
-    if (q < end && (static_cast<unsigned>(*q - '0') < 10 || *q == '.' || *q == 'e' || *q == 'E')) return false;
+    if (q < end && (static_cast<unsigned>(*q - '0') < 10 || *q == '.' || *q == 'e' || *q == 'E')) return nullptr;
     if (real) {
       double x;
       if (significant > 19 || !detail::DecimalToDouble(w, exponent, negative, x)) {
-        auto res = std::from_chars(p, q, x);
-        if (res.ec != std::errc() || res.ptr != q) return false;
+        x = TextToDouble(p, q);
+        if (std::isnan(x)) return nullptr;
       }
       constexpr double kFloatMax = 3.4028234663852886e38;
-      out = (x >= -kFloatMax && x <= kFloatMax) ? Value(static_cast<float>(x)) : Value(x);
+      out = std::fabs(x) <= kFloatMax ? Value(static_cast<float>(x)) : Value(x);
     } else {
-      if (intDigits > 18) return false;
+      if (intDigits > 18) return nullptr;
       if (negative) {
         const int64_t n = -static_cast<int64_t>(w);
         out = n >= INT32_MIN ? Value(static_cast<int32_t>(n)) : Value(n);
@@ -955,8 +1023,16 @@ class Decoder {
         out = w <= static_cast<uint64_t>(INT32_MAX) ? Value(static_cast<int32_t>(w)) : Value(static_cast<int64_t>(w));
       }
     }
-    m_Pos = static_cast<size_t>(q - m_Text);
-    return true;
+    return q;
+  }
+
+  // The text conversion for what the one-pass one leaves (more than 19 digits, results near zero
+  // or infinity); NaN when the text is not one number to its end. Out of line and returning the
+  // value, so the common path keeps its double in a register.
+  [[gnu::noinline]] static double TextToDouble(const char* p, const char* q) {
+    double x;
+    const auto res = std::from_chars(p, q, x);
+    return res.ec == std::errc() && res.ptr == q ? x : std::numeric_limits<double>::quiet_NaN();
   }
 
   Value ParseNumber(char32_t ch) {

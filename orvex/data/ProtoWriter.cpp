@@ -51,7 +51,7 @@ void ProtoWriter::WriteBlock(const uint8_t* bytes, size_t size) {
     Grow(size + 5);
   }
   uint8_t* p = m_Cur;
-  p += PutVarint(p, static_cast<uint32_t>(size));
+  p = PutVarint(p, static_cast<uint32_t>(size));
   if (size != 0) std::memcpy(p, bytes, size);
   m_Cur = p + size;
 }

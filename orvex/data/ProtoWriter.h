@@ -81,19 +81,34 @@ class ProtoWriter {
     return m_Cur;
   }
   [[gnu::noinline]] void Grow(size_t size);
-  // Inline, with the room checked once for the longest form; one load of the cursor, one store.
+  // Inline, with one check against a limit kept for the longest varint (10 bytes), so no length
+  // is worked out per value; one load of the cursor, one store, and the cursor can stay in a
+  // register across a loop of writes. Within 10 bytes of the end the room asked for is the
+  // form's own longest (5 or 10 bytes), as growth has always gone.
   void WriteVarint(uint64_t value, size_t maxBytes) {
-    uint8_t* p = DemandSpace(maxBytes);
-    m_Cur = p + PutVarint(p, value);
+    uint8_t* p = m_Cur;
+    if (p >= m_VarintLimit) [[unlikely]]
+      p = DemandSpace(maxBytes);
+    m_Cur = PutVarint(p, value);
   }
-  static size_t PutVarint(uint8_t* __restrict p, uint64_t value) {
-    size_t n = 0;
-    while (value >= 0x80) {
-      p[n++] = static_cast<uint8_t>(value | 0x80);
+  // The one-byte case first (tags, small counts and lengths), then the two-byte one, then the
+  // pointer stepping through the rest; returns the end. Each byte is stored with its group
+  // before the test for more. (Building long varints whole in a register, without a branch on
+  // their length, measured slower: the branches here are well predicted.)
+  static uint8_t* PutVarint(uint8_t* __restrict p, uint64_t value) {
+    p[0] = static_cast<uint8_t>(value);
+    if (value < 0x80) return p + 1;
+    p[0] = static_cast<uint8_t>(value | 0x80);
+    value >>= 7;
+    p[1] = static_cast<uint8_t>(value);
+    if (value < 0x80) return p + 2;
+    p += 1;
+    do {
+      *p++ = static_cast<uint8_t>(value | 0x80);
       value >>= 7;
-    }
-    p[n++] = static_cast<uint8_t>(value);
-    return n;
+      *p = static_cast<uint8_t>(value);
+    } while (value >= 0x80);
+    return p + 1;
   }
   template <class T>
   void WriteLittleEndian(T v) {
@@ -170,13 +185,17 @@ class ProtoWriter {
     m_Begin = m_Buffer.data();
     m_Cur = m_Begin + position;
     m_End = m_Begin + m_Buffer.size();
+    m_VarintLimit = m_Buffer.size() >= kLongestVarint ? m_End - (kLongestVarint - 1) : m_Begin;
   }
+  static constexpr size_t kLongestVarint = 10;
 
   std::vector<uint8_t> m_Buffer;
   // Start of the storage, the write cursor (start + position) and the end (start + capacity).
   uint8_t* m_Begin = nullptr;
   uint8_t* m_Cur = nullptr;
   uint8_t* m_End = nullptr;
+  // A cursor below this has room for the longest varint.
+  uint8_t* m_VarintLimit = nullptr;
 };
 
 }  // namespace Orvex

@@ -391,16 +391,6 @@ Value ArenaBuild::String(Arena& arena, std::string_view text) {
   return Value::FromRep(ValueKind::String, StringRep::MakeIn(arena, text));
 }
 
-Value ArenaBuild::MakeList(Arena& arena, Value* items, size_t n) {
-  auto* list = new (arena.AllocateBlock(sizeof(List) + n * sizeof(Value))) List();
-  list->arena = &arena;
-  list->m_Items = reinterpret_cast<Value*>(list + 1);
-  list->m_Size = list->m_Capacity = static_cast<uint32_t>(n);
-  list->m_OwnsItems = false;
-  for (size_t i = 0; i < n; ++i) new (list->m_Items + i) Value(std::move(items[i]));
-  return Value::FromRep(ValueKind::List, list);
-}
-
 Value ArenaBuild::MakeDictionary(Arena& arena, Dictionary::Entry* members, size_t n) {
   static_assert(alignof(Dictionary::Entry) <= 8);
   auto* dict = new (arena.AllocateBlock(sizeof(Dictionary) + n * sizeof(Dictionary::Entry))) Dictionary();
@@ -415,9 +405,14 @@ Value ArenaBuild::MakeDictionary(Arena& arena, Dictionary::Entry* members, size_
 uint32_t ArenaBuild::ReleaseChild(Value& v, Arena* arena) {
   if (!v.IsHeap()) return 0;
   RefCounted* p = v.m_P;
+  const ValueKind kind = v.m_Kind;
   v.m_Kind = ValueKind::Null;
   if (!DropLast(p)) return 0;
-  if (p->arena == arena) return p->DestroyInArena();
+  if (p->arena == arena) {
+    // Lists are most of a parsed document's blocks (coordinate pairs, rows): called directly.
+    if (kind == ValueKind::List) return static_cast<List*>(p)->DestroyInArena();
+    return p->DestroyInArena();
+  }
   if (p->arena)
     ReleaseInArena(p);
   else
@@ -449,7 +444,7 @@ Dictionary::~Dictionary() {
 uint32_t Dictionary::DestroyInArena() {
   uint32_t freed = 1;
   for (uint32_t i = 0; i < m_Size; ++i) freed += detail::ArenaBuild::ReleaseChild(m_Entries[i].second, arena);
-  this->~Dictionary();
+  this->Dictionary::~Dictionary();
   return freed;
 }
 
@@ -622,7 +617,7 @@ uint32_t List::DestroyInArena() {
   uint32_t freed = 1;
   for (uint32_t i = 0; i < m_Size; ++i) freed += detail::ArenaBuild::ReleaseChild(m_Items[i], arena);
   m_Size = 0;  // every item is released now
-  this->~List();
+  this->List::~List();
   return freed;
 }
 

@@ -7,6 +7,7 @@
 // its blocks in one arena (see detail::Arena): a list's items sit in one block behind it, and the
 // whole document's memory goes back at once when its last value is released.
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -50,9 +51,10 @@ namespace detail {
 class Arena;
 
 struct RefCounted {
-  mutable std::atomic<uint32_t> refs{1};
   // The arena of the parsed document this block lives in, or none for a block of its own.
   Arena* arena = nullptr;
+  // Last, so that a derived block's first 4-byte field fills the space behind it.
+  mutable std::atomic<uint32_t> refs{1};
   virtual ~RefCounted() = default;
   // Last release of a block in an arena: destroys it and the blocks below it that only it holds
   // in the same arena, and returns how many blocks that was. The arena's memory is not touched.
@@ -141,7 +143,9 @@ class Value {
   Value(long long v) noexcept : m_Kind(ValueKind::Int64), m_I(v) {}
   Value(unsigned long v) noexcept : m_Kind(ValueKind::UInt64), m_U(v) {}
   Value(unsigned long long v) noexcept : m_Kind(ValueKind::UInt64), m_U(v) {}
-  Value(float v) noexcept : m_Kind(ValueKind::Single), m_F(v) {}
+  // The payload word is written whole (the float in the half m_F reads), so a move right after
+  // reads what one store wrote instead of stalling on a half-written word.
+  Value(float v) noexcept : m_Kind(ValueKind::Single), m_U(SingleWord(v)) {}
   Value(double v) noexcept : m_Kind(ValueKind::Double), m_D(v) {}
   Value(const char* s) : Value(std::string_view(s ? s : "")) {
     if (!s) *this = Value();
@@ -260,6 +264,10 @@ class Value {
 
  private:
   bool IsHeap() const { return m_Kind >= ValueKind::Decimal; }
+  static uint64_t SingleWord(float v) noexcept {
+    const uint64_t bits = std::bit_cast<uint32_t>(v);
+    return std::endian::native == std::endian::little ? bits : bits << 32;
+  }
   void Clear() noexcept {
     if (IsHeap()) detail::Release(m_P);
     m_Kind = ValueKind::Null;
@@ -286,7 +294,7 @@ class Value {
 };
 
 // String-keyed map that keeps insertion order; Set on an existing key replaces the value in place.
-class Dictionary : public detail::RefCounted {
+class Dictionary final : public detail::RefCounted {
  public:
   using Entry = std::pair<std::string, Value>;
 
@@ -342,7 +350,7 @@ class Dictionary : public detail::RefCounted {
   friend struct detail::ArenaBuild;
 };
 
-class List : public detail::RefCounted {
+class List final : public detail::RefCounted {
  public:
   static Ref<List> Create() { return Ref<List>::Adopt(new List()); }
   ~List() override;
@@ -383,8 +391,8 @@ class List : public detail::RefCounted {
 
   // In a parsed document the items sit in the arena right behind the list; they move to a heap
   // block of their own when the list outgrows them.
+  uint32_t m_Size = 0;  // first: it sits beside the count (a parsed pair of numbers takes 72 bytes)
   Value* m_Items = nullptr;
-  uint32_t m_Size = 0;
   uint32_t m_Capacity = 0;
   bool m_OwnsItems = true;
   friend struct detail::ArenaBuild;

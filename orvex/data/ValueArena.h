@@ -58,8 +58,17 @@ class Arena {
 
 struct ArenaBuild {
   static Value String(Arena& arena, std::string_view text);
-  // Moves the n items (or members) into a new list (or dictionary) in the arena.
-  static Value MakeList(Arena& arena, Value* items, size_t n);
+  // Moves the n items (or members) into a new list (or dictionary) in the arena. Lists are
+  // built inline: a parsed document is mostly short lists.
+  static Value MakeList(Arena& arena, Value* items, size_t n) {
+    auto* list = new (arena.AllocateBlock(sizeof(List) + n * sizeof(Value))) List();
+    list->arena = &arena;
+    list->m_Items = reinterpret_cast<Value*>(list + 1);
+    list->m_Size = list->m_Capacity = static_cast<uint32_t>(n);
+    list->m_OwnsItems = false;
+    for (size_t i = 0; i < n; ++i) new (list->m_Items + i) Value(std::move(items[i]));
+    return Value::FromRep(ValueKind::List, list);
+  }
   static Value MakeDictionary(Arena& arena, Dictionary::Entry* members, size_t n);
   // Releases a contained value on the way down a destroyed block: blocks of the same arena that
   // only it held are destroyed here and counted, others are released as usual.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Behaviour.h"
@@ -109,15 +110,11 @@ class Localize : public engine::Behaviour {
     m_Joined = true;
     records.SetState(m_Slot, m_IsActive, m_IsDirty);
     // What the redo reads, fetched ahead by the switch: this component, the element and what it
-    // shows, its node and the transform the element's layout marking looks up there.
+    // shows, and the element's rebuild marks (a graphic's queue places and dirty flags, where a
+    // repeated layout marking ends without visiting its node or transform).
     const T* element = target.get();
-    const engine::Node* n = node();
-    const void* hints[LocalizeRecords::kHints] = {this,
-                                                  element,
-                                                  element ? ElementHint(*element) : nullptr,
-                                                  n,
-                                                  n && !n->components().empty() ? n->components().data() : nullptr,
-                                                  n ? n->transform() : nullptr};
+    const void* hints[LocalizeRecords::kHints] = {this, element, element ? ElementHint(*element) : nullptr,
+                                                  element ? RebuildMarksHint(*element) : nullptr};
     records.SetHints(m_Slot, hints);
     m_Subscription = Locale::onInternalLocalized().Add(records, m_Slot);
   }
@@ -129,6 +126,12 @@ class Localize : public engine::Behaviour {
     Locale::onInternalLocalized().Remove(std::exchange(m_Subscription, 0));
     LocalizeRecords::Instance().Leave(m_Slot);
     m_Joined = false;
+  }
+  static const void* RebuildMarksHint(const T& element) {
+    if constexpr (std::is_base_of_v<engine::ICanvasElement, T>)
+      return static_cast<const engine::ICanvasElement*>(&element);
+    else
+      return nullptr;
   }
   // A second line of the element a redo writes, where it has one worth fetching.
   static const void* ElementHint(const T& element) {

@@ -31,7 +31,7 @@ class LocalizeRecords final : public engine::EventBatch {
     Redo redo = nullptr;
     bool looksUp = false;  // whether redo takes the key's text
   };
-  static constexpr int kHints = 6;
+  static constexpr int kHints = 4;
 
   // The one set the components of the process join; never destroyed.
   static LocalizeRecords& Instance();

@@ -122,6 +122,11 @@ std::size_t HttpPush::ReadBlocks(const uint8_t* data, std::size_t size, const st
 }
 
 void HttpPush::OnResponseReceived(Bytes data) {
+  const std::size_t size = data.size();
+  OnResponseBlock(std::move(data), size);
+}
+
+void HttpPush::OnResponseBlock(Bytes&& data, std::size_t size) {
   if (m_Framing == Framing::Unknown && !FindFraming()) return;
   if (m_Framing == Framing::Length) m_ContentSize = m_ContentLength;
 
@@ -129,7 +134,7 @@ void HttpPush::OnResponseReceived(Bytes data) {
   const std::shared_ptr<Channel> channel = m_Channel;
   const std::uint64_t generation = channel->generation;
   const uint8_t* rest = data.data();
-  std::size_t restSize = data.size();
+  std::size_t restSize = size;
   bool halted = false;
   // Bytes kept from earlier blocks: the stream takes from this block just what completes its
   // line or block, so that what follows is read in place without another copy.

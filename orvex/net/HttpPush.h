@@ -30,6 +30,8 @@ class HttpPush : public HttpSock {
  protected:
   void OnOpen() override;
   void OnResponseReceived(Bytes data) override;
+  // Reads the block's bytes in place and hands the block back whole, room included.
+  void OnResponseBlock(Bytes&& block, std::size_t size) override;
 
   int32_t m_ContentSize = 0;  // the block being waited for; 0 while a chunk-size line is next
   ByteStream m_Stream{1024};  // body bytes not yet delivered

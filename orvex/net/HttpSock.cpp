@@ -72,6 +72,19 @@ bool HttpSock::StillCurrent(const std::shared_ptr<Channel>& channel, std::uint64
   return !channel->destroyed.load() && channel->generation == generation;
 }
 
+void HttpSock::OnBlockReceived(Bytes&& block, std::size_t size) {
+  if (m_HeaderReceived) {
+    OnResponseBlock(std::move(block), size);
+    return;
+  }
+  TcpSock::OnBlockReceived(std::move(block), size);
+}
+
+void HttpSock::OnResponseBlock(Bytes&& block, std::size_t size) {
+  block.resize(size);
+  OnResponseReceived(std::move(block));
+}
+
 void HttpSock::OnDataReceived(Bytes data) {
   if (m_HeaderReceived) {
     OnResponseReceived(std::move(data));

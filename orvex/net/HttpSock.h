@@ -2,6 +2,7 @@
 // An HTTP/1.1 client connection: sends one GET request when the connection opens, reads the
 // status line and the response headers, and hands every later byte to the subclass.
 // https and wss URLs connect over TLS; http and ws stay plain.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,9 +33,13 @@ class HttpSock : public TcpSock {
 
   virtual void OnHeadersReceived() {}
   virtual void OnResponseReceived(Bytes data) = 0;
+  // A body block whose first `size` bytes arrived (the rest is the receive buffer's room). By
+  // default cut to those bytes and handed to OnResponseReceived.
+  virtual void OnResponseBlock(Bytes&& block, std::size_t size);
 
   void OnOpen() override;
   void OnDataReceived(Bytes data) override;
+  void OnBlockReceived(Bytes&& block, std::size_t size) override;
 
   // True while nothing a listener did since `generation` was taken replaced or destroyed this
   // connection; checked after every call out to listeners or subclasses.

@@ -23,7 +23,34 @@ std::vector<Sock*>& LiveSocks() {
   }();
   return *list;
 }
+// The receive buffers kept between connections. Never destroyed: connections closing during
+// exit may still hand theirs back.
+struct BufferPool {
+  std::mutex lock;
+  std::vector<Bytes> buffers;
+};
+
+BufferPool& ReceiveBufferPool() {
+  static auto* pool = new BufferPool();
+  return *pool;
+}
 }  // namespace
+
+Bytes Sock::TakePooledBuffer() {
+  BufferPool& pool = ReceiveBufferPool();
+  std::lock_guard<std::mutex> guard(pool.lock);
+  if (pool.buffers.empty()) return {};
+  Bytes buffer = std::move(pool.buffers.back());
+  pool.buffers.pop_back();
+  return buffer;
+}
+
+void Sock::PoolBuffer(Bytes&& buffer) {
+  if (buffer.capacity() == 0) return;
+  BufferPool& pool = ReceiveBufferPool();
+  std::lock_guard<std::mutex> guard(pool.lock);
+  if (pool.buffers.size() < kPooledBuffers) pool.buffers.push_back(std::move(buffer));
+}
 
 Sock::Sock() : m_Channel(std::make_shared<Channel>()) {
   m_Channel->spareBuffers.reserve(kSpareBuffers);
@@ -33,7 +60,14 @@ Sock::Sock() : m_Channel(std::make_shared<Channel>()) {
 }
 
 Sock::~Sock() {
+  std::vector<Bytes> spare;
+  {
+    std::lock_guard<std::mutex> guard(m_Channel->lock);
+    spare.swap(m_Channel->spareBuffers);
+  }
   m_Channel->destroyed.store(true);
+  for (Bytes& buffer : spare) PoolBuffer(std::move(buffer));
+  for (Bytes& buffer : m_Recycled) PoolBuffer(std::move(buffer));
   m_Tick.Reset();
   std::erase(LiveSocks(), this);
 }
@@ -56,7 +90,8 @@ std::uint64_t Sock::BeginGeneration() {
 
 void Sock::PushSocketMsg(SockMsg::Type type, Bytes data, std::string text) {
   std::lock_guard<std::mutex> guard(m_Channel->lock);
-  m_Channel->Append(SockMsg{type, std::move(data), std::move(text), m_Channel->generation});
+  const std::size_t size = data.size();
+  m_Channel->Append(SockMsg{type, std::move(data), std::move(text), m_Channel->generation, size});
 }
 
 void Sock::OnTick() {
@@ -68,12 +103,6 @@ void Sock::OnTick() {
     std::lock_guard<std::mutex> guard(m_Channel->lock);
     batch.swap(m_Channel->msgQueue);
     m_Channel->pending.store(false, std::memory_order_relaxed);
-    std::vector<Bytes>& spare = m_Channel->spareBuffers;
-    for (Bytes& buffer : m_Recycled) {
-      if (spare.size() == kSpareBuffers) break;
-      spare.push_back(std::move(buffer));
-    }
-    m_Recycled.clear();
   }
   // A handler may destroy this object: keep the channel to notice it.
   const std::shared_ptr<Channel> channel = m_Channel;
@@ -98,6 +127,21 @@ void Sock::OnTick() {
   }
   batch.clear();
   m_Batch = std::move(batch);
+  HandBackBuffers();
+}
+
+void Sock::HandBackBuffers() {
+  if (m_Recycled.empty()) return;
+  // Within the frame that read them, so that a busy stream's receiver finds them at once.
+  std::size_t kept = 0;
+  {
+    std::lock_guard<std::mutex> guard(m_Channel->lock);
+    std::vector<Bytes>& spare = m_Channel->spareBuffers;
+    for (; kept < m_Recycled.size() && spare.size() < kSpareBuffers; ++kept)
+      spare.push_back(std::move(m_Recycled[kept]));
+  }
+  for (std::size_t i = kept; i < m_Recycled.size(); ++i) PoolBuffer(std::move(m_Recycled[i]));
+  m_Recycled.clear();
 }
 
 void Sock::Deliver(SockMsg& msg) {
@@ -120,7 +164,7 @@ void Sock::Deliver(SockMsg& msg) {
       OnError(msg.text);
       break;
     case SockMsg::Type::Message:
-      OnDataReceived(std::move(msg.data));
+      OnBlockReceived(std::move(msg.data), msg.size);
       break;
   }
 }
@@ -128,6 +172,11 @@ void Sock::Deliver(SockMsg& msg) {
 void Sock::OnOpen() { NotifyOpenEvent(); }
 void Sock::OnClose() { NotifyCloseEvent(); }
 void Sock::OnError(const std::string& text) { NotifyErrorEvent(text); }
+void Sock::OnBlockReceived(Bytes&& block, std::size_t size) {
+  block.resize(size);
+  OnDataReceived(std::move(block));
+}
+
 void Sock::OnDataReceived(Bytes data) {
   Message msg{std::move(data)};
   if (RaiseMessage(msg)) RecycleBuffer(std::move(msg.data));
@@ -164,7 +213,8 @@ bool Sock::RaiseMessage(Message& msg) {
 }
 
 void Sock::RecycleBuffer(Bytes&& data) {
-  if (data.capacity() > 0 && m_Recycled.size() < kSpareBuffers) m_Recycled.push_back(std::move(data));
+  // More than the receiver and the pool would keep is freed at once.
+  if (data.capacity() > 0 && m_Recycled.size() < kSpareBuffers + kPooledBuffers) m_Recycled.push_back(std::move(data));
 }
 
 }  // namespace Orvex

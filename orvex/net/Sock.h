@@ -27,6 +27,9 @@ class Sock {
     std::string text;  // set for Error
     // The connection attempt the record belongs to; records of a replaced attempt are dropped.
     std::uint64_t generation = 0;
+    // For Message: how many bytes at the front of `data` were received. The rest is room the
+    // receive buffer keeps, so that refilling it never has to grow (and zero) it again.
+    std::size_t size = 0;
   };
 
   // What message listeners get: one received block (or, for the HTTP clients, one body block).
@@ -83,7 +86,16 @@ class Sock {
 
   // How many finished receive buffers a connection keeps for reuse: enough for the blocks a busy
   // stream delivers in one frame, so that its receives stop allocating.
-  static constexpr std::size_t kSpareBuffers = 8;
+  static constexpr std::size_t kSpareBuffers = 16;
+  // How many receive buffers of finished connections are kept for the connections after them,
+  // process-wide: a client that reconnects, or one stream after another, starts without making
+  // and zeroing new buffers.
+  static constexpr std::size_t kPooledBuffers = 16;
+
+  // A buffer a finished connection left (empty when none is kept); any thread.
+  static Bytes TakePooledBuffer();
+  // Keeps `buffer` for a later connection while the pool has room; any thread.
+  static void PoolBuffer(Bytes&& buffer);
 
   Sock();
 
@@ -91,6 +103,10 @@ class Sock {
   virtual void OnClose();
   virtual void OnError(const std::string& text);
   virtual void OnDataReceived(Bytes data);
+  // A received block: its first `size` bytes are what arrived. By default it is cut to those
+  // and handed to OnDataReceived; a subclass that reads the bytes in place can take the block
+  // whole and hand it back through RecycleBuffer with its room intact.
+  virtual void OnBlockReceived(Bytes&& block, std::size_t size);
 
   // Each invokes its delegate at once, on the calling thread, when it is set.
   void NotifyOpenEvent();
@@ -118,13 +134,15 @@ class Sock {
  private:
   void OnTick();
   void Deliver(SockMsg& msg);
+  // Gives the buffers read back this frame to the receiver, or to the pool when it has enough.
+  void HandBackBuffers();
   // Raises the message event with `msg`; true while this object still exists afterwards.
   bool RaiseMessage(Message& msg);
 
   SockTicker::Registration m_Tick;
   // Main thread only; their storage is kept from frame to frame.
   std::vector<SockMsg> m_Batch;   // the records being delivered
-  std::vector<Bytes> m_Recycled;  // buffers to hand back to the I/O thread on the next frame
+  std::vector<Bytes> m_Recycled;  // buffers read back this frame, for the I/O thread
   Bytes m_MessageBuffer;          // the storage of the copying NotifyMessageEvent
 };
 

@@ -1,5 +1,6 @@
 #include "orvex/net/TcpSock.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 #include <chrono>
@@ -73,6 +74,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
 
   Conn(asio::io_context& context, std::shared_ptr<Channel> ch, std::uint64_t gen)
       : io(context), channel(std::move(ch)), generation(gen), resolver(context), socket(context), closeTimer(context) {}
+  ~Conn() { PoolBuffer(std::move(buffer)); }
 
   asio::io_context& io;
   const std::shared_ptr<Channel> channel;
@@ -91,14 +93,16 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   // block the main thread is done with comes back through the channel's spare buffers. Its size
   // only ever grows here, so a buffer that comes back is refilled without being cleared first.
   Bytes buffer;
-  bool readAhead = false;  // plain socket in non-blocking mode: reads on synchronously
+  bool readAhead = false;                // plain socket in non-blocking mode: reads on synchronously
+  std::size_t firstRead = kReceiveSize;  // what the pending receive asks for
   bool closeRequested = false;
   bool closed = false;
 
   void Push(SockMsg::Type type, Bytes data = {}, std::string text = {}) {
     std::lock_guard<std::mutex> guard(channel->lock);
     if (!active) return;
-    channel->Append(SockMsg{type, std::move(data), std::move(text), generation});
+    const std::size_t size = data.size();
+    channel->Append(SockMsg{type, std::move(data), std::move(text), generation, size});
   }
 
   // The peer closed or the socket failed: Connecting/Connected become Closing and a Close event
@@ -252,13 +256,16 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   }
 
   void StartReceive() {
+    if (buffer.capacity() == 0) buffer = TakePooledBuffer();
     if (buffer.size() < kReceiveSize) buffer.resize(kReceiveSize);
+    // A plain socket whose buffer already has a wake's room (a busy one) fills it in one read.
+    firstRead = readAhead ? std::min(buffer.size(), kWakeSize) : kReceiveSize;
     auto self = shared_from_this();
     auto handler = [self](const asio::error_code& ec, std::size_t n) { self->OnReceive(ec, n); };
     if (tls)
       tls->async_read_some(asio::buffer(buffer.data(), kReceiveSize), handler);
     else
-      socket.async_read_some(asio::buffer(buffer.data(), kReceiveSize), handler);
+      socket.async_read_some(asio::buffer(buffer.data(), firstRead), handler);
   }
 
   void OnReceive(asio::error_code ec, std::size_t n) {
@@ -267,7 +274,7 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
     // room, and what it read goes to the main thread as one block: one lock for several reads.
     // A read that comes back short has drained the socket, so the reads stop there.
     std::size_t used = n;
-    std::size_t asked = kReceiveSize;
+    std::size_t asked = firstRead;
     for (int reads = 1; readAhead && !ec && n == asked && used < kWakeSize && reads < kReadsPerWake; ++reads) {
       if (buffer.size() < kWakeSize) {
         // A busy connection gets a wake's room at once, so reading ahead never moves what it
@@ -288,17 +295,22 @@ struct TcpSock::Conn : std::enable_shared_from_this<TcpSock::Conn> {
   }
 
   // Queues the first n bytes of the buffer as one block and takes a spare buffer for the next
-  // read (a new one is made only when none is spare).
+  // read: one the main thread handed back, else one a finished connection left; a new one is
+  // made only when neither is there. The buffer travels at its full size, with the count beside
+  // it: a reader that hands it back whole lets it be refilled without zeroing.
   void Received(std::size_t n) {
-    buffer.resize(n);
-    std::lock_guard<std::mutex> guard(channel->lock);
-    if (!active) return;
-    channel->Append(SockMsg{SockMsg::Type::Message, std::move(buffer), {}, generation});
-    std::vector<Bytes>& spare = channel->spareBuffers;
-    if (!spare.empty()) {
-      buffer = std::move(spare.back());
-      spare.pop_back();
+    {
+      std::lock_guard<std::mutex> guard(channel->lock);
+      if (!active) return;
+      channel->Append(SockMsg{SockMsg::Type::Message, std::move(buffer), {}, generation, n});
+      std::vector<Bytes>& spare = channel->spareBuffers;
+      if (!spare.empty()) {
+        buffer = std::move(spare.back());
+        spare.pop_back();
+        return;
+      }
     }
+    buffer = TakePooledBuffer();
   }
 
   void QueueSend(AsyncState state) {

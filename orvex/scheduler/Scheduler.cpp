@@ -51,10 +51,12 @@ class TaskQueue {
   std::size_t m_Count = 0;
 };
 
-// Binary min-heap by task order; every move writes the task's position. Each entry carries the
-// task's due time and id, so ordering reads the heap's own array and never the tasks.
+// The timed tasks of one clock: a binary min-heap by task order; every move writes the task's
+// position. Each entry carries the task's due time and id, so ordering reads the heap's own array
+// and never the tasks.
 class TaskHeap {
  public:
+  explicit TaskHeap(const float* clock) : now(clock) {}
   struct Entry {
     float time;
     int32_t id;
@@ -62,21 +64,27 @@ class TaskHeap {
     bool operator<(const Entry& r) const { return time < r.time || (time == r.time && id < r.id); }
   };
   std::vector<Entry> list;
+  // The clock's stamped value: a schedule reads it with a load, as it reads the rest of the state.
+  const float* now;
 
   bool empty() const { return list.empty(); }
   Task* front() const { return list.front().task; }
   std::size_t size() const { return list.size(); }
   Task* at(std::size_t i) const { return list[i].task; }
 
-  void Insert(Task* task) {
-    const Entry e{task->time, task->id, task};
-    list.push_back(e);
-    const auto i = static_cast<int32_t>(list.size() - 1);
-    if (i == 0) {
-      task->position = 0;
+  void Insert(Task* task) { Insert(task, task->time, task->id); }
+  // An entry that lands at the top or below a parent due earlier (the common cases: an empty
+  // heap, a task due later than those waiting) is placed by its stores; only one that must climb
+  // takes the sift. The fields are stored one by one: an entry put together on the stack and
+  // copied in one move would wait for its parts' stores.
+  void Insert(Task* task, float time, int32_t id) {
+    const auto i = static_cast<int32_t>(list.size());
+    const Entry& e = list.emplace_back(time, id, task);
+    if (i == 0 || list[(i - 1) / 2] < e) {
+      task->position = i;
       return;
     }
-    SiftUp(i, e);
+    SiftUpFrom(i, e);
   }
 
   // Restores the order below i after the task at i became later.
@@ -87,14 +95,26 @@ class TaskHeap {
     SiftDown(i, e);
   }
 
+  // Taking out the last entry (the only one, or the latest placed) needs no sift.
   void RemoveAt(int32_t i) {
     const auto n = static_cast<int32_t>(list.size());
     if (i < 0 || i >= n) return;
     list[i].task->position = -1;
-    const Entry moved = list.back();
-    list.pop_back();
-    if (i == n - 1) return;
-    Refill(i, moved);
+    if (i == n - 1) {
+      list.pop_back();
+      return;
+    }
+    FillHole(i);
+  }
+  // The same for a task known to be at position i of this heap: the task is not read again
+  // through the heap.
+  void Remove(Task* task, int32_t i) {
+    task->position = -1;
+    if (static_cast<std::size_t>(i) + 1 == list.size()) {
+      list.pop_back();
+      return;
+    }
+    FillHole(i);
   }
 
   void clear() {
@@ -107,10 +127,17 @@ class TaskHeap {
     e.task->position = i;
     list[i] = e;
   }
-  // The last entry moved into the hole at i finds its place below or above it.
-  void Refill(int32_t i, Entry moved) {
+  // The last entry moved into the hole at i finds its place below or above it. Out of line, so
+  // the short forms above keep their values in registers.
+  [[gnu::noinline]] void FillHole(int32_t i) {
+    const Entry moved = list.back();
+    list.pop_back();
     SiftDown(i, moved);
     if (moved.task->position == i) SiftUp(i, moved);
+  }
+  [[gnu::noinline]] void SiftUpFrom(int32_t i, const Entry& placed) {
+    const Entry e = placed;  // a copy: the entry's slot is overwritten on the way up
+    SiftUp(i, e);
   }
   void SiftUp(int32_t i, const Entry& e) {
     while (i > 0) {
@@ -286,15 +313,19 @@ class TaskIds {
     return InsertCrowded(task);
   }
 
-  // For the scheduler's fast paths: the ring slot of an id, and its direct use.
-  bool HasFreeSlot(int32_t id) const { return !m_Ring[static_cast<uint32_t>(id) & m_Mask] && m_Overflow.size() == 0; }
-  void PutInFreeSlot(Task* task) {
-    m_Ring[static_cast<uint32_t>(task->id) & m_Mask] = task;
+  // For the scheduler's short paths: the ring slot of an id when it is free and no id waits in
+  // the table beside the ring (so the id is registered nowhere), else null; and its direct use.
+  Task** FreeSlot(int32_t id) {
+    Task** slot = &m_Ring[static_cast<uint32_t>(id) & m_Mask];
+    return !*slot && m_Overflow.size() == 0 ? slot : nullptr;
+  }
+  void PutInFreeSlot(Task** slot, Task* task) {
+    *slot = task;
     ++m_Count;
   }
-  Task* RingAt(int32_t id) const { return m_Ring[static_cast<uint32_t>(id) & m_Mask]; }
-  void EraseRingAt(int32_t id) {
-    m_Ring[static_cast<uint32_t>(id) & m_Mask] = nullptr;
+  Task** RingSlot(int32_t id) { return &m_Ring[static_cast<uint32_t>(id) & m_Mask]; }
+  void EraseSlot(Task** slot) {
+    *slot = nullptr;
     --m_Count;
   }
 
@@ -360,9 +391,6 @@ class TaskIds {
   std::size_t m_Count = 0;
 };
 
-float EngineGameTime();
-float EngineRealTime();
-
 }  // namespace
 
 Scheduler::Task* Scheduler::Task::m_Current = nullptr;
@@ -378,8 +406,8 @@ struct SchedulerState {
   std::size_t m_TasksMade = 0;
   // Free tasks linked through the tasks themselves.
   Task* m_FreeTasks = nullptr;
-  TaskHeap m_TaskList;
-  TaskHeap m_TaskUnscaledList;
+  TaskHeap m_TaskList{engine::Time::timeSource()};
+  TaskHeap m_TaskUnscaledList{engine::Time::realtimeSource()};
   TaskQueue m_TaskUpdateList;
   TaskIds m_TaskIdMap;
   // Tasks of keyed callbacks (object methods, explicit identities) by the callback; a plain
@@ -387,8 +415,6 @@ struct SchedulerState {
   TaskTable<&SchedulerState::TaskActionHash> m_TaskActionMap;
   ObjectPool<std::shared_ptr<Scheduler::Proxy>> m_ProxyPool{
       [] { return std::shared_ptr<Scheduler::Proxy>(new Scheduler::Proxy()); }};
-  Scheduler::ClockFn gameClock = &EngineGameTime;
-  Scheduler::ClockFn realClock = &EngineRealTime;
 
   int32_t NextId() {
     // Wrap instead of overflowing, and never hand out 0.
@@ -632,31 +658,39 @@ void SchedulerState::ProcessHeap(TaskHeap& heap, float now) {
   }
 }
 
+namespace {
+// A task is timed unless both its interval and its delay are 0. Comparing the bits without the
+// sign (so -0 counts as 0, and NaN as not 0, as a float comparison would) keeps the test to
+// integer operations.
+inline bool IsTimed(float interval, float delay) {
+  return ((std::bit_cast<uint32_t>(interval) | std::bit_cast<uint32_t>(delay)) << 1) != 0;
+}
+}  // namespace
+
 int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat, float delay, bool ignoreTimeScale) {
   // The common case, checked before anything changes: a plain callback, a free task, its id's
-  // ring slot empty and room in the list it joins. Anything else takes the general path.
+  // ring slot empty and room in the list it joins. Anything else takes the general path. The
+  // values the stores below need are all read first, so no store makes the compiler read again.
   SchedulerState* s = g_State;
   Action::Block* block = action.m_Block;
   if (!s || !block || block->keyed) [[unlikely]]
     return SchedulerState::ScheduleAnyCase(action, interval, repeat, delay, ignoreTimeScale);
   if (block->task) return static_cast<Task*>(block->task)->id;
-  const bool timed = interval != 0 || delay != 0;
+  const bool timed = IsTimed(interval, delay);
   TaskHeap& heap = ignoreTimeScale ? s->m_TaskUnscaledList : s->m_TaskList;
   Task* task = s->m_FreeTasks;
   const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(s->m_UniqueId) + 1u);
-  if (!task || id == 0 || !s->m_TaskIdMap.HasFreeSlot(id) ||
-      (timed ? heap.list.size() == heap.list.capacity() : s->m_TaskUpdateList.full())) [[unlikely]]
+  Task** slot = s->m_TaskIdMap.FreeSlot(id);
+  if (!task || id == 0 || !slot || (timed ? heap.list.size() == heap.list.capacity() : s->m_TaskUpdateList.full()))
+      [[unlikely]]
     return SchedulerState::ScheduleAnyCase(action, interval, repeat, delay, ignoreTimeScale);
-  float time = 0;
-  if (timed) {
-    time = (ignoreTimeScale ? s->realClock() : s->gameClock()) + interval;
-    time = time + delay;
-  }
-  s->m_FreeTasks = task->m_NextFree;
-  task->m_InPool = false;
+  Task* const nextFree = task->m_NextFree;
+  // Added in this order, in float32, as the general path does.
+  const float time = timed ? (*heap.now + interval) + delay : 0.0f;
+  s->m_FreeTasks = nextFree;
   s->m_UniqueId = id;
+  task->m_InPool = false;
   task->id = id;
-  task->position = -1;
   task->destroyed = false;
   // A free task holds no callback, so taking this one is a store and a count.
   ++block->refs;
@@ -665,11 +699,13 @@ int32_t Scheduler::Schedule(const Action& action, float interval, int32_t repeat
   task->repeat = repeat >= 0 ? repeat : 0;
   task->time = time;
   task->ignoreTimeScale = timed && ignoreTimeScale;
-  if (timed)
-    heap.Insert(task);
-  else
+  if (timed) {
+    heap.Insert(task, time, id);
+  } else {
+    task->position = -1;
     s->m_TaskUpdateList.push(task);
-  s->m_TaskIdMap.PutInFreeSlot(task);
+  }
+  s->m_TaskIdMap.PutInFreeSlot(slot, task);
   block->task = task;
   return id;
 }
@@ -680,9 +716,8 @@ int32_t SchedulerState::ScheduleAnyCase(const Action& action, float interval, in
   if (!block) [[unlikely]]
     throw engine::ArgumentNullException("action");
   auto& s = S();
-  // The clock is read first, so the rest calls nothing and keeps its values in registers.
-  const bool timed = interval != 0 || delay != 0;
-  const float clock = !timed ? 0.0f : ignoreTimeScale ? s.realClock() : s.gameClock();
+  const bool timed = IsTimed(interval, delay);
+  const float clock = !timed ? 0.0f : *(ignoreTimeScale ? s.m_TaskUnscaledList.now : s.m_TaskList.now);
   if (Task* existing = s.FindAction(action)) return existing->id;
   Task* task = s.GetTask();
   // A free task holds no callback, so taking this one is a store and a count.
@@ -714,24 +749,29 @@ bool SchedulerState::RemoveIdAnyCase(int32_t taskId) {
 
 bool Scheduler::RemoveId(int32_t taskId) {
   // The common case: a waiting timed task of a plain callback, found in its ring slot, whose
-  // callback keeps other copies. Anything else takes the general path.
+  // callback keeps other copies and is not on the stack (a task runs only with m_Runs above 0).
+  // Anything else takes the general path.
   SchedulerState* s = g_State;
   if (!s) [[unlikely]]
     return SchedulerState::RemoveIdAnyCase(taskId);
-  Task* task = s->m_TaskIdMap.RingAt(taskId);
+  Task** slot = s->m_TaskIdMap.RingSlot(taskId);
+  Task* task = *slot;
   Action::Block* block = task && task->id == taskId ? task->action.m_Block : nullptr;
-  if (!block || block->keyed || block->refs < 2 || task->position < 0 || task->m_Runs != 0 || task == Task::m_Current)
-      [[unlikely]]
+  if (!block || block->keyed || block->refs < 2 || task->position < 0 || task->m_Runs != 0) [[unlikely]]
     return SchedulerState::RemoveIdAnyCase(taskId);
-  s->m_TaskIdMap.EraseRingAt(taskId);
-  if (block->task == task) block->task = nullptr;
-  s->HeapOf(*task).RemoveAt(task->position);
+  const int32_t position = task->position;
+  TaskHeap& heap = task->ignoreTimeScale ? s->m_TaskUnscaledList : s->m_TaskList;
+  Task* const freeTasks = s->m_FreeTasks;
+  s->m_TaskIdMap.EraseSlot(slot);
+  // A registered task of a plain callback is the one its block names.
+  block->task = nullptr;
   --block->refs;
   task->action.m_Block = nullptr;
   task->destroyed = true;
   task->m_InPool = true;
-  task->m_NextFree = s->m_FreeTasks;
+  task->m_NextFree = freeTasks;
   s->m_FreeTasks = task;
+  heap.Remove(task, position);
   return true;
 }
 
@@ -775,7 +815,7 @@ void Scheduler::RemoveAll() {
 
 void Scheduler::Step() {
   auto& s = S();
-  Step(s.gameClock(), s.realClock());
+  Step(*s.m_TaskList.now, *s.m_TaskUnscaledList.now);
 }
 
 void Scheduler::Step(float gameTime, float realTime) {
@@ -785,10 +825,10 @@ void Scheduler::Step(float gameTime, float realTime) {
   s.ProcessHeap(s.m_TaskUnscaledList, realTime);
 }
 
-void Scheduler::SetClocks(ClockFn gameTime, ClockFn realTime) {
+void Scheduler::SetClocks(const float* gameTime, const float* realTime) {
   auto& s = S();
-  s.gameClock = gameTime ? gameTime : &EngineGameTime;
-  s.realClock = realTime ? realTime : &EngineRealTime;
+  s.m_TaskList.now = gameTime ? gameTime : engine::Time::timeSource();
+  s.m_TaskUnscaledList.now = realTime ? realTime : engine::Time::realtimeSource();
 }
 
 void Scheduler::SetFirstUseHook(FirstUseHook hook) { g_FirstUseHook = hook; }
@@ -859,10 +899,5 @@ bool Scheduler::Proxy::Remove(const Action& action) {
   s.Remove(task);
   return true;
 }
-
-namespace {
-float EngineGameTime() { return engine::Time::time(); }
-float EngineRealTime() { return engine::Time::realtimeSinceStartup(); }
-}  // namespace
 
 }  // namespace Orvex

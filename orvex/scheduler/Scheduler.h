@@ -65,10 +65,10 @@ class Scheduler {
   static void Step();
   static void Step(float gameTime, float realTime);
 
-  // Where due times are read from. By default the engine's game clock and real clock; tests and
-  // tools may point it elsewhere.
-  using ClockFn = float (*)();
-  static void SetClocks(ClockFn gameTime, ClockFn realTime);
+  // Where due times are read from: values their owner stamps once per frame, as the engine does
+  // its game clock and real clock (the default, also for null). Tests and tools may point the
+  // scheduler at values of their own. Reading a stamped value keeps a schedule free of calls.
+  static void SetClocks(const float* gameTime, const float* realTime);
 
   // Runs once, right after the scheduler's first use has made its state: the application shell
   // puts the scheduler's behaviour on the framework node and subscribes RemoveAll to the reload

@@ -88,6 +88,33 @@ TEST_F(Binding, CollectedObjectsRunTheirHook) {
   EXPECT_EQ(collected, 5);
 }
 
+// Every new object takes an entry in the table that keeps one userdata per object. Once the
+// objects are collected, full collections give that room back, however many passed through; an
+// object still held keeps its one userdata.
+TEST_F(Binding, IdentityTableGivesBackTheRoomOfCollectedObjects) {
+  struct Case {
+    const char* name;
+    const char* chunk;
+  };
+  const Case cases[] = {
+      {"held together, then dropped", "local keep = {} for i = 1, 20000 do keep[i] = Test.Zoo.MakeDog() end"},
+      {"made and dropped one by one", "for i = 1, 200000 do local dog = Test.Zoo.MakeDog() end"},
+  };
+  lua_State* L = server.G();
+  auto settledKb = [&] {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
+  };
+  ASSERT_TRUE(server.doString("held = Test.Counter.Shared()", "hold"));
+  for (const Case& c : cases) {
+    const double before = settledKb();
+    ASSERT_TRUE(server.doString(c.chunk, c.name));
+    EXPECT_LT(settledKb() - before, 8.0) << c.name;
+    EXPECT_TRUE(server.doString("assert(rawequal(held, Test.Counter.Shared()))", c.name)) << c.name;
+  }
+}
+
 TEST_F(Binding, BaseRegisteredAfterDerived) {
   struct Shape {
     int sides = 3;

@@ -34,11 +34,15 @@ uint32_t FloatLanes::Add(Ease ease, const FloatLaneEntry& e) {
   c.setter.push_back(e.target ? nullptr : e.setter);
   c.owner.push_back(e.owner);
   c.activeIndex.push_back(e.activeIndex);
+  const bool loud = !e.target || !e.quiet;
   c.flags.push_back(static_cast<uint8_t>(static_cast<uint8_t>(e.updateType) | (e.independent ? kIndependent : 0) |
-                                         (e.flipped ? kFlipped : 0) | (e.snapping ? kSnapping : 0)));
+                                         (e.flipped ? kFlipped : 0) | (e.snapping ? kSnapping : 0) |
+                                         (loud ? kLoud : 0)));
   // Not stepped yet: a commit before the next numeric pass would show a stale value.
   c.ready.push_back(kSkip);
   ++m_Count[static_cast<std::size_t>(e.updateType)];
+  if (loud) ++m_Loud[static_cast<std::size_t>(e.updateType)];
+  if (e.target && m_Targets.Add(e.target) == 2) ++m_SharedTargets;
   return Id(kind, slot);
 }
 
@@ -47,6 +51,8 @@ float FloatLanes::Remove(uint32_t id, Moved& moved) {
   const std::size_t slot = Slot(id);
   const float position = c.position[slot];
   --m_Count[c.flags[slot] & kTypeMask];
+  if (c.flags[slot] & kLoud) --m_Loud[c.flags[slot] & kTypeMask];
+  if (c.target[slot] && m_Targets.Remove(c.target[slot]) == 1) --m_SharedTargets;
   const std::size_t last = c.size() - 1;
   moved = Moved{};
   if (slot != last) moved = Moved{c.owner[last], c.activeIndex[last], id};
@@ -73,12 +79,9 @@ float FloatLanes::Remove(uint32_t id, Moved& moved) {
 void FloatLanes::Clear() {
   for (Columns& c : m_Blocks) c = Columns();
   m_Count = {};
-}
-
-std::size_t FloatLanes::size() const {
-  std::size_t n = 0;
-  for (const Columns& c : m_Blocks) n += c.size();
-  return n;
+  m_Loud = {};
+  m_Targets.Clear();
+  m_SharedTargets = 0;
 }
 
 // The same arithmetic, in the same order, as a tween's own step inside a loop (Tween::Advance,
@@ -121,6 +124,52 @@ void FloatLanes::Step(UpdateType type, float scaled, float unscaled) {
     if (c.size() == 0) continue;
     WithEase(static_cast<Ease>(kind),
              [&](auto e) { StepBlock<decltype(e)::value>(c, static_cast<uint8_t>(type), scaled, unscaled); });
+  }
+}
+
+// StepBlock's arithmetic, with the value written where the commit would have written it.
+template <Ease E>
+void FloatLanes::StepAndShowBlock(Columns& c, uint8_t type, float scaled, float unscaled,
+                                  std::vector<uint32_t>& ownSteps) {
+  const std::size_t n = c.size();
+  float* position = c.position.data();
+  const float* duration = c.duration.data();
+  const float* margin = c.margin.data();
+  const float* start = c.start.data();
+  const float* change = c.change.data();
+  const float* increments = c.increments.data();
+  const float* amount = c.amount.data();
+  const float* period = c.period.data();
+  const float* timeScale = c.timeScale.data();
+  const uint8_t* flags = c.flags.data();
+  float* const* target = c.target.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint8_t f = flags[i];
+    if ((f & kTypeMask) != type) continue;
+    const float dt = ((f & kIndependent) ? unscaled : scaled) * timeScale[i];
+    const float d = duration[i];
+    const float p = position[i] + dt;
+    if (!(d - p > margin[i])) [[unlikely]] {
+      ownSteps.push_back(c.activeIndex[i]);
+      continue;
+    }
+    float t = p / d;
+    if (f & kFlipped) t = 1 - t;
+    float v = start[i] + change[i] * (EaseAt<E>(t, amount[i], period[i]) + increments[i]);
+    if (f & kSnapping) v = std::round(v);
+    position[i] = p;
+    *target[i] = v;
+  }
+}
+
+void FloatLanes::StepAndShow(UpdateType type, float scaled, float unscaled, std::vector<uint32_t>& ownSteps) {
+  if (!Has(type)) return;
+  for (int kind = 1; kind < kKinds; ++kind) {
+    Columns& c = m_Blocks[static_cast<std::size_t>(kind)];
+    if (c.size() == 0) continue;
+    WithEase(static_cast<Ease>(kind), [&](auto e) {
+      StepAndShowBlock<decltype(e)::value>(c, static_cast<uint8_t>(type), scaled, unscaled, ownSteps);
+    });
   }
 }
 

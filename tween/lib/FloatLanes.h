@@ -9,12 +9,17 @@
 // anything; the manager then walks its tweens in their usual order and commits each lane tween's
 // value (writing its target or calling its setter) where the slow path would have advanced it.
 // Setters, callbacks and controls therefore run in exactly the order they always did.
+//
+// When no code can run during an update (every live tween in a lane, every lane of the update's
+// type writing a value in memory with no callbacks, and no value written by two lanes), the order
+// of the writes cannot be seen: StepAndShow then computes and writes each value in one pass.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "tween/lib/Enums.h"
+#include "tween/lib/PointerCounts.h"
 
 namespace tween {
 
@@ -39,6 +44,8 @@ struct FloatLaneEntry {
   bool independent = false;  // ignores the game's time scale
   bool flipped = false;      // an odd yoyo loop: plays from 1 to 0
   bool snapping = false;
+  // Writes a value in memory and has no callbacks: its step, its own included, runs no code.
+  bool quiet = false;
 };
 
 class FloatLanes {
@@ -63,7 +70,9 @@ class FloatLanes {
   uint32_t ActiveIndex(uint32_t id) const { return Block(id).activeIndex[Slot(id)]; }
   void SetActiveIndex(uint32_t id, uint32_t index) { Block(id).activeIndex[Slot(id)] = index; }
   bool Has(UpdateType type) const { return m_Count[static_cast<int>(type)] > 0; }
-  std::size_t size() const;
+  std::size_t size() const { return static_cast<std::size_t>(m_Count[0] + m_Count[1] + m_Count[2]); }
+  // No lane of `type` can run code, and no two lanes write one value.
+  bool Quiet(UpdateType type) const { return m_Loud[static_cast<int>(type)] == 0 && m_SharedTargets == 0; }
 
   // The numeric pass: every lane of `type` gets its next position and value, and whether the step
   // stays inside the loop (StepState). Nothing is shown or committed.
@@ -74,6 +83,11 @@ class FloatLanes {
   // leaves it as it is.
   enum : uint8_t { kSkip, kReady, kOwnStep };
   uint8_t StepState(uint32_t id) const { return Block(id).ready[Slot(id)]; }
+  // For an update where Quiet(type) holds: each lane of `type` that stays inside its loop takes
+  // its step and writes its value at once; the live-list index of each one that must take its
+  // own step is appended to `ownSteps`, its lane left as it was. The step states are not written:
+  // they are read only after Step.
+  void StepAndShow(UpdateType type, float scaled, float unscaled, std::vector<uint32_t>& ownSteps);
   // Takes the computed position and shows the value. The setter may run any code, this
   // lane's removal included.
   void Commit(uint32_t id) {
@@ -105,7 +119,7 @@ class FloatLanes {
     std::size_t size() const { return position.size(); }
   };
   // The update type in the low bits of a lane's flags, then what changes its arithmetic.
-  static constexpr uint8_t kTypeMask = 3, kIndependent = 4, kFlipped = 8, kSnapping = 16;
+  static constexpr uint8_t kTypeMask = 3, kIndependent = 4, kFlipped = 8, kSnapping = 16, kLoud = 32;
   static uint32_t Id(int kind, std::size_t slot) {
     return static_cast<uint32_t>(kind) << 24 | static_cast<uint32_t>(slot);
   }
@@ -114,9 +128,16 @@ class FloatLanes {
   Columns& Block(uint32_t id) { return m_Blocks[id >> 24]; }
   template <Ease E>
   static void StepBlock(Columns& c, uint8_t type, float scaled, float unscaled);
+  template <Ease E>
+  static void StepAndShowBlock(Columns& c, uint8_t type, float scaled, float unscaled, std::vector<uint32_t>& ownSteps);
 
   std::array<Columns, kKinds> m_Blocks;
   std::array<int, 3> m_Count{};
+  // Lanes that may run code (a setter, or callbacks on their own step), by update type.
+  std::array<int, 3> m_Loud{};
+  // The lanes' targets, and how many of them more than one lane writes.
+  PointerCounts m_Targets;
+  std::size_t m_SharedTargets = 0;
 };
 
 }  // namespace tween

@@ -159,7 +159,8 @@ void SequenceLanes::Step(UpdateType type, float scaled, float unscaled) {
         break;
       }
       const float q = total / di;
-      const int loop = static_cast<int>(std::floor(q));
+      // total is not negative here, so truncation is the floor (and costs no rounding call).
+      const int loop = static_cast<int>(q);
       if (loop != c.completedLoops[i] || loop >= c.loops[i]) {
         ok = false;
         break;

@@ -156,6 +156,12 @@ class Tween {
   }
   Extras& extras();
   void Fire(TweenCallback Extras::*slot);
+  // Whether any callback is set: without one, a step runs no code but a setter's.
+  bool HasCallbacks() const {
+    const Extras* x = m_Extras.get();
+    return x && (x->onComplete || x->onKill || x->onPause || x->onPlay || x->onRewind || x->onStart ||
+                 x->onStepComplete || x->onUpdate || x->onWaypointChange);
+  }
   const WaypointCallback* waypointCallback() const {
     return m_Extras && m_Extras->onWaypointChange ? &m_Extras->onWaypointChange : nullptr;
   }

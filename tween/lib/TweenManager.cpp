@@ -95,6 +95,7 @@ void TweenManager::TryLane(Tween* t, size_t index) {
   e.independent = t->m_IsIndependentUpdate;
   e.flipped = t->m_LoopType == LoopType::Yoyo && (t->m_CompletedLoops & 1);
   e.snapping = f->m_Snapping;
+  e.quiet = f->m_Value && !t->HasCallbacks();
   const uint32_t lane = m_Lanes.Add(t->m_Ease, e);
   t->m_Lane = lane;
   m_ActiveLane[index] = lane;
@@ -246,6 +247,21 @@ void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaT
   // Tweens made during this update wait for the next one.
   const size_t count = m_Active.size();
   const float scaled = deltaTime * timeScale, unscaled = unscaledDeltaTime * timeScale;
+  // Every live tween in a lane and none of them able to run code: no one can see the order of
+  // the writes, so the lanes write as they compute, and the tweens that reach a loop's end take
+  // their own step afterwards.
+  if (count == m_Lanes.size() && m_Lanes.Quiet(type)) {
+    m_OwnSteps.clear();
+    m_OwnSteps.reserve(count);  // room for every lane at once: the pass itself never allocates
+    m_Lanes.StepAndShow(type, scaled, unscaled, m_OwnSteps);
+    for (const uint32_t i : m_OwnSteps) {
+      Tween* t = m_Active[i];
+      t->Unlane();
+      t->Advance((t->m_IsIndependentUpdate ? unscaled : scaled) * t->m_TimeScale);
+      TryLane(t, i);
+    }
+    return;
+  }
   // The numeric pass over the lanes; the walk below shows their values in the usual order.
   m_Lanes.Step(type, scaled, unscaled);
   m_SequenceLanes.Step(type, scaled, unscaled);

@@ -186,6 +186,9 @@ class TweenManager {
   // Beside each live tween: its float lane, or none.
   std::vector<uint32_t> m_ActiveLane;
   FloatLanes m_Lanes;
+  // The live-list indices of the laned tweens that take their own step in a quiet update; kept
+  // for the next one, so a warm update allocates nothing.
+  std::vector<uint32_t> m_OwnSteps;
   SequenceLanes m_SequenceLanes;
   std::vector<Tween*> m_Dead;
   std::vector<std::vector<Tween*>> m_Pools;

@@ -1,5 +1,7 @@
 // ProtoWriter/ProtoReader against libprotobuf's CodedOutputStream/CodedInputStream on the same
-// values, per value.
+// values, per value, each side writing into storage it reuses. Kinds: 0 varint32, 1 varint64,
+// 2 zigzag (sint64), 3 fixed32, 4 fixed64, 5 strings; the write ratio of a kind is
+// ProtobufWriteBench's time over OrvexWriteBench's.
 #include <benchmark/benchmark.h>
 #include <random>
 #include <string>
@@ -41,7 +43,10 @@ const Values& V() {
   return v;
 }
 
-void OrvexWrite(Orvex::ProtoWriter& w, Kind kind) {
+// One loop per kind on each side (the kind fixed when compiled), so neither side's loop carries
+// the others' code and both sides' loops are placed alike.
+template <Kind kind>
+[[gnu::noinline, gnu::aligned(64)]] void OrvexWriteAll(Orvex::ProtoWriter& w) {
   const Values& v = V();
   for (int i = 0; i < kCount; ++i) {
     switch (kind) {
@@ -64,6 +69,23 @@ void OrvexWrite(Orvex::ProtoWriter& w, Kind kind) {
         w.WriteString(v.strings[i]);
         break;
     }
+  }
+}
+
+void OrvexWrite(Orvex::ProtoWriter& w, Kind kind) {
+  switch (kind) {
+    case Varint32:
+      return OrvexWriteAll<Varint32>(w);
+    case Varint64:
+      return OrvexWriteAll<Varint64>(w);
+    case ZigZag:
+      return OrvexWriteAll<ZigZag>(w);
+    case Fixed32:
+      return OrvexWriteAll<Fixed32>(w);
+    case Fixed64:
+      return OrvexWriteAll<Fixed64>(w);
+    case Strings:
+      return OrvexWriteAll<Strings>(w);
   }
 }
 
@@ -147,7 +169,8 @@ void OrvexReadStrings(benchmark::State& state) {
 #ifdef ORVEX_BENCH_PROTOBUF
 namespace pbio = google::protobuf::io;
 
-void PbWrite(pbio::CodedOutputStream& out, Kind kind) {
+template <Kind kind>
+[[gnu::noinline, gnu::aligned(64)]] void PbWriteAll(pbio::CodedOutputStream& out) {
   const Values& v = V();
   for (int i = 0; i < kCount; ++i) {
     switch (kind) {
@@ -174,13 +197,31 @@ void PbWrite(pbio::CodedOutputStream& out, Kind kind) {
   }
 }
 
+void PbWrite(pbio::CodedOutputStream& out, Kind kind) {
+  switch (kind) {
+    case Varint32:
+      return PbWriteAll<Varint32>(out);
+    case Varint64:
+      return PbWriteAll<Varint64>(out);
+    case ZigZag:
+      return PbWriteAll<ZigZag>(out);
+    case Fixed32:
+      return PbWriteAll<Fixed32>(out);
+    case Fixed64:
+      return PbWriteAll<Fixed64>(out);
+    case Strings:
+      return PbWriteAll<Strings>(out);
+  }
+}
+
+// The same buffer reuse as ours: one array with room for the longest run of values, written from
+// its start each time (a reused string would be zero-filled to its capacity on every pass).
 void ProtobufWriteBench(benchmark::State& state) {
   const Kind kind = static_cast<Kind>(state.range(0));
-  std::string buffer;
+  std::vector<uint8_t> buffer(static_cast<size_t>(kCount) * 64);
   for (auto _ : state) {
-    buffer.clear();
     {
-      pbio::StringOutputStream stream(&buffer);
+      pbio::ArrayOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
       pbio::CodedOutputStream out(&stream);
       PbWrite(out, kind);
     }

@@ -1,10 +1,11 @@
 // HttpPush receiving 1 KiB chunks from a loopback server that writes them as fast as the socket
 // takes them, side by side with a plain blocking socket reader that parses the same chunked
 // stream on the calling thread (the limit). Both count the messages and payload bytes delivered
-// on the main thread; after the table, HttpPush's rate is printed as a ratio to the plain
-// reader's. A third case only drains the stream with a large buffer: the server's own ceiling,
-// to show that the server is not what limits the other two. Run a Release build; on a busy
-// machine add --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and read
+// on the main thread. The plain reader runs twice: handing each chunk over as a byte array of
+// its own, as HttpPush does (the fair peer), and lending chunks in place from its receive buffer
+// (no copy: a ceiling). After the table, HttpPush's rate is printed as a ratio to each. A third case only drains the
+// stream with a large buffer: the server's own ceiling, to show that the server is not what limits the other two. Run a
+// Release build; on a busy machine add --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and read
 // the median.
 #include <algorithm>
 #include <arpa/inet.h>
@@ -274,10 +275,20 @@ int OpenStream(int port, int chunks, std::string* error) {
   return fd;
 }
 
+// How the plain reader hands a chunk to its consumer.
+enum class Delivery {
+  // Each chunk as a byte array of its own, copied into storage reused from chunk to chunk: what
+  // HttpPush gives its listeners (a message owns its bytes), so the fair peer.
+  OwnBuffer,
+  // A chunk that lies whole in one receive as a pointer into the receive buffer, without a copy:
+  // the ceiling of a reader whose consumer may borrow the bytes.
+  InPlace,
+};
+
 // The limit: one blocking socket read on this thread into an 8192-byte buffer (the size of the
 // library's receive), the status line checked, headers skipped, and the chunked framing parsed
 // in place. A chunk that spans two receives is assembled in one reused buffer.
-void ReadPlainStream(int port, int chunks, Tally& tally, std::string* error) {
+void ReadPlainStream(int port, int chunks, Delivery delivery, Tally& tally, std::string* error) {
   const int fd = OpenStream(port, chunks, error);
   if (fd < 0) return;
   enum class Part { StatusLine, Headers, Size, Data, Done };
@@ -285,6 +296,8 @@ void ReadPlainStream(int port, int chunks, Tally& tally, std::string* error) {
   std::string line;
   std::vector<std::uint8_t> chunk;
   chunk.reserve(kChunkSize);
+  std::vector<std::uint8_t> message;  // the byte array of a chunk delivered as its own
+  message.reserve(kChunkSize);
   std::size_t want = 0;
   std::uint8_t buffer[8192];
   while (part != Part::Done && error->empty()) {
@@ -299,7 +312,12 @@ void ReadPlainStream(int port, int chunks, Tally& tally, std::string* error) {
       if (part == Part::Data) {
         const std::size_t take = std::min(want - chunk.size(), static_cast<std::size_t>(end - p));
         if (chunk.empty() && take == want) {
-          tally.Take(p, take);
+          if (delivery == Delivery::InPlace) {
+            tally.Take(p, take);
+          } else {
+            message.assign(p, p + take);
+            tally.Take(message.data(), message.size());
+          }
         } else {
           chunk.insert(chunk.end(), p, p + take);
           if (chunk.size() == want) {
@@ -338,7 +356,7 @@ void ReadPlainStream(int port, int chunks, Tally& tally, std::string* error) {
   close(fd);
 }
 
-void BM_ChunkedStream_PlainReader(benchmark::State& state) {
+void RunPlainReader(benchmark::State& state, Delivery delivery) {
   const int chunks = static_cast<int>(state.range(0));
   const int port = Server().port();
   if (port == 0) {
@@ -348,11 +366,14 @@ void BM_ChunkedStream_PlainReader(benchmark::State& state) {
   for (auto _ : state) {
     Tally tally;
     std::string error;
-    ReadPlainStream(port, chunks, tally, &error);
+    ReadPlainStream(port, chunks, delivery, tally, &error);
     if (!Verify(state, tally, chunks, error)) break;
   }
   SetRates(state, chunks);
 }
+
+void BM_ChunkedStream_PlainReader(benchmark::State& state) { RunPlainReader(state, Delivery::OwnBuffer); }
+void BM_ChunkedStream_PlainReaderInPlace(benchmark::State& state) { RunPlainReader(state, Delivery::InPlace); }
 
 // The server's ceiling: 256 KiB receives that only count the bytes until the server closes.
 void BM_ChunkedStream_DrainOnly(benchmark::State& state) {
@@ -386,6 +407,7 @@ void BM_ChunkedStream_DrainOnly(benchmark::State& state) {
 
 BENCHMARK(BM_ChunkedStream_HttpPush)->Arg(kChunksPerStream)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChunkedStream_PlainReader)->Arg(kChunksPerStream)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChunkedStream_PlainReaderInPlace)->Arg(kChunksPerStream)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChunkedStream_DrainOnly)->Arg(kChunksPerStream)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // After the usual table, prints HttpPush's message rate as a ratio to the plain reader's.
@@ -407,16 +429,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     static constexpr std::string_view kLibrary = "HttpPush";
+    struct Peer {
+      std::string_view name;
+      const char* line;
+      const char* goal;
+    };
+    static constexpr Peer kPeers[] = {
+        {"PlainReader", "HttpPush / plain blocking reader, each message its own buffer", " (goal >= 0.90x)"},
+        {"PlainReaderInPlace", "HttpPush / plain blocking reader, chunks borrowed in place", ""},
+    };
     for (const auto& [name, push] : m_Rates) {
       const std::size_t at = name.find(kLibrary);
       if (at == std::string::npos) continue;
-      std::string peerName = name;
-      peerName.replace(at, kLibrary.size(), "PlainReader");
-      const auto peer = m_Rates.find(peerName);
-      if (peer == m_Rates.end() || peer->second.items <= 0) continue;
-      std::printf("\n%s\n  HttpPush %.0f messages/s, %.1f MB/s; plain blocking reader %.0f messages/s, %.1f MB/s\n",
-                  name.c_str(), push.items, push.bytes / 1e6, peer->second.items, peer->second.bytes / 1e6);
-      std::printf("  HttpPush / plain blocking reader: %.2fx (goal >= 0.90x)\n", push.items / peer->second.items);
+      std::printf("\n%s\n  HttpPush %.0f messages/s, %.1f MB/s\n", name.c_str(), push.items, push.bytes / 1e6);
+      for (const Peer& p : kPeers) {
+        std::string peerName = name;
+        peerName.replace(at, kLibrary.size(), p.name);
+        const auto peer = m_Rates.find(peerName);
+        if (peer == m_Rates.end() || peer->second.items <= 0) continue;
+        std::printf("  %s: %.2fx%s (%.0f messages/s, %.1f MB/s)\n", p.line, push.items / peer->second.items, p.goal,
+                    peer->second.items, peer->second.bytes / 1e6);
+      }
     }
     std::fflush(stdout);
   }

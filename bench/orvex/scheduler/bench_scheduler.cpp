@@ -20,12 +20,12 @@ namespace {
 using Orvex::Action;
 using Orvex::Scheduler;
 
-// The scheduler reads due times from this clock instead of the engine's.
+// The scheduler reads due times from the engine's clocks, stamped once per frame, as libuv reads
+// its loop's time; the benchmark steps with times of its own.
 float g_Now = 0;
-float BenchClock() { return g_Now; }
 
 void ResetScheduler() {
-  Scheduler::SetClocks(&BenchClock, &BenchClock);
+  Scheduler::SetClocks(nullptr, nullptr);
   Scheduler::RemoveAll();
   g_Now = 0;
 }

@@ -3,11 +3,16 @@
 // does the same arithmetic (the floor any tween library pays for). Run a Release build.
 // The ratios: BM_Library_StepFloatTweensDirect / BM_PlainLoop_StepFloatTweens (both write the
 // floats through a pointer), and BM_Library_StepFloatTweens (a setter function per tween) /
-// BM_Tweeny_StepFloatTweens. "laned" counts the tweens the library stepped in its lanes.
+// BM_Tweeny_StepFloatTweens. "laned" counts the tweens the library stepped in its lanes. The
+// ratios are printed after the run.
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <tweeny/tweeny.h>
 #include <vector>
 
+#include "bench/support/MedianTimes.h"
 #include "tween/lib/Ease.h"
 #include "tween/lib/TweenManager.h"
 
@@ -154,6 +159,42 @@ void BM_PlainLoop_CreateAndKill(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop_CreateAndKill)->Unit(benchmark::kMicrosecond);
 
+double Find(const std::map<std::string, double>& m, const std::string& key) {
+  auto it = m.find(key);
+  return it == m.end() ? 0.0 : it->second;
+}
+
+void PrintRatios(const orvex_bench::MedianTimes& times) {
+  struct Ratio {
+    const char* what;
+    const char* ours;
+    const char* peer;
+    const char* goal;
+  };
+  const Ratio ratios[] = {
+      {"step, values in memory / the plain loop", "BM_Library_StepFloatTweensDirect", "BM_PlainLoop_StepFloatTweens",
+       "<= 1.5x"},
+      {"step, setter functions / tweeny", "BM_Library_StepFloatTweens", "BM_Tweeny_StepFloatTweens", "< 1.0x"},
+      {"step, values in memory / tweeny", "BM_Library_StepFloatTweensDirect", "BM_Tweeny_StepFloatTweens", "< 1.0x"},
+      {"create and kill / tweeny", "BM_Library_CreateAndKill", "BM_Tweeny_CreateAndKill", ""},
+  };
+  std::printf("\nRatios (time, ours over the peer's)\n");
+  for (const Ratio& r : ratios) {
+    const double ours = Find(times.nsPerIteration, r.ours), peer = Find(times.nsPerIteration, r.peer);
+    if (ours > 0 && peer > 0)
+      std::printf("  %s: %.0f us vs %.0f us, %.2fx%s%s%s\n", r.what, ours / 1e3, peer / 1e3, ours / peer,
+                  *r.goal ? " (goal " : "", r.goal, *r.goal ? ")" : "");
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  orvex_bench::MedianTimes times(orvex_bench::MedianTimes::Clock::Cpu);
+  benchmark::RunSpecifiedBenchmarks(&times);
+  benchmark::Shutdown();
+  PrintRatios(times);
+  return 0;
+}

@@ -1,10 +1,15 @@
 #include "orvex/game/numbers/ScreenNumber.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <span>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/base/Exception.h"
 #include "engine/core/Node.h"
+#include "engine/math/Quaternion.h"
 #include "engine/media/Camera.h"
 #include "engine/media/MeshFilter.h"
 #include "engine/media/Renderer.h"
@@ -181,17 +186,107 @@ void ScreenNumber::RemoveNumber(int index) {
 
 void ScreenNumber::Clear() { tween::TweenManager::Instance().Complete(static_cast<const void*>(this)); }
 
-void ScreenNumber::LateUpdate() {
-  const engine::Camera* camera = engine::Camera::main();
-  const engine::ViewportProjection projection = camera ? camera->viewportProjection() : engine::ViewportProjection();
-  for (std::size_t s = 0; s < m_NumberList.size(); ++s) {
-    const Vector4 n = m_NumberList[s];
-    if (n.w == 0 || !camera) {
-      m_ScreenPointList[s] = Vector4::zero();
-      continue;
+namespace {
+
+// The main camera's world-to-viewport step for every slot of a frame: the camera's rotation as a
+// matrix and its lens as two factors, found once per frame instead of once per point. The
+// arithmetic is the engine's viewport projection's, term for term.
+struct SlotProjection {
+  float r[3][3]{};
+  Vector3 position;
+  float scaleX = 1, scaleY = 1;  // viewport units per unit of x and y in front of the camera
+  bool perspective = true;
+
+  explicit SlotProjection(const engine::ViewportProjection& v) {
+    const engine::Quaternion q = v.placed ? v.inverseRotation : engine::Quaternion::identity();
+    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    r[0][0] = 1.0f - (yy + zz), r[0][1] = xy - wz, r[0][2] = xz + wy;
+    r[1][0] = xy + wz, r[1][1] = 1.0f - (xx + zz), r[1][2] = yz - wx;
+    r[2][0] = xz - wy, r[2][1] = yz + wx, r[2][2] = 1.0f - (xx + yy);
+    position = v.placed ? v.position : Vector3::zero();
+    perspective = !v.orthographic;
+    if (perspective) {
+      scaleX = v.focal / v.aspect;
+      scaleY = v.focal;
+    } else {
+      scaleX = 1.0f / (v.orthographicSize * v.aspect);
+      scaleY = 1.0f / v.orthographicSize;
     }
-    const Vector3 viewport = projection.Project(Vector3(n.x, n.y, n.z));
-    m_ScreenPointList[s] = Vector4(viewport.x, viewport.y, n.z, n.w);
+  }
+
+  // Every slot in one pass without a branch on its weight: a free slot's point is computed and
+  // then dropped. Four slots at a time where the machine has four-float vectors.
+  template <bool Perspective>
+  void Run(const std::array<Vector4, ScreenNumber::NUMBER_TOTAL>& in,
+           std::array<Vector4, ScreenNumber::NUMBER_TOTAL>& out) const {
+    std::size_t s = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(Vector4) == 4 * sizeof(float) && ScreenNumber::NUMBER_TOTAL % 4 == 0);
+    const __m128 r00 = _mm_set1_ps(r[0][0]), r01 = _mm_set1_ps(r[0][1]), r02 = _mm_set1_ps(r[0][2]);
+    const __m128 r10 = _mm_set1_ps(r[1][0]), r11 = _mm_set1_ps(r[1][1]), r12 = _mm_set1_ps(r[1][2]);
+    const __m128 r20 = _mm_set1_ps(r[2][0]), r21 = _mm_set1_ps(r[2][1]), r22 = _mm_set1_ps(r[2][2]);
+    const __m128 cx = _mm_set1_ps(position.x), cy = _mm_set1_ps(position.y), cz = _mm_set1_ps(position.z);
+    const __m128 sx = _mm_set1_ps(scaleX), sy = _mm_set1_ps(scaleY);
+    const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
+    const __m128 tiny = _mm_set1_ps(FLT_MIN);
+    const float* src = &in[0].x;
+    float* dst = &out[0].x;
+    for (; s < in.size(); s += 4) {
+      // Four slots' (x, y, z, w) turned into columns of x, of y, of z and of w.
+      __m128 x = _mm_loadu_ps(src + s * 4), y = _mm_loadu_ps(src + s * 4 + 4);
+      __m128 z = _mm_loadu_ps(src + s * 4 + 8), w = _mm_loadu_ps(src + s * 4 + 12);
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      const __m128 dx = _mm_sub_ps(x, cx), dy = _mm_sub_ps(y, cy), dz = _mm_sub_ps(z, cz);
+      const __m128 px = _mm_add_ps(_mm_add_ps(_mm_mul_ps(r00, dx), _mm_mul_ps(r01, dy)), _mm_mul_ps(r02, dz));
+      const __m128 py = _mm_add_ps(_mm_add_ps(_mm_mul_ps(r10, dx), _mm_mul_ps(r11, dy)), _mm_mul_ps(r12, dz));
+      __m128 inverse = one;
+      if constexpr (Perspective) {
+        const __m128 pz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(r20, dx), _mm_mul_ps(r21, dy)), _mm_mul_ps(r22, dz));
+        const __m128 atZero = _mm_cmpeq_ps(pz, zero);
+        inverse = _mm_div_ps(one, _mm_or_ps(_mm_andnot_ps(atZero, pz), _mm_and_ps(atZero, tiny)));
+      }
+      __m128 vx = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(px, sx), inverse), one), half);
+      __m128 vy = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(py, sy), inverse), one), half);
+      const __m128 shown = _mm_cmpneq_ps(w, zero);
+      vx = _mm_and_ps(vx, shown);
+      vy = _mm_and_ps(vy, shown);
+      __m128 vz = _mm_and_ps(z, shown), vw = _mm_and_ps(w, shown);
+      _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
+      _mm_storeu_ps(dst + s * 4, vx);
+      _mm_storeu_ps(dst + s * 4 + 4, vy);
+      _mm_storeu_ps(dst + s * 4 + 8, vz);
+      _mm_storeu_ps(dst + s * 4 + 12, vw);
+    }
+#endif
+    for (; s < in.size(); ++s) {
+      const Vector4 n = in[s];
+      const float dx = n.x - position.x, dy = n.y - position.y, dz = n.z - position.z;
+      const float px = r[0][0] * dx + r[0][1] * dy + r[0][2] * dz;
+      const float py = r[1][0] * dx + r[1][1] * dy + r[1][2] * dz;
+      const float pz = r[2][0] * dx + r[2][1] * dy + r[2][2] * dz;
+      float inverse = 1;
+      if constexpr (Perspective) inverse = 1.0f / (pz != 0 ? pz : FLT_MIN);
+      const float vx = (px * scaleX * inverse + 1) * 0.5f, vy = (py * scaleY * inverse + 1) * 0.5f;
+      const bool shown = n.w != 0;
+      out[s] = Vector4(shown ? vx : 0, shown ? vy : 0, shown ? n.z : 0, shown ? n.w : 0);
+    }
+  }
+};
+
+}  // namespace
+
+void ScreenNumber::LateUpdate() {
+  if (const engine::Camera* camera = engine::Camera::main()) {
+    const SlotProjection projection(camera->viewportProjection());
+    if (projection.perspective)
+      projection.Run<true>(m_NumberList, m_ScreenPointList);
+    else
+      projection.Run<false>(m_NumberList, m_ScreenPointList);
+  } else {
+    m_ScreenPointList.fill(Vector4::zero());
   }
   static const std::string kName = kNumVars;
   if (m_Material) m_Material->SetVectorArray(kName, std::span<const Vector4>(m_ScreenPointList));

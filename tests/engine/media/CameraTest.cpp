@@ -1,4 +1,5 @@
 // Camera projections for a table of points and cameras, and which camera is the main one.
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "engine/core/Node.h"
@@ -6,9 +7,32 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Screen.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVEX_COUNTS_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEX_COUNTS_ALLOCATIONS 1
+#endif
+#endif
+
+#ifdef ORVEX_COUNTS_ALLOCATIONS
+// The sanitizer runtime's hook interface (its header is not installed with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
+
 namespace {
 
 using namespace engine;
+
+#ifdef ORVEX_COUNTS_ALLOCATIONS
+std::atomic<bool> g_Counting{false};
+std::atomic<long> g_Allocations{0};
+void OnMalloc(const volatile void*, size_t) {
+  if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void OnFree(const volatile void*) {}
+#endif
 
 class Cameras : public ::testing::Test {
  protected:
@@ -110,6 +134,62 @@ TEST_F(Cameras, MainIsTheFirstEnabledActiveTaggedCamera) {
   first->ResetAspect();
   Screen::SetResolution(800, 800);
   EXPECT_FLOAT_EQ(first->aspect(), 1.0f);
+}
+
+// The cameras of a render phase are the ones enabled when it starts: a post-render handler that
+// turns one on or off changes the next frame, and the phase keeps its camera list's storage.
+TEST_F(Cameras, RenderPhaseRendersTheCamerasEnabledWhenItStarts) {
+  Camera* first = MakeCamera("First", {}, {});
+  Camera* second = MakeCamera("Second", {}, {}, "Untagged");
+  Camera* late = MakeCamera("Late", {}, {}, "Untagged");
+  late->set_enabled(false);
+  auto token = Camera::onPostRender.Add([&](Camera& c) {
+    if (&c != first) return;
+    second->set_enabled(!second->enabled());
+    late->set_enabled(true);
+  });
+  Player::set_renderEnabled(true);
+  struct Frame {
+    int first, second, late;
+  };
+  const Frame expected[] = {{1, 1, 0}, {2, 1, 1}, {3, 2, 2}};
+  for (const Frame& f : expected) {
+    Player::Step(0.016f);
+    EXPECT_EQ(first->renderCount(), f.first);
+    EXPECT_EQ(second->renderCount(), f.second);
+    EXPECT_EQ(late->renderCount(), f.late);
+  }
+  Camera::onPostRender.Remove(token);
+}
+
+// A game's frames render its cameras every frame: once the first frame has run, rendering them
+// allocates nothing, and a camera disabled from a render handler is still counted that frame.
+TEST_F(Cameras, RenderingFramesAllocateNothing) {
+#ifndef ORVEX_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "allocations are counted through the address sanitizer's hooks; this build has none";
+#else
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  ASSERT_TRUE(installed);
+  Camera* first = MakeCamera("First", {}, {});
+  Camera* second = MakeCamera("Second", {}, {}, "Untagged");
+  Player::set_renderEnabled(true);
+  Player::Step(0.016f);
+  g_Allocations = 0;
+  g_Counting = true;
+  for (int i = 0; i < 100; ++i) Player::Step(0.016f);
+  g_Counting = false;
+  EXPECT_EQ(g_Allocations.load(), 0) << "allocations over 100 frames";
+  EXPECT_EQ(first->renderCount(), 101);
+  EXPECT_EQ(second->renderCount(), 101);
+  auto subscription = Camera::onPostRender.Add([&](Camera& c) {
+    if (&c == first) second->set_enabled(false);
+  });
+  Player::Step(0.016f);
+  EXPECT_EQ(second->renderCount(), 102);
+  Player::Step(0.016f);
+  EXPECT_EQ(second->renderCount(), 102);
+  Camera::onPostRender.Remove(subscription);
+#endif
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITypes.h"
 
 namespace engine_ui_test {
@@ -331,6 +332,59 @@ TEST_F(LayoutTest, AFrameWithoutChangesLaysNothingOutAndAChangeLaysOutOnce) {
   EXPECT_EQ(counter->inputs, first + 3) << "a new screen lays out again, once";
   for (int frame = 0; frame < 3; ++frame) Player::Step(1.0f / 60);
   EXPECT_EQ(counter->inputs, first + 3);
+}
+
+TEST_F(LayoutTest, ATextWrittenOftenAsksForOnePassAndFollowsItsLayoutRoot) {
+  // Two groups, each with a counted element beside where the text goes: a pass over a group's
+  // layout asks its element once.
+  auto first = Container(100, 100);
+  first->AddComponent<HorizontalLayoutGroup>();
+  auto* firstCounter = UiNode("Counted", first.get())->AddComponent<CountingElement>();
+  auto second = Container(100, 100);
+  second->AddComponent<HorizontalLayoutGroup>();
+  auto* secondCounter = UiNode("Counted", second.get())->AddComponent<CountingElement>();
+  auto label = UiNode("Label", first.get());
+  auto* text = label->AddComponent<Text>();
+  Update();
+  int a = firstCounter->inputs, b = secondCounter->inputs;
+  auto expectPasses = [&](int first, int second, const char* what) {
+    Update();
+    EXPECT_EQ(firstCounter->inputs - a, first) << what;
+    EXPECT_EQ(secondCounter->inputs - b, second) << what;
+    a = firstCounter->inputs;
+    b = secondCounter->inputs;
+  };
+  for (int i = 0; i < 5; ++i) text->set_text("label " + std::to_string(i));
+  expectPasses(1, 0, "five writes, one pass");
+  text->set_text("after an update");
+  expectPasses(1, 0, "a write after an update lays out again");
+  text->set_text("before a move");
+  label->SetParent(second.get(), false);
+  text->set_text("after a move");
+  expectPasses(1, 1, "the write after the move reaches the new group");
+  text->set_text("again in the new group");
+  expectPasses(0, 1, "and only that one");
+  text->set_enabled(false);
+  text->set_enabled(true);
+  Update();
+  a = firstCounter->inputs;
+  b = secondCounter->inputs;
+  text->set_text("after being enabled again");
+  expectPasses(0, 1, "a write after enabling lays out again");
+  // The group above it switched off: the text is its own layout root now, and its group's
+  // element is left alone.
+  second->GetComponent<HorizontalLayoutGroup>()->set_enabled(false);
+  Update();
+  a = firstCounter->inputs;
+  b = secondCounter->inputs;
+  text->set_text("without a group above");
+  expectPasses(0, 0, "no group above, no group pass");
+  second->GetComponent<HorizontalLayoutGroup>()->set_enabled(true);
+  Update();
+  a = firstCounter->inputs;
+  b = secondCounter->inputs;
+  text->set_text("with the group back");
+  expectPasses(0, 1, "the group back above it is laid out again");
 }
 
 TEST_F(LayoutTest, ScalerSetsTheCanvasScaleFromTheScreen) {

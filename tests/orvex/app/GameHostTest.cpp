@@ -14,6 +14,7 @@
 
 #include "HostTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -23,6 +24,11 @@
 #include "orvex/scheduler/Scheduler.h"
 #include "orvex/shell/OrvexLua.h"
 #include "orvex/tween/OrvexTween.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
 
 namespace fs = std::filesystem;
 
@@ -54,6 +60,48 @@ TEST(GameHost, PlaysTheHelloExample) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(out.find("this never runs"), std::string::npos) << out;
   fs::remove_all(options.dataDir);
+}
+
+// Destroyed nodes whose only holder is a script's garbage are freed as the frames go, even when
+// the game makes too little Lua garbage for the collector to start a cycle on its own; a script
+// that stops the collector keeps them.
+TEST(GameHost, ScriptGarbageDoesNotKeepDestroyedObjectsFrameAfterFrame) {
+  struct Case {
+    const char* name;
+    const char* before;  // run in the game's state before the frames
+    bool freed;
+  };
+  const Case cases[] = {
+      {"the collector running", "", true},
+      {"the collector stopped by the script", "collectgarbage('stop')", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    testing::internal::CaptureStdout();
+    Orvex::GameOptions options;
+    options.gameDir = std::string(ORVEX_SOURCE_DIR) + "/tests/orvex/app/games/garbage";
+    options.dataDir = TempDir("garbage");
+    options.quiet = true;
+    Orvex::GameHost host(options);
+    host.Boot();
+    while (host.running() && host.frame() < 60) host.Step(1.0f / 60.0f);
+    lua_State* L = Orvex::OrvexLua::G();
+    ASSERT_NE(L, nullptr);
+    ASSERT_EQ(luaL_dostring(L, c.before), 0);
+    const long before = engine::Object::liveCount();
+    while (host.running() && host.frame() < 3060) host.Step(1.0f / 60.0f);
+    const long grown = engine::Object::liveCount() - before;
+    if (c.freed)
+      EXPECT_LT(grown, 300) << "objects kept by garbage after 3000 frames of one node each";
+    else
+      EXPECT_GE(grown, 3000) << "a stopped collector frees nothing";
+    lua_gc(L, LUA_GCRESTART, 0);
+    EXPECT_EQ(host.Shutdown(), 0);
+    const std::string out = Joined(log) + testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("[garbage] ready"), std::string::npos) << out;
+    fs::remove_all(options.dataDir);
+  }
 }
 
 TEST(GameHost, RefusesWhatItCannotUseBeforeAnythingRuns) {

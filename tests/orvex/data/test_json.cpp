@@ -361,6 +361,89 @@ TEST(JSONParse, NumbersAreExactlyRounded) {
   }
 }
 
+// Lists of numbers take a loop of their own; with a reviver every element goes through the
+// general reader instead, so the two must agree on every list, including the ones the loop
+// hands back part way (blanks it does not skip, bad numbers, other values, the text's end).
+TEST(JSONParse, NumberListsReadAsTheGeneralReaderDoes) {
+  const auto identity = [](const std::string&, const Value& value) { return value; };
+  // The outcome as text: the value's JSON, or the kind of exception.
+  const auto outcome = [](const auto& parse) -> std::string {
+    try {
+      return JSON::Stringify(parse());
+    } catch (const engine::OverflowException&) {
+      return "overflow";
+    } catch (const engine::FormatException&) {
+      return "format";
+    }
+  };
+  const auto check = [&](const std::string& text) {
+    const std::string fast = outcome([&] { return JSON::Parse(text); });
+    const std::string general = outcome([&] { return JSON::Parse(text, identity); });
+    EXPECT_EQ(fast, general) << text;
+    return fast;
+  };
+
+  struct Case {
+    const char* text;
+    Value value;
+  } cases[] = {
+      {"[1,2,3]", MakeList({1, 2, 3})},
+      {"[ -1 ,\n\t2\r, 3 ]", MakeList({-1, 2, 3})},
+      {"[1,,2,]", MakeList({1, 2})},
+      {"[0.5,-65.613616999999977]", MakeList({0.5f, static_cast<float>(-65.613616999999977)})},
+      {"[2147483648,1e39,0]", MakeList({Value(int64_t{2147483648}), Value(1e39), 0})},
+      {"[1,\v2]", MakeList({1, 2})},  // a blank only the general reader skips
+      {"[1,\xC2\xA0"
+       "2]",
+       MakeList({1, 2})},  // U+00A0 is a blank too
+      {"[1,\"a\",2]", MakeList({1, "a", 2})},
+      {"[1,[2,3],4]", MakeList({1, MakeList({2, 3}), 4})},
+      {"[1,true,null]", MakeList({1, true, Value()})},
+      {"[1 x 2]", MakeList({1, Value(), 2})},
+      {"[1,-.5,2]", MakeList({1, -0.5f, 2})},  // not the strict form: read unit by unit
+      {"[012,3]", MakeList({0, 12, 3})},
+      {"[1,2", Value()},
+      {"[1,", Value()},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(JSON::Parse(c.text), c.value) << c.text;
+    check(c.text);
+  }
+  for (const char* text : {"[1,2e]", "[1,-]", "[1,1.5.5]", "[3,99999999999999999999999]", "[1,1e5e5]"}) check(text);
+  EXPECT_EQ(check("[1,2e]"), "format");
+  EXPECT_EQ(check("[3,99999999999999999999999]"), "overflow");
+
+  // Random lists of numbers, separators and blanks, cut at random places.
+  std::mt19937 rng(11);
+  const char* pieces[] = {"0",
+                          "7",
+                          "-3",
+                          "12.25",
+                          "-0.0",
+                          "1e5",
+                          "2E-3",
+                          "123456789012345678901",
+                          "-65.613616999999977",
+                          ",",
+                          ",",
+                          " ",
+                          "\n",
+                          "\v",
+                          "[",
+                          "]",
+                          "x",
+                          ".5",
+                          "e",
+                          "-"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = "[";
+    const int n = static_cast<int>(rng() % 12);
+    for (int k = 0; k < n; ++k) text += pieces[rng() % std::size(pieces)];
+    if (rng() % 4) text += "]";
+    check(text);
+  }
+}
+
 TEST(JSONParse, ScansFindTheFirstStopAtEveryOffset) {
   // The vector scans against a byte-at-a-time reference: every start, every stop position, runs
   // short and long (the long ones take the widest loads the CPU has), ending at the text's end.

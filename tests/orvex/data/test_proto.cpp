@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,47 @@ TEST(ProtoReader, SkipAndBounds) {
   EXPECT_EQ(ps.ReadInt32(), -1);
   EXPECT_EQ(ps.position(), 6);
   EXPECT_THROW(ProtoReader(static_cast<const Bytes*>(nullptr)), engine::NullReferenceException);
+}
+
+// Varints of every length, written at every distance from the end of the room: the bytes are the
+// plain encoding, and the storage grows exactly when the form's longest encoding (5 bytes for
+// 32-bit forms, 10 for 64-bit ones) no longer fits, to twice the capacity or the room needed.
+TEST(ProtoWriter, VarintsAtEveryDistanceFromTheEnd) {
+  const auto encode = [](uint64_t v) {
+    Bytes out;
+    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<uint8_t>(v | 0x80));
+    out.push_back(static_cast<uint8_t>(v));
+    return out;
+  };
+  for (int bits = 0; bits <= 64; ++bits) {
+    const uint64_t value = bits == 0 ? 0 : (~uint64_t{0} >> (64 - bits)) ^ (uint64_t{1} << (bits / 2));
+    for (const bool wide : {false, true}) {
+      if (!wide && bits > 32) continue;
+      for (int before = 0; before < 40; ++before) {
+        ProtoWriter w;
+        Bytes expected;
+        int64_t capacity = 0;
+        const auto demand = [&](int64_t need) {
+          if (capacity - static_cast<int64_t>(expected.size()) < need)
+            capacity = std::max(2 * capacity, static_cast<int64_t>(expected.size()) + need);
+        };
+        for (int i = 0; i < before; ++i) {
+          demand(5);
+          w.WriteUInt32(static_cast<uint32_t>(i % 100));
+          expected.push_back(static_cast<uint8_t>(i % 100));
+        }
+        demand(wide ? 10 : 5);
+        if (wide)
+          w.WriteUInt64(value);
+        else
+          w.WriteUInt32(static_cast<uint32_t>(value));
+        const Bytes tail = encode(value);
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        ASSERT_EQ(w.GetBytes(), expected) << bits << " bits after " << before;
+        ASSERT_EQ(w.capacity(), capacity) << bits << " bits after " << before;
+      }
+    }
+  }
 }
 
 TEST(ProtoWriter, GrowthDoublesFromTheFirstDemand) {

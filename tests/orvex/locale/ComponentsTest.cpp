@@ -434,5 +434,26 @@ TEST_F(Components, ScriptsSwitchThroughTheControllerAndSeeTheElements) {
   EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
 }
 
+// Switching back and forth between two languages, each with its own font and atlas, keeps
+// nothing: once both have been shown, the heap in use comes back to its level.
+TEST_F(Components, SwitchingBackAndForthKeepsNothingOnTheHeap) {
+  ASSERT_NE(controller, nullptr);
+  auto switchTimes = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      controller->SetLanguage(i % 2 ? "en" : "fr");
+      engine::Player::Step(1.0f / 60);  // the canvas update drains what the switch queued
+    }
+  };
+  switchTimes(20);
+  constexpr int kSwitches = 200;
+  const std::size_t before = HeapInUseBytes();
+  switchTimes(kSwitches);
+  const std::size_t after = HeapInUseBytes();
+  const long long kept = static_cast<long long>(after) - static_cast<long long>(before);
+  // Room for a table or two reaching a new capacity once, not for anything kept per switch.
+  EXPECT_LT(kept, 8 * 1024) << kept / kSwitches << " bytes per switch";
+  EXPECT_EQ(At<engine::Text>("Title")->text(), "Welcome") << "the last switch was to English";
+}
+
 }  // namespace
 }  // namespace locale_test

@@ -1,6 +1,7 @@
 // Header collection, URL parts, line reading, response header parsing and push framing, fed with
 // byte blocks directly (no socket), so every block boundary can be chosen.
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,47 @@ TEST(HttpPushFraming, EveryChunkIsOneMessageWhateverTheBlockBoundaries) {
     EXPECT_EQ(push.responseHeaders().Get("Flag"), "(empty)");
     EXPECT_EQ(push.messages, expect);
     EXPECT_TRUE(push.errors.empty());
+  }
+}
+
+// The receiver's buffer arrives whole with the count of bytes read into it. The push client
+// reads the chunks in place up to that count, never the stale bytes behind it, and hands the
+// buffer back at its full size within the frame, so the next read refills it without growing
+// it. A chunk cut by a block boundary completes alike whether its blocks come in one frame or
+// in frames of their own.
+TEST(HttpPushFraming, BlocksAreReadUpToTheirCountAndHandedBackWhole) {
+  struct Block {
+    std::string received;
+    std::string room;
+  };
+  const std::vector<Block> blocks = {
+      {kChunkedHead + "5\r\nhel", "lo\r\n0\r\n\r\n"},
+      {"lo\r\n3\r\nabc\r\n", "9\r\nstale one"},
+      {"4\r", "\nXXXX\r\n"},
+      {"\nfull\r\n", ""},
+      {"2\r\nok\r\n0\r\n\r\n", std::string(300, 'z')},
+  };
+  for (bool framePerBlock : {false, true}) {
+    SCOPED_TRACE(framePerBlock ? "a frame per block" : "all blocks in one frame");
+    engine::LogCapture quiet;
+    net_test::FramePump pump;
+    net_test::Queued<Orvex::HttpPush> push;
+    std::vector<std::string> got;
+    push.onMessage = [&](const Orvex::Sock::Message& m) { got.push_back(m.text()); };
+    std::map<const std::uint8_t*, std::size_t> body;  // storage and full size of the body blocks
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      const std::uint8_t* storage = push.QueueBlock(blocks[i].received, blocks[i].room);
+      if (i > 0) body.emplace(storage, blocks[i].received.size() + blocks[i].room.size());
+      if (framePerBlock) pump.Frame();
+    }
+    pump.Frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"hello", "abc", "full", "ok"}));
+    const std::map<const std::uint8_t*, std::size_t> spare = push.SpareBuffers();
+    for (const auto& [storage, size] : body) {
+      const auto found = spare.find(storage);
+      ASSERT_NE(found, spare.end()) << "a body block did not go back to the receiver";
+      EXPECT_EQ(found->second, size) << "a body block went back without its room";
+    }
   }
 }
 

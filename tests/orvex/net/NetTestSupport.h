@@ -6,7 +6,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvex/net/Sock.h"
 
 namespace net_test {
 
@@ -54,6 +59,37 @@ class FramePump {
  private:
   std::map<std::int64_t, std::function<void()>> m_Ticks;
   std::int64_t m_NextId = 1;
+};
+
+// A connection that the test feeds as the I/O thread does: received blocks queued with room
+// behind their bytes, and a look at the buffers handed back to the receiver.
+template <class Connection>
+class Queued : public Connection {
+ public:
+  using Connection::kPooledBuffers;
+  using Connection::PoolBuffer;
+  using Connection::TakePooledBuffer;
+  using Type = Orvex::Sock::SockMsg::Type;
+
+  // Queues a block whose first `received.size()` bytes arrived; `room` is whatever the buffer
+  // held behind them. Returns the block's storage.
+  const std::uint8_t* QueueBlock(std::string_view received, std::string_view room) {
+    Orvex::Bytes block(received.begin(), received.end());
+    block.insert(block.end(), room.begin(), room.end());
+    const std::uint8_t* storage = block.data();
+    std::lock_guard<std::mutex> guard(this->m_Channel->lock);
+    this->m_Channel->Append(
+        Orvex::Sock::SockMsg{Type::Message, std::move(block), {}, this->m_Channel->generation, received.size()});
+    return storage;
+  }
+
+  // The storage and size of each buffer waiting for the receiver's next read.
+  std::map<const std::uint8_t*, std::size_t> SpareBuffers() {
+    std::lock_guard<std::mutex> guard(this->m_Channel->lock);
+    std::map<const std::uint8_t*, std::size_t> spare;
+    for (const Orvex::Bytes& b : this->m_Channel->spareBuffers) spare.emplace(b.data(), b.size());
+    return spare;
+  }
 };
 
 // A port on 127.0.0.1 that nothing listens on.

@@ -24,7 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-float Clock() { return 0; }
+// The scheduler's clocks stand still at 0.
+const float kClock = 0;
 
 // The news lines the server sends, in order.
 const std::vector<std::string> kNews = {
@@ -51,7 +52,7 @@ class ScriptPushTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    Orvex::Scheduler::SetClocks(&Clock, &Clock);
+    Orvex::Scheduler::SetClocks(&kClock, &kClock);
     Orvex::Scheduler::RemoveAll();
     script::SetLogHandler([this](script::LogLevel, std::string_view text) { logged.emplace_back(text); });
     lua.Register(Orvex::NetworkClasses());

@@ -1,6 +1,8 @@
 // The main-thread side of a connection: the queue, the per-frame pump and the state it keeps.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ class QueueSock : public Sock {
     PushSocketMsg(type, Orvex::Bytes(text.begin(), text.end()), type == Type::Error ? text : std::string());
   }
 };
+
+using QueuedSock = net_test::Queued<QueueSock>;
 
 struct Recorder {
   std::vector<std::string> events;
@@ -143,6 +147,55 @@ TEST(SockQueue, ANewConnectionAttemptDropsRecordsOfTheOldOne) {
   sock.Push(Type::Open);
   pump.Frame();
   EXPECT_EQ(rec.events, (std::vector<std::string>{"open"}));
+}
+
+// The receiver hands over its buffer whole, with the count of bytes that arrived beside it: a
+// listener sees just those bytes, whatever the rest of the buffer still holds.
+TEST(SockQueue, ABlockIsDeliveredCutToTheBytesThatArrived) {
+  struct Case {
+    const char* received;
+    const char* room;
+  };
+  const Case cases[] = {{"abc", "XYZ"}, {"whole", ""}, {"x", "stale bytes of an earlier read"}, {"", "room only"}};
+  net_test::FramePump pump;
+  QueuedSock sock;
+  Recorder rec;
+  rec.Attach(sock);
+  std::vector<std::string> expect;
+  for (const Case& c : cases) {
+    sock.QueueBlock(c.received, c.room);
+    expect.push_back(std::string("msg:") + c.received);
+  }
+  pump.Frame();
+  EXPECT_EQ(rec.events, expect);
+}
+
+// Buffers read back go to the receiver within the frame that delivered them; those of a
+// connection that is destroyed are kept, up to a bound, for the connections after it.
+TEST(SockQueue, BuffersReadBackServeTheReceiverThenTheNextConnection) {
+  // Whatever the tests before left in the pool is taken out first.
+  while (QueuedSock::TakePooledBuffer().capacity() > 0) {}
+  net_test::FramePump pump;
+  std::set<const std::uint8_t*> handedBack;
+  {
+    QueuedSock sock;
+    sock.onMessage = [](const Sock::Message&) {};
+    std::set<const std::uint8_t*> queued;
+    for (int i = 0; i < 3; ++i) queued.insert(sock.QueueBlock("block", "room"));
+    pump.Frame();
+    for (const auto& [storage, size] : sock.SpareBuffers()) handedBack.insert(storage);
+    EXPECT_EQ(handedBack, queued);
+  }
+  std::set<const std::uint8_t*> pooled;
+  for (Orvex::Bytes b = QueuedSock::TakePooledBuffer(); b.capacity() > 0; b = QueuedSock::TakePooledBuffer())
+    pooled.insert(b.data());
+  EXPECT_TRUE(std::includes(pooled.begin(), pooled.end(), handedBack.begin(), handedBack.end()));
+
+  // The pool is bounded: what it has no room for is freed.
+  for (std::size_t i = 0; i < QueuedSock::kPooledBuffers + 5; ++i) QueuedSock::PoolBuffer(Orvex::Bytes(64));
+  std::size_t kept = 0;
+  while (QueuedSock::TakePooledBuffer().capacity() > 0) ++kept;
+  EXPECT_EQ(kept, QueuedSock::kPooledBuffers);
 }
 
 #ifdef ORVEX_NET_WITH_SCHEDULER

@@ -26,7 +26,6 @@ using Orvex::Scheduler;
 namespace {
 
 float g_Now = 0;
-float Clock() { return g_Now; }
 
 struct Pump {
   void OnTick() {}
@@ -35,7 +34,7 @@ struct Pump {
 class SchedulerPromise : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scheduler::SetClocks(&Clock, &Clock);
+    Scheduler::SetClocks(&g_Now, &g_Now);
     Scheduler::RemoveAll();
     Scheduler::Step(0, 0);
   }

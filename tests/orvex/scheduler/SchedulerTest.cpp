@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "orvex/scheduler/Scheduler.h"
 
 using Orvex::Action;
@@ -14,14 +15,12 @@ namespace {
 
 float g_Game = 0;
 float g_Real = 0;
-float GameClock() { return g_Game; }
-float RealClock() { return g_Real; }
 
 // Frames with a given delta; the game clock follows the time scale, the real clock does not.
 class SchedulerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scheduler::SetClocks(&GameClock, &RealClock);
+    Scheduler::SetClocks(&g_Game, &g_Real);
     Scheduler::RemoveAll();
     Scheduler::Step(g_Game, g_Real);  // drop what earlier tests left behind
     g_Game = 10;
@@ -133,6 +132,29 @@ TEST_F(SchedulerTest, TimeScaleZeroStopsOnlyTheGameClock) {
   EXPECT_EQ(real, 5);
   Frames(2, 1, 1);
   EXPECT_EQ(game, 2);
+}
+
+// By default the scheduler reads the clocks the frame loop stamps (engine::Time): a task's due
+// time counts from the stamped value when it is scheduled, and each step reads them again.
+TEST_F(SchedulerTest, TheEngineClocksAreTheDefault) {
+  Scheduler::SetClocks(nullptr, nullptr);
+  engine::Time::Reset();
+  std::vector<float> gameRuns, realRuns;
+  Action g([&] { gameRuns.push_back(engine::Time::time()); });
+  Action r([&] { realRuns.push_back(engine::Time::realtimeSinceStartup()); });
+  auto frame = [](float dt) {
+    engine::Time::BeginFrame(dt);
+    Scheduler::Step();
+  };
+  frame(0.5f);
+  frame(0.5f);
+  engine::Time::set_timeScale(0.5f);
+  Scheduler::Timeout(g, 1);         // game clock at 1: due at 2
+  Scheduler::Interval(r, 1, true);  // real clock at 1: due at 2, 3, 4
+  for (int i = 0; i < 6; ++i) frame(0.5f);
+  EXPECT_EQ(gameRuns, (std::vector<float>{2.0f}));
+  EXPECT_EQ(realRuns, (std::vector<float>{2.0f, 3.0f, 4.0f}));
+  engine::Time::Reset();
 }
 
 TEST_F(SchedulerTest, LongFrameCatchesUp) {

@@ -12,13 +12,11 @@ namespace {
 
 float g_Game = 0;
 float g_Real = 0;
-float GameClock() { return g_Game; }
-float RealClock() { return g_Real; }
 
 class SchedulerScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Orvex::Scheduler::SetClocks(&GameClock, &RealClock);
+    Orvex::Scheduler::SetClocks(&g_Game, &g_Real);
     Orvex::Scheduler::RemoveAll();
     g_Game = g_Real = 0;
     script::SetLogHandler([this](script::LogLevel, std::string_view text) { errors.emplace_back(text); });

@@ -57,31 +57,119 @@ TEST(FloatLanes, LanedTweensShowTheSameBitsAsTheirOwnStep) {
   };
   for (const Settings& s : cases) {
     SCOPED_TRACE(s.name);
-    // The same tween twice: the second has an update callback, which keeps it out of the lanes.
-    TweenManager laned, own;
-    laned.timeScale = own.timeScale = 0.9f;
-    float a = 1, b = 1;
-    Tween* la = Make(laned, &a, s);
+    // The same tween three times. Alone in its manager, the first is written by the lanes' own
+    // pass; the second shares its manager with a tween through a setter, so its lane commits in
+    // the walk; the third has an update callback, which keeps it out of the lanes.
+    TweenManager quiet, ordered, own;
+    quiet.timeScale = ordered.timeScale = own.timeScale = 0.9f;
+    float a = 1, c = 1, b = 1;
+    Tween* la = Make(quiet, &a, s);
+    Tween* lc = Make(ordered, &c, s);
+    float elsewhere = 0;
+    ordered.To<float>([] { return 0.f; }, [&elsewhere](float v) { elsewhere = v; }, 1, 1000);
     Tween* ob = Make(own, &b, s);
     int updates = 0;
     ob->OnUpdate([&] { ++updates; });
-    bool sawLane = false;
+    bool sawLane = false, sawOrderedLane = false;
     for (int frame = 0; frame < 400; ++frame) {
       const float dt = frame % 3 == 0 ? 1.f / 30 : 1.f / 60;
-      laned.Update(UpdateType::Normal, dt, dt * 0.5f);
+      quiet.Update(UpdateType::Normal, dt, dt * 0.5f);
+      ordered.Update(UpdateType::Normal, dt, dt * 0.5f);
       own.Update(UpdateType::Normal, dt, dt * 0.5f);
-      sawLane = sawLane || laned.LanedCount() == 1;
+      sawLane = sawLane || quiet.LanedCount() == 1;
+      sawOrderedLane = sawOrderedLane || ordered.LanedCount() == 2;
       EXPECT_EQ(own.LanedCount(), 0u);
       ASSERT_TRUE(SameBits(a, b)) << "frame " << frame << ": " << a << " vs " << b;
+      ASSERT_TRUE(SameBits(c, b)) << "frame " << frame << ": " << c << " vs " << b;
       ASSERT_EQ(la->IsActive(), ob->IsActive()) << "frame " << frame;
+      ASSERT_EQ(lc->IsActive(), ob->IsActive()) << "frame " << frame;
       if (!la->IsActive()) break;
-      ASSERT_TRUE(SameBits(la->Elapsed(), ob->Elapsed())) << "frame " << frame;
-      ASSERT_TRUE(SameBits(la->Elapsed(false), ob->Elapsed(false))) << "frame " << frame;
-      ASSERT_EQ(la->CompletedLoops(), ob->CompletedLoops()) << "frame " << frame;
-      ASSERT_EQ(la->IsComplete(), ob->IsComplete()) << "frame " << frame;
+      for (Tween* laned : {la, lc}) {
+        ASSERT_TRUE(SameBits(laned->Elapsed(), ob->Elapsed())) << "frame " << frame;
+        ASSERT_TRUE(SameBits(laned->Elapsed(false), ob->Elapsed(false))) << "frame " << frame;
+        ASSERT_EQ(laned->CompletedLoops(), ob->CompletedLoops()) << "frame " << frame;
+        ASSERT_EQ(laned->IsComplete(), ob->IsComplete()) << "frame " << frame;
+      }
     }
     EXPECT_GT(updates, 0);
+    EXPECT_GT(elsewhere, 0.f);
     EXPECT_EQ(sawLane, s.duration > 0) << "an instant tween never sits inside a loop";
+    EXPECT_EQ(sawOrderedLane, s.duration > 0);
+  }
+}
+
+// Values in memory are written in the lanes' own pass only when nothing can tell the order of the
+// writes. Each case holds something that can: its values and what its callbacks see match the
+// tweens' own steps, frame by frame.
+TEST(FloatLanes, WhatCanSeeTheOrderOfTheWritesKeepsTheWalksOrder) {
+  struct Case {
+    const char* name;
+    // Makes the tweens on `v` (four values); callbacks append what they read to `seen`.
+    std::vector<Tween*> (*build)(TweenManager& m, std::vector<float>& v, std::vector<float>& seen);
+    bool reads;  // whether callbacks read values
+  };
+  const Case cases[] = {
+      {"two tweens on one value: the later one's write stays",
+       [](TweenManager& m, std::vector<float>& v, std::vector<float>&) {
+         return std::vector<Tween*>{
+             &m.To<float>(&v[0], 5.f, 0.9f)->SetLoops(-1, LoopType::Yoyo),
+             &m.To<float>(&v[1], 2.f, 0.4f)->SetLoops(-1, LoopType::Yoyo),
+             &m.To<float>(&v[0], -3.f, 0.7f)->SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart),
+         };
+       },
+       false},
+      {"a loop's callback reads a value a later tween writes",
+       [](TweenManager& m, std::vector<float>& v, std::vector<float>& seen) {
+         float* later = &v[1];
+         return std::vector<Tween*>{
+             &m.To<float>(&v[0], 1.f, 0.25f)->SetLoops(-1).OnStepComplete([later, &seen] { seen.push_back(*later); }),
+             &m.To<float>(&v[1], 4.f, 3.f)->SetEase(Ease::Linear),
+         };
+       },
+       true},
+      {"a tween leaving its delay reads a value on start",
+       [](TweenManager& m, std::vector<float>& v, std::vector<float>& seen) {
+         float* other = &v[2];
+         return std::vector<Tween*>{
+             &m.To<float>(&v[0], 1.f, 2.f)->SetDelay(0.3f).OnStart([other, &seen] { seen.push_back(*other); }),
+             &m.To<float>(&v[2], 8.f, 2.f)->SetEase(Ease::Linear),
+         };
+       },
+       true},
+      {"a tween through a setter reads a value an earlier tween writes",
+       [](TweenManager& m, std::vector<float>& v, std::vector<float>& seen) {
+         float* earlier = &v[0];
+         return std::vector<Tween*>{
+             &m.To<float>(&v[0], 3.f, 1.5f)->SetLoops(-1, LoopType::Yoyo),
+             m.To<float>([] { return 0.f; }, [earlier, &seen](float) { seen.push_back(*earlier); }, 1.f, 2.f),
+             m.To<float>(&v[3], 3.f, 1.f),
+         };
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TweenManager laned, own;
+    std::vector<float> a(4, 0.5f), b(4, 0.5f), seenLaned, seenOwn;
+    c.build(laned, a, seenLaned);
+    // An update callback keeps each of the own manager's tweens out of the lanes: they step one
+    // after another in creation order.
+    for (Tween* t : c.build(own, b, seenOwn)) t->OnUpdate([] {});
+    bool sawLane = false;
+    for (int frame = 0; frame < 200; ++frame) {
+      const float dt = frame % 4 == 0 ? 1.f / 30 : 1.f / 60;
+      laned.Update(UpdateType::Normal, dt, dt);
+      own.Update(UpdateType::Normal, dt, dt);
+      sawLane = sawLane || laned.LanedCount() > 0;
+      EXPECT_EQ(own.LanedCount(), 0u);
+      for (size_t k = 0; k < a.size(); ++k)
+        ASSERT_TRUE(SameBits(a[k], b[k])) << "frame " << frame << " value " << k << ": " << a[k] << " vs " << b[k];
+      ASSERT_EQ(seenLaned.size(), seenOwn.size()) << "frame " << frame;
+      for (size_t k = 0; k < seenLaned.size(); ++k)
+        ASSERT_TRUE(SameBits(seenLaned[k], seenOwn[k])) << "frame " << frame << " read " << k;
+    }
+    EXPECT_TRUE(sawLane);
+    EXPECT_EQ(!seenOwn.empty(), c.reads);
   }
 }
 

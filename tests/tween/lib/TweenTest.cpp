@@ -412,22 +412,28 @@ TEST(Tween, RecycledTweensAllocateNothingInSteadyState) {
 }
 
 TEST(Tween, LanedTweensAllocateNothingAcrossStepsAndLoopEnds) {
-  TweenManager m;
-  std::vector<float> direct(200), through(200);
-  for (size_t i = 0; i < direct.size(); ++i) {
-    // Loops of different lengths end on different frames, leaving and rejoining their lanes.
-    const float duration = 0.2f + 0.01f * static_cast<float>(i % 13);
-    m.To<float>(&direct[i], 1, duration)->SetLoops(-1, LoopType::Yoyo);
-    float* v = &through[i];
-    m.To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1, duration)->SetLoops(-1, LoopType::Incremental);
+  // With setters among them the lanes commit in the walk; values in memory alone are written in
+  // the lanes' own pass.
+  for (const bool withSetters : {true, false}) {
+    SCOPED_TRACE(withSetters ? "values in memory and setters" : "values in memory only");
+    TweenManager m;
+    std::vector<float> direct(200), through(200);
+    for (size_t i = 0; i < direct.size(); ++i) {
+      // Loops of different lengths end on different frames, leaving and rejoining their lanes.
+      const float duration = 0.2f + 0.01f * static_cast<float>(i % 13);
+      m.To<float>(&direct[i], 1, duration)->SetLoops(-1, LoopType::Yoyo);
+      float* v = &through[i];
+      if (withSetters)
+        m.To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1, duration)->SetLoops(-1, LoopType::Incremental);
+    }
+    Step(m, 1.f / 60.f, 120);  // every lane block has grown to its size
+    ASSERT_GT(m.LanedCount(), withSetters ? 300u : 150u);
+    g_Allocations = 0;
+    g_Counting = true;
+    Step(m, 1.f / 60.f, 240);
+    g_Counting = false;
+    EXPECT_EQ(g_Allocations.load(), 0);
   }
-  Step(m, 1.f / 60.f, 120);  // every lane block has grown to its size
-  ASSERT_GT(m.LanedCount(), 300u);
-  g_Allocations = 0;
-  g_Counting = true;
-  Step(m, 1.f / 60.f, 240);
-  g_Counting = false;
-  EXPECT_EQ(g_Allocations.load(), 0);
 }
 
 TEST(Tween, ClearRestoresTheSettings) {

@@ -298,6 +298,56 @@ TEST_F(NumbersTest, WithoutAMainCameraBusySlotsAreZero) {
   EXPECT_NE(sn->material()->GetVectorArray("_NumVars")[0], Vector4::zero());
 }
 
+// Every slot of the step's hand-over is the camera's own viewport point of the slot's world
+// point, for a moved and turned perspective camera and for an orthographic one; free slots stay
+// zero.
+TEST_F(NumbersTest, TheStepProjectsEverySlotAsTheCameraDoes) {
+  struct Lens {
+    const char* name;
+    bool orthographic;
+    Vector3 position, euler;
+  };
+  const Lens lenses[] = {{"ahead", false, {0, 0, -10}, {0, 0, 0}},
+                         {"turned", false, {3, 12, -18}, {30, -20, 5}},
+                         {"orthographic", true, {-2, 4, -6}, {10, 15, 0}}};
+  for (const Lens& lens : lenses) {
+    SCOPED_TRACE(lens.name);
+    auto* camera = MainCamera();
+    camera->set_orthographic(lens.orthographic);
+    camera->set_orthographicSize(7);
+    cameraNode->transform()->set_position(lens.position);
+    cameraNode->transform()->set_eulerAngles(lens.euler);
+    auto n = NumberNode("n", true);
+    auto* sn = n->GetComponent<ScreenNumber>();
+    // 37 busy slots at points in front of, beside and behind the camera's axis; 63 free ones.
+    for (int i = 0; i < 37; ++i)
+      ASSERT_TRUE(
+          sn->ShowNumber("7", static_cast<float>(i % 7) - 3, static_cast<float>(i % 5), static_cast<float>(i % 4)));
+    engine::Player::Step(kDt);
+    const auto seen = sn->numberList();
+    engine::Player::Step(kDt);
+    const auto sent = sn->material()->GetVectorArray("_NumVars");
+    ASSERT_EQ(sent.size(), 100u);
+    for (std::size_t s = 0; s < sent.size(); ++s) {
+      SCOPED_TRACE(s);
+      if (seen[s].w == 0) {
+        EXPECT_EQ(sent[s], Vector4::zero());
+        continue;
+      }
+      const Vector3 vp = camera->WorldToViewportPoint(Vector3(seen[s].x, seen[s].y, seen[s].z));
+      EXPECT_FLOAT_EQ(sent[s].x, vp.x);
+      EXPECT_FLOAT_EQ(sent[s].y, vp.y);
+      EXPECT_EQ(sent[s].z, seen[s].z);
+      EXPECT_EQ(sent[s].w, seen[s].w);
+    }
+    EXPECT_GT(seen[36].w, 0);
+    EXPECT_EQ(seen[37].w, 0);
+    engine::Object::Destroy(n.get());
+    engine::Object::Destroy(cameraNode.get());
+    engine::Player::Step(kDt);
+  }
+}
+
 TEST_F(NumbersTest, TheStepHandsViewportPointsToTheMaterialAsTheNumberRisesAndFades) {
   auto* camera = MainCamera();
   auto n = NumberNode("n", true);

@@ -1,0 +1,1 @@
+-- Plain Lua before the classes register: nothing to prepare.
