@@ -106,7 +106,8 @@ set(ORVEX_UNITY_TARGETS
   orvex_locale orvex_game_mapdata orvex_game_particles orvex_app
   orvex_game_effects
   test_engine_base test_engine_core test_engine_media test_engine_ui test_orvex_ui_controls
-  test_orvex_game_mapdata test_script test_orvex_ui_views test_orvex_assets test_orvex_locale test_orvex_data)
+  test_orvex_game_mapdata test_script test_orvex_ui_views test_orvex_assets test_orvex_locale test_orvex_data
+  test_engine_render test_orvex_game_particles test_orvex_game_effects test_engine_assets)
 
 function(orvex_unity name)
   if(ORVEX_UNITY AND name IN_LIST ORVEX_UNITY_TARGETS)

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <typeinfo>
+
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -43,6 +45,17 @@ void Text::Describe(Descriptor<Text>& d) {
 void Text::set_text(std::string value) {
   if (value == m_Text) return;
   m_Text = std::move(value);
+  SetVerticesDirty();
+  SetLayoutDirty();
+}
+
+void Text::assign_text(std::string_view value) {
+  if (typeid(*this) != typeid(Text)) {
+    set_text(std::string(value));
+    return;
+  }
+  if (value == m_Text) return;
+  m_Text.assign(value);
   SetVerticesDirty();
   SetLayoutDirty();
 }

@@ -8,6 +8,7 @@
 // one every size is 0.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/Font.h"
 #include "engine/ui/Graphic.h"
@@ -48,6 +49,10 @@ class Text : public MaskableGraphic, public ILayoutElement {
 
   const std::string& text() const { return m_Text; }
   virtual void set_text(std::string value);
+  // set_text for a writer that rewrites many texts often (a language switch): the new text is
+  // copied into the storage the old one had, so a text that fits allocates nothing. A kind derived
+  // from Text gets its own set_text.
+  void assign_text(std::string_view value);
   const std::shared_ptr<Font>& font() const { return m_Font; }
   void set_font(std::shared_ptr<Font> f);
   int fontSize() const { return m_FontSize; }

@@ -5,20 +5,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
-#include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVEX_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVEX_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if ORVEX_ADDRESS_SANITIZER
-// The sanitizer runtime's count of what its allocator holds (its allocator interface).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 #include <unistd.h>
 
+#include "engine/base/HeapInUse.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -54,15 +43,7 @@ long CountNodes(const engine::Node* node) {
   return n;
 }
 
-long HeapInUseKb() {
-#if ORVEX_ADDRESS_SANITIZER
-  // The sanitizer's allocator takes the place of glibc's, and keeps its own count.
-  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-#else
-  const struct mallinfo2 info = ::mallinfo2();
-  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
-#endif
-}
+long HeapInUseKb() { return static_cast<long>(engine::HeapInUseBytes() / 1024); }
 
 long ResidentKb() {
   std::ifstream statm("/proc/self/statm");

@@ -18,7 +18,11 @@ void ApplyText(Element& element, UIFont* font, std::string_view text, bool hasTe
     const std::shared_ptr<engine::Font>& wanted = Live(font->replacement) ? font->replacement : kNone;
     if (element.font() != wanted) element.set_font(wanted);
   }
-  if (hasText && element.text() != text) element.set_text(std::string(text));
+  if (!hasText || element.text() == text) return;
+  if constexpr (requires { element.assign_text(text); })
+    element.assign_text(text);  // into the old text's storage
+  else
+    element.set_text(std::string(text));
 }
 
 }  // namespace

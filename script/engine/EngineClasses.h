@@ -42,6 +42,10 @@ LuaServer::List EngineUIClasses();
 // classes (scaler, groups, effects, scroll rect, event system) with the rest of the controls'
 // members.
 void BindEngineControls(Binder& b);
+// Its two halves: the canvas, raycasters, graphics and texts; then the selectables, from sprite
+// states to input fields.
+void BindEngineGraphics(Binder& b);
+void BindEngineSelectables(Binder& b);
 void BindEngineLayout(Binder& b);
 void BindEngineCanvas(Binder& b);
 // The rest of the controls' members, the canvas step's last part.

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "bench/support/CountNew.h"
+#include "bench/support/MedianTimes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -225,6 +225,28 @@ void BM_SwitchLanguage(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same switch with texts longer than a string keeps inside itself (48 bytes): each is written
+// into the storage its previous text had, so the switch allocates nothing per text.
+void BM_SwitchLanguageLongTexts(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  engine::LogCapture quiet;
+  Screen screen(n);
+  Locale::Set("a", LocaleTable{{"title", std::string(48, 'a')}});
+  Locale::Set("b", LocaleTable{{"title", std::string(48, 'b')}});
+  bool toB = true;
+  for (int warm = 0; warm < 2; ++warm, toB = !toB) screen.controller->SetLanguage(toB ? "b" : "a");
+  const long long before = static_cast<long long>(bench::AllocationCount());
+  for (auto _ : state) {
+    screen.controller->SetLanguage(toB ? "b" : "a");
+    toB = !toB;
+  }
+  state.counters["allocs/text"] =
+      benchmark::Counter(static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) /
+                         static_cast<double>(state.iterations() * n));
+  state.counters["ns/active"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Only inactive texts: what each one costs a switch (it just marks itself out of date).
 void BM_SwitchLanguageInactiveOnly(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -300,76 +322,54 @@ BENCHMARK(BM_GetText_OneArgument);
 BENCHMARK(BM_LuaGetText_Hand);
 BENCHMARK(BM_LuaGetText_Bound);
 BENCHMARK(BM_SwitchLanguage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchLanguageLongTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchLanguageInactiveOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchLanguageEmptyScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MakeAndDestroyTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLanguageFile)->Unit(benchmark::kMillisecond);
 
-// Prints the ratios the locale is held to after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      // With repetitions the ratios are of the medians (reported as "<name>_median").
-      std::string name = r.benchmark_name();
-      if (r.run_type == Run::RT_Aggregate) {
-        if (r.aggregate_name != "median") continue;
-        name = r.run_name.str();
-      }
-      m_Times[name] = r.GetAdjustedCPUTime();
-      for (const auto& [counter, c] : r.counters) m_Counters[name + " " + counter] = c.value;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [&](const std::string& a, const std::string& b) {
-      auto x = m_Times.find(a), y = m_Times.find(b);
-      if (x != m_Times.end() && y != m_Times.end() && y->second > 0)
-        std::printf("  %-52s %.2fx\n", (a + " / " + b).c_str(), x->second / y->second);
-    };
-    auto counterRatio = [&](const std::string& a, const std::string& b, const char* counter) {
-      auto x = m_Counters.find(a + " " + counter), y = m_Counters.find(b + " " + counter);
-      if (x != m_Counters.end() && y != m_Counters.end() && y->second > 0)
-        std::printf("  %-52s %.2fx\n", (a + " / " + b + " (" + counter + ")").c_str(), x->second / y->second);
-    };
-    std::printf("\nratios (CPU time):\n");
-    ratio("BM_GetText_Locale/10", "BM_GetText_Peer/10");
-    ratio("BM_GetText_Locale/200", "BM_GetText_Peer/200");
-    ratio("BM_LuaGetText_Bound", "BM_LuaGetText_Hand");
-    counterRatio("BM_SwitchLanguage/10000", "BM_SwitchLanguage/1000", "ns/active");
-    counterRatio("BM_SwitchLanguageInactiveOnly/10000", "BM_SwitchLanguageInactiveOnly/1000", "ns/inactive");
-    counterRatio("BM_MakeAndDestroyTexts/10000", "BM_MakeAndDestroyTexts/1000", "ns/text");
-    // What each text adds to a switch above the empty screen's cost.
-    auto added = [&](const std::string& name, int n) -> double {
-      auto x = m_Times.find(name), empty = m_Times.find("BM_SwitchLanguageEmptyScreen");
-      if (x == m_Times.end() || empty == m_Times.end()) return 0;
-      // Both in microseconds.
-      return (x->second - empty->second) * 1000.0 / n;
-    };
-    const double active3 = added("BM_SwitchLanguage/1000", 1000), active4 = added("BM_SwitchLanguage/10000", 10000);
-    const double inactive3 = added("BM_SwitchLanguageInactiveOnly/1000", 1000);
-    const double inactive4 = added("BM_SwitchLanguageInactiveOnly/10000", 10000);
-    if (active3 > 0 && active4 > 0)
-      std::printf("\nadded per text above an empty screen:\n  %-52s %.1f ns, %.1f ns: %.2fx\n",
-                  "active (10^3, 10^4 with as many inactive)", active3, active4, active4 / active3);
-    if (inactive3 > 0 && inactive4 > 0)
-      std::printf("  %-52s %.1f ns, %.1f ns: %.2fx\n", "inactive only (10^3, 10^4)", inactive3, inactive4,
-                  inactive4 / inactive3);
-  }
-
- private:
-  std::map<std::string, double> m_Times;
-  std::map<std::string, double> m_Counters;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvex_bench::MedianTimes reporter(orvex_bench::MedianTimes::Clock::Cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // The ratios the locale is held to, after the usual table (of the medians when repeated).
+  const auto& times = reporter.nsPerIteration;
+  const auto& counters = reporter.counters;
+  auto ratio = [&](const std::string& a, const std::string& b) {
+    auto x = times.find(a), y = times.find(b);
+    if (x != times.end() && y != times.end() && y->second > 0)
+      std::printf("  %-52s %.2fx\n", (a + " / " + b).c_str(), x->second / y->second);
+  };
+  auto counterRatio = [&](const std::string& a, const std::string& b, const char* counter) {
+    auto x = counters.find(a + "/" + counter), y = counters.find(b + "/" + counter);
+    if (x != counters.end() && y != counters.end() && y->second > 0)
+      std::printf("  %-52s %.2fx\n", (a + " / " + b + " (" + counter + ")").c_str(), x->second / y->second);
+  };
+  std::printf("\nratios (CPU time):\n");
+  ratio("BM_GetText_Locale/10", "BM_GetText_Peer/10");
+  ratio("BM_GetText_Locale/200", "BM_GetText_Peer/200");
+  ratio("BM_LuaGetText_Bound", "BM_LuaGetText_Hand");
+  counterRatio("BM_SwitchLanguage/10000", "BM_SwitchLanguage/1000", "ns/active");
+  counterRatio("BM_SwitchLanguageLongTexts/10000", "BM_SwitchLanguageLongTexts/1000", "ns/active");
+  counterRatio("BM_SwitchLanguageInactiveOnly/10000", "BM_SwitchLanguageInactiveOnly/1000", "ns/inactive");
+  counterRatio("BM_MakeAndDestroyTexts/10000", "BM_MakeAndDestroyTexts/1000", "ns/text");
+  // What each text adds to a switch above the empty screen's cost.
+  auto added = [&](const std::string& name, int n) -> double {
+    auto x = times.find(name), empty = times.find("BM_SwitchLanguageEmptyScreen");
+    if (x == times.end() || empty == times.end()) return 0;
+    return (x->second - empty->second) / n;
+  };
+  const double active3 = added("BM_SwitchLanguage/1000", 1000), active4 = added("BM_SwitchLanguage/10000", 10000);
+  const double inactive3 = added("BM_SwitchLanguageInactiveOnly/1000", 1000);
+  const double inactive4 = added("BM_SwitchLanguageInactiveOnly/10000", 10000);
+  if (active3 > 0 && active4 > 0)
+    std::printf("\nadded per text above an empty screen:\n  %-52s %.1f ns, %.1f ns: %.2fx\n",
+                "active (10^3, 10^4 with as many inactive)", active3, active4, active4 / active3);
+  if (inactive3 > 0 && inactive4 > 0)
+    std::printf("  %-52s %.1f ns, %.1f ns: %.2fx\n", "inactive only (10^3, 10^4)", inactive3, inactive4,
+                inactive4 / inactive3);
   benchmark::Shutdown();
   std::error_code ec;
   fs::remove_all(PackFolder(), ec);

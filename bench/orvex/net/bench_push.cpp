@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/MedianTimes.h"
 #include "engine/core/Log.h"
 #include "orvex/net/HttpPush.h"
 #include "orvex/net/SockTicker.h"
@@ -410,58 +411,6 @@ BENCHMARK(BM_ChunkedStream_PlainReader)->Arg(kChunksPerStream)->UseRealTime()->U
 BENCHMARK(BM_ChunkedStream_PlainReaderInPlace)->Arg(kChunksPerStream)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChunkedStream_DrainOnly)->Arg(kChunksPerStream)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// After the usual table, prints HttpPush's message rate as a ratio to the plain reader's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.aggregate_name == "stddev" || r.aggregate_name == "cv") continue;
-      const auto items = r.counters.find("items_per_second");
-      const auto bytes = r.counters.find("bytes_per_second");
-      if (items != r.counters.end() && bytes != r.counters.end())
-        m_Rates[r.benchmark_name()] = {items->second.value, bytes->second.value};
-    }
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    static constexpr std::string_view kLibrary = "HttpPush";
-    struct Peer {
-      std::string_view name;
-      const char* line;
-      const char* goal;
-    };
-    static constexpr Peer kPeers[] = {
-        {"PlainReader", "HttpPush / plain blocking reader, each message its own buffer", " (goal >= 0.90x)"},
-        {"PlainReaderInPlace", "HttpPush / plain blocking reader, chunks borrowed in place", ""},
-    };
-    for (const auto& [name, push] : m_Rates) {
-      const std::size_t at = name.find(kLibrary);
-      if (at == std::string::npos) continue;
-      std::printf("\n%s\n  HttpPush %.0f messages/s, %.1f MB/s\n", name.c_str(), push.items, push.bytes / 1e6);
-      for (const Peer& p : kPeers) {
-        std::string peerName = name;
-        peerName.replace(at, kLibrary.size(), p.name);
-        const auto peer = m_Rates.find(peerName);
-        if (peer == m_Rates.end() || peer->second.items <= 0) continue;
-        std::printf("  %s: %.2fx%s (%.0f messages/s, %.1f MB/s)\n", p.line, push.items / peer->second.items, p.goal,
-                    peer->second.items, peer->second.bytes / 1e6);
-      }
-    }
-    std::fflush(stdout);
-  }
-
- private:
-  struct Rates {
-    double items = 0;
-    double bytes = 0;
-  };
-  std::map<std::string, Rates> m_Rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -469,8 +418,40 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // Every connection logs its response header lines; keep the table readable.
   engine::Log::set_consoleEnabled(false);
-  RatioReporter reporter;
+  orvex_bench::MedianTimes reporter(orvex_bench::MedianTimes::Clock::Real);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // After the usual table: HttpPush's message rate as a ratio to each plain reader's.
+  static constexpr std::string_view kLibrary = "HttpPush";
+  struct Peer {
+    std::string_view name;
+    const char* line;
+    const char* goal;
+  };
+  static constexpr Peer kPeers[] = {
+      {"PlainReader", "HttpPush / plain blocking reader, each message its own buffer", " (goal >= 0.90x)"},
+      {"PlainReaderInPlace", "HttpPush / plain blocking reader, chunks borrowed in place", ""},
+  };
+  const auto& counters = reporter.counters;
+  auto rate = [&](const std::string& name, const char* counter) {
+    const auto it = counters.find(name + "/" + counter);
+    return it == counters.end() ? 0.0 : it->second;
+  };
+  for (const auto& [name, time] : reporter.nsPerIteration) {
+    const std::size_t at = name.find(kLibrary);
+    if (at == std::string::npos || rate(name, "items_per_second") <= 0) continue;
+    const double items = rate(name, "items_per_second");
+    std::printf("\n%s\n  HttpPush %.0f messages/s, %.1f MB/s\n", name.c_str(), items,
+                rate(name, "bytes_per_second") / 1e6);
+    for (const Peer& p : kPeers) {
+      std::string peer = name;
+      peer.replace(at, kLibrary.size(), p.name);
+      const double peerItems = rate(peer, "items_per_second");
+      if (peerItems <= 0) continue;
+      std::printf("  %s: %.2fx%s (%.0f messages/s, %.1f MB/s)\n", p.line, items / peerItems, p.goal, peerItems,
+                  rate(peer, "bytes_per_second") / 1e6);
+    }
+  }
+  std::fflush(stdout);
   benchmark::Shutdown();
   return 0;
 }

@@ -48,7 +48,7 @@ class PlacedCollection : public Object {
 };
 ENGINE_OBJECT_DEFINE(PlacedCollection)
 
-std::string ReadText(const std::string& path) {
+std::string ReadFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -75,7 +75,7 @@ std::shared_ptr<PlacedCollection> Sample() {
 }
 
 TEST(JsonWriter, PrettyOutputMatchesTheFixture) {
-  EXPECT_EQ(JsonUtility::ToJson(*Sample(), true) + "\n", ReadText(Fixture("writer/PlacedCollection.json")));
+  EXPECT_EQ(JsonUtility::ToJson(*Sample(), true) + "\n", ReadFileText(Fixture("writer/PlacedCollection.json")));
   EXPECT_EQ(JsonUtility::ToJson(PlacedCollection(), false), R"({"rootName":"","objList":[]})");
 }
 

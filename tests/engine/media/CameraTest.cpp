@@ -1,38 +1,15 @@
 // Camera projections for a table of points and cameras, and which camera is the main one.
-#include <atomic>
 #include <gtest/gtest.h>
 
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Screen.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVEX_COUNTS_ALLOCATIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVEX_COUNTS_ALLOCATIONS 1
-#endif
-#endif
-
-#ifdef ORVEX_COUNTS_ALLOCATIONS
-// The sanitizer runtime's hook interface (its header is not installed with every compiler).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
-#endif
+#include "tests/support/AllocationCount.h"
 
 namespace {
 
 using namespace engine;
-
-#ifdef ORVEX_COUNTS_ALLOCATIONS
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-void OnMalloc(const volatile void*, size_t) {
-  if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void OnFree(const volatile void*) {}
-#endif
 
 class Cameras : public ::testing::Test {
  protected:
@@ -165,20 +142,18 @@ TEST_F(Cameras, RenderPhaseRendersTheCamerasEnabledWhenItStarts) {
 // A game's frames render its cameras every frame: once the first frame has run, rendering them
 // allocates nothing, and a camera disabled from a render handler is still counted that frame.
 TEST_F(Cameras, RenderingFramesAllocateNothing) {
-#ifndef ORVEX_COUNTS_ALLOCATIONS
-  GTEST_SKIP() << "allocations are counted through the address sanitizer's hooks; this build has none";
-#else
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-  ASSERT_TRUE(installed);
+  if (!test_support::kCountsAllocations)
+    GTEST_SKIP() << "allocations are counted through the address sanitizer's hooks; this build has none";
+  ASSERT_GE(test_support::AllocationsDuring([] { delete new int(1); }), 1) << "the count sees nothing";
   Camera* first = MakeCamera("First", {}, {});
   Camera* second = MakeCamera("Second", {}, {}, "Untagged");
   Player::set_renderEnabled(true);
   Player::Step(0.016f);
-  g_Allocations = 0;
-  g_Counting = true;
-  for (int i = 0; i < 100; ++i) Player::Step(0.016f);
-  g_Counting = false;
-  EXPECT_EQ(g_Allocations.load(), 0) << "allocations over 100 frames";
+  EXPECT_EQ(test_support::AllocationsDuring([] {
+              for (int i = 0; i < 100; ++i) Player::Step(0.016f);
+            }),
+            0)
+      << "allocations over 100 frames";
   EXPECT_EQ(first->renderCount(), 101);
   EXPECT_EQ(second->renderCount(), 101);
   auto subscription = Camera::onPostRender.Add([&](Camera& c) {
@@ -189,7 +164,6 @@ TEST_F(Cameras, RenderingFramesAllocateNothing) {
   Player::Step(0.016f);
   EXPECT_EQ(second->renderCount(), 102);
   Camera::onPostRender.Remove(subscription);
-#endif
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 template <class G>
-G* Add(const char* name, Node* parent, float x, float y, float w, float h) {
+G* AddGraphicAt(const char* name, Node* parent, float x, float y, float w, float h) {
   auto n = Node::Create(name, parent);
   auto* rt = n->AddComponent<RectTransform>();
   rt->set_anchorMin({0, 0});
@@ -27,7 +27,7 @@ G* Add(const char* name, Node* parent, float x, float y, float w, float h) {
   return n->AddComponent<G>();
 }
 
-Rgba8 At(const PixelBuffer& img, int x, int y) { return img.at(x, img.height() - 1 - y); }
+Rgba8 PixelAt(const PixelBuffer& img, int x, int y) { return img.at(x, img.height() - 1 - y); }
 
 TEST(CanvasGroupPaint, GroupAlphaFadesEverythingBelowAndGroupsMultiply) {
   Player::Reset();
@@ -36,9 +36,9 @@ TEST(CanvasGroupPaint, GroupAlphaFadesEverythingBelowAndGroupsMultiply) {
   root->AddComponent<RectTransform>();
   root->AddComponent<Canvas>();
   // A white square in a panel inside another panel, over the black clear colour.
-  auto* outerPanel = Add<CanvasGroup>("Outer", root.get(), 0, 0, 100, 100);
-  auto* innerPanel = Add<CanvasGroup>("Inner", outerPanel->node(), 0, 0, 100, 100);
-  auto* square = Add<Image>("Square", innerPanel->node(), 10, 10, 40, 40);
+  auto* outerPanel = AddGraphicAt<CanvasGroup>("Outer", root.get(), 0, 0, 100, 100);
+  auto* innerPanel = AddGraphicAt<CanvasGroup>("Inner", outerPanel->node(), 0, 0, 100, 100);
+  auto* square = AddGraphicAt<Image>("Square", innerPanel->node(), 10, 10, 40, 40);
   square->set_color({1, 1, 1, 1});
   struct Case {
     float outer, inner;
@@ -56,12 +56,12 @@ TEST(CanvasGroupPaint, GroupAlphaFadesEverythingBelowAndGroupsMultiply) {
     innerPanel->set_alpha(c.inner);
     innerPanel->set_ignoreParentGroups(c.ignoreParents);
     const PixelBuffer img = CanvasPainter::PaintScreen();
-    EXPECT_NEAR(At(img, 30, 30).r, c.grey, 2);
-    EXPECT_EQ(At(img, 80, 80).r, 0) << "outside the square";
+    EXPECT_NEAR(PixelAt(img, 30, 30).r, c.grey, 2);
+    EXPECT_EQ(PixelAt(img, 80, 80).r, 0) << "outside the square";
   }
   innerPanel->set_enabled(false);
   outerPanel->set_alpha(1);
-  EXPECT_EQ(At(CanvasPainter::PaintScreen(), 30, 30).r, 255) << "a disabled group fades nothing";
+  EXPECT_EQ(PixelAt(CanvasPainter::PaintScreen(), 30, 30).r, 255) << "a disabled group fades nothing";
   Player::Reset();
 }
 
@@ -71,7 +71,7 @@ TEST(CanvasGroupPaint, ATextsOutlineIsDrawnBeneathItsGlyphs) {
   auto root = Node::Create("Canvas");
   root->AddComponent<RectTransform>();
   root->AddComponent<Canvas>();
-  auto* text = Add<Text>("Label", root.get(), 0, 0, 120, 60);
+  auto* text = AddGraphicAt<Text>("Label", root.get(), 0, 0, 120, 60);
   text->set_text("HH");
   text->set_fontSize(40);
   text->set_alignment(TextAnchor::MiddleCenter);

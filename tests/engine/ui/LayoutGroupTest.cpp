@@ -1,4 +1,5 @@
 // Layout groups, fitters and the canvas scaler laid out by the canvas update, with cases in tables.
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -385,6 +386,53 @@ TEST_F(LayoutTest, ATextWrittenOftenAsksForOnePassAndFollowsItsLayoutRoot) {
   b = secondCounter->inputs;
   text->set_text("with the group back");
   expectPasses(0, 1, "the group back above it is laid out again");
+}
+
+// A text kind with its own set_text, which assign_text must go through.
+class UpperText : public Text {
+  ENGINE_OBJECT(UpperText, Text, "test.UpperText")
+ public:
+  void set_text(std::string value) override {
+    for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Text::set_text(std::move(value));
+  }
+  static void Describe(Descriptor<UpperText>&) {}
+};
+ENGINE_OBJECT_DEFINE(UpperText)
+
+TEST_F(LayoutTest, AssignTextWritesIntoTheOldStorageAndMarksLikeSetText) {
+  auto box = Container(100, 100);
+  box->AddComponent<HorizontalLayoutGroup>();
+  auto* counter = UiNode("Counted", box.get())->AddComponent<CountingElement>();
+  auto* text = UiNode("Label", box.get())->AddComponent<Text>();
+  text->set_text(std::string(64, 'x'));  // storage for what follows
+  Update();
+  int passes = counter->inputs;
+  struct Case {
+    std::string value;
+    bool changes;
+  };
+  const Case cases[] = {
+      {std::string(64, 'x'), false},  // the same text: nothing to redo
+      {std::string(40, 'y'), true},
+      {std::string(64, 'z'), true},
+      {"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.size());
+    const char* storage = text->text().data();
+    text->assign_text(c.value);
+    EXPECT_EQ(text->text(), c.value);
+    EXPECT_EQ(text->text().data(), storage) << "written into the storage the old text had";
+    EXPECT_EQ(text->verticesDirty(), c.changes);
+    EXPECT_EQ(CanvasUpdateRegistry::instance().IsQueuedForGraphics(text), c.changes);
+    Update();
+    EXPECT_EQ(counter->inputs - passes, c.changes ? 1 : 0) << "laid out again only after a change";
+    passes = counter->inputs;
+  }
+  auto* upper = UiNode("Upper", box.get())->AddComponent<UpperText>();
+  upper->assign_text("shout");
+  EXPECT_EQ(upper->text(), "SHOUT") << "a derived kind's own set_text";
 }
 
 TEST_F(LayoutTest, ScalerSetsTheCanvasScaleFromTheScreen) {

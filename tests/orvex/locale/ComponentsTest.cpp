@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/base/Exception.h"
+#include "engine/base/HeapInUse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Player.h"
@@ -446,9 +447,9 @@ TEST_F(Components, SwitchingBackAndForthKeepsNothingOnTheHeap) {
   };
   switchTimes(20);
   constexpr int kSwitches = 200;
-  const std::size_t before = HeapInUseBytes();
+  const std::size_t before = engine::HeapInUseBytes();
   switchTimes(kSwitches);
-  const std::size_t after = HeapInUseBytes();
+  const std::size_t after = engine::HeapInUseBytes();
   const long long kept = static_cast<long long>(after) - static_cast<long long>(before);
   // Room for a table or two reaching a new capacity once, not for anything kept per switch.
   EXPECT_LT(kept, 8 * 1024) << kept / kSwitches << " bytes per switch";

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <fstream>
-#include <malloc.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -11,17 +10,6 @@
 #include "engine/core/Player.h"
 #include "orvex/assets/Assets.h"
 #include "orvex/locale/Locale.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LOCALE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LOCALE_TEST_ASAN 1
-#endif
-#endif
-#if LOCALE_TEST_ASAN
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace locale_test {
 
@@ -106,14 +94,6 @@ void LocaleWorld::SetUp() { engine::Resources::set_root(ResourcesFolder().string
 void LocaleWorld::TearDown() {
   engine::Object::ProcessPendingDestroys();
   Orvex::Assets::UnloadAllAssetBundles();
-}
-
-std::size_t HeapInUseBytes() {
-#if LOCALE_TEST_ASAN
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return ::mallinfo2().uordblks;
-#endif
 }
 
 }  // namespace locale_test

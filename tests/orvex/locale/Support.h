@@ -20,9 +20,6 @@ fs::path Fixture(const std::string& name);
 // taken from the system's DejaVu family; false when those fonts are not installed.
 bool InstallPackFixture();
 std::string ReadText(const fs::path& file);
-// The bytes the allocator hands out now: its own count under the address sanitizer (which keeps
-// glibc's figures at zero), glibc's otherwise. What the runner's heapInUseKb figure reads.
-std::size_t HeapInUseBytes();
 
 // Records "internal" and "public" in the order the locale's two announcements arrive.
 class Announcements {

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrameTime = 1.0f / 60;
 
 class EffectsTest : public ::testing::Test {
  protected:
@@ -67,7 +67,7 @@ TEST_F(EffectsTest, PlayRestartsEveryPartOfTheEffect) {
   ASSERT_TRUE(body && glow && flash && tail && sparks && dust);
   EXPECT_EQ(effect->m_Animators[0].get(), body) << "template references point into the copy";
 
-  engine::Player::StepFrames(30, kDt);  // everything runs a while
+  engine::Player::StepFrames(30, kFrameTime);  // everything runs a while
   ASSERT_GT(sparks->time(), 0.4f);
   ASSERT_GT(dust->Emitter()->numParticles(), 0);
   const int trailClears = tail->clearCount(), flashPlays = flash->playCount();
@@ -85,7 +85,7 @@ TEST_F(EffectsTest, PlayRestartsEveryPartOfTheEffect) {
   EXPECT_EQ(dust->Emitter()->numParticles(), 0);
   EXPECT_TRUE(dust->Emitter()->isPlaying());
 
-  engine::Player::StepFrames(6, kDt);
+  engine::Player::StepFrames(6, kFrameTime);
   EXPECT_NEAR(body->GetNormalizedTime(0), 0.05f, 1e-3f);  // 0.1 s of a 2 s state
 
   // Parts that are gone are skipped.
@@ -101,7 +101,7 @@ TEST_F(EffectsTest, AnAnimatorWithoutItsHashFailsBeforeAnyPartRestarts) {
   auto* body = Part<engine::Animator>(fx, "Body");
   auto* flash = Part<engine::Animation>(fx, "Flash");
   auto* tail = Part<engine::TrailRenderer>(fx, "Tail");
-  engine::Player::StepFrames(10, kDt);
+  engine::Player::StepFrames(10, kFrameTime);
   effect->m_AnimatorStateNameHashList = {12};  // two animators, one hash
   const int bodyPlays = body->playCount(), flashPlays = flash->playCount(), clears = tail->clearCount();
   try {
@@ -125,7 +125,7 @@ TEST_F(EffectsTest, AnAnimatorWithoutItsHashFailsBeforeAnyPartRestarts) {
 TEST_F(EffectsTest, StopFreezesAndClearsEveryPart) {
   auto fx = Place("Effects/Spark");
   auto* effect = fx->GetComponent<EffectController>();
-  engine::Player::StepFrames(30, kDt);
+  engine::Player::StepFrames(30, kFrameTime);
   auto* dust = Part<Particle2DGraphic>(fx, "Dust");
   const int particles = dust->Emitter()->numParticles();
   ASSERT_GT(particles, 0);
@@ -157,26 +157,26 @@ TEST_F(EffectsTest, AnimDelayHoldsTheAnimationForAFixedOrRandomTime) {
     auto* delay = n->AddComponent<AnimDelay>();
     delay->m_DelayTime = c.delay;
     delay->m_RandomDelay = c.random;
-    engine::Player::Step(kDt);  // starts
+    engine::Player::Step(kFrameTime);  // starts
     const float wait = c.random ? drawn : c.delay;
     EXPECT_FLOAT_EQ(delay->chosenDelay(), wait);
     EXPECT_GE(wait, 0.0f);
     EXPECT_LE(wait, c.delay);
     EXPECT_FALSE(anim->enabled());
     float t = 0;
-    while (t + kDt < wait - 1e-4f) {
-      engine::Player::Step(kDt);
-      t += kDt;
+    while (t + kFrameTime < wait - 1e-4f) {
+      engine::Player::Step(kFrameTime);
+      t += kFrameTime;
     }
     EXPECT_FALSE(anim->enabled()) << "still waiting at " << t;
-    engine::Player::StepFrames(3, kDt);
+    engine::Player::StepFrames(3, kFrameTime);
     EXPECT_TRUE(anim->enabled());
   }
   // Nothing to delay: nothing happens.
   auto bare = engine::Node::Create("Bare");
   auto* d = bare->AddComponent<AnimDelay>();
   d->m_DelayTime = 1;
-  engine::Player::Step(kDt);
+  engine::Player::Step(kFrameTime);
   EXPECT_FLOAT_EQ(d->chosenDelay(), -1.0f);
 }
 
@@ -189,9 +189,9 @@ TEST_F(EffectsTest, AutoRemoveTakesItsNodeOnTheFrameAfterItsCounterPasses2000) {
     engine::Player::Reset();
     auto n = engine::Node::Create("Shot");
     n->AddComponent<AutoRemove>()->m_interval = c.start;
-    if (c.lastAliveFrame > 0) engine::Player::StepFrames(c.lastAliveFrame, kDt);
+    if (c.lastAliveFrame > 0) engine::Player::StepFrames(c.lastAliveFrame, kFrameTime);
     EXPECT_FALSE(n->destroyed()) << c.start;
-    engine::Player::Step(kDt);
+    engine::Player::Step(kFrameTime);
     EXPECT_TRUE(n->destroyed()) << c.start;
   }
 }
@@ -246,7 +246,7 @@ TEST_F(EffectsTest, ASecondLitInstanceFindsTheLightmapsTheFirstInstalled) {
   // far1 is already installed at 0; far0 is new.
   engine::LightmapSettings::set_lightmaps({{std::dynamic_pointer_cast<engine::Texture>(existing), nullptr}});
   auto first = Place("Effects/Lit");
-  engine::Player::Step(kDt);
+  engine::Player::Step(kFrameTime);
   auto maps = engine::LightmapSettings::lightmaps();
   ASSERT_EQ(maps.size(), 2u);
   EXPECT_EQ(maps[0].lightmapColor, existing);
@@ -260,7 +260,7 @@ TEST_F(EffectsTest, ASecondLitInstanceFindsTheLightmapsTheFirstInstalled) {
   EXPECT_EQ(tree->lightmapScaleOffset(), engine::Vector4(0.25f, 0.25f, 0.75f, 0));
 
   auto second = Place("Effects/Lit");
-  engine::Player::Step(kDt);
+  engine::Player::Step(kFrameTime);
   EXPECT_EQ(engine::LightmapSettings::lightmaps().size(), 2u) << "no lightmap added";
   EXPECT_EQ(Part<engine::MeshRenderer>(second, "House")->lightmapIndex(), 1);
   EXPECT_TRUE(errors.empty());
@@ -312,7 +312,7 @@ TEST_F(EffectsTest, TheMotionPlayerDrivesTheCharacterRuntime) {
       std::make_shared<engine::TextAsset>("hero.motion", std::vector<std::uint8_t>(motion.begin(), motion.end()));
   auto tex0 = std::make_shared<engine::Texture>(4, 4), tex1 = std::make_shared<engine::Texture>(4, 4);
   p->textureFiles = {tex0, tex1};
-  engine::Player::StepFrames(60, kDt);  // one second: the 0.5 s motion starts twice
+  engine::Player::StepFrames(60, kFrameTime);  // one second: the 0.5 s motion starts twice
   ASSERT_NE(p->model, nullptr);
   EXPECT_EQ(p->model->textures(), (std::vector<std::shared_ptr<engine::Texture>>{tex0, tex1}));
   const engine::Matrix4x4 ortho = engine::Matrix4x4::Ortho(0, 512, 512, 0, -50, 50);

@@ -34,7 +34,7 @@ std::shared_ptr<Particle2DConfig> Burst(int count, float lifespan) {
   return c;
 }
 
-std::shared_ptr<engine::Material> Textured(int w, int h) {
+std::shared_ptr<engine::Material> TexturedMaterial(int w, int h) {
   auto m = std::make_shared<engine::Material>();
   m->set_mainTexture(std::make_shared<engine::Texture>(w, h));
   return m;
@@ -72,7 +72,7 @@ class HostTest : public ::testing::Test {
   }
 
   std::shared_ptr<engine::Node> canvas;
-  std::shared_ptr<engine::Material> texture8 = Textured(8, 8);
+  std::shared_ptr<engine::Material> texture8 = TexturedMaterial(8, 8);
 };
 
 TEST_F(HostTest, AutoRemoveDestroysTheNodeInTheFrameItsLastParticleDies) {
@@ -143,7 +143,7 @@ TEST_F(HostTest, TheGraphicAdvancesOncePerFrameEvenWhenRebuilt) {
 
 TEST_F(HostTest, ADestroyedMaterialCountsAsUnset) {
   auto* s = SceneEmitter(Burst(5, 1), false);
-  auto material = Textured(8, 8);
+  auto material = TexturedMaterial(8, 8);
   s->set_material(material);
   engine::Player::Step(kDt);
   ASSERT_NE(s->Emitter(), nullptr);
@@ -156,7 +156,7 @@ TEST_F(HostTest, ADestroyedMaterialCountsAsUnset) {
   if (count) EXPECT_FLOAT_EQ(s->Emitter()->particles()[0].currentTime, age);
 }
 
-std::string Read(const fs::path& p) {
+std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
@@ -183,10 +183,10 @@ TEST_F(HostTest, TheSharedDescriptionsDrawAsTheirReferenceImages) {
     bg->AddComponent<engine::Image>()->set_color({0.05f, 0.05f, 0.1f, 1});
     bg->transform()->SetParent(root->transform(), false);
 
-    const std::string text = Read(dir / (std::string(name) + ".pex"));
+    const std::string text = ReadFile(dir / (std::string(name) + ".pex"));
     const auto description = ParticleDescriptionAsset::Read(std::string(name) + ".pex", text);
     auto material = std::make_shared<engine::Material>();
-    const std::string png = Read(dir / (std::string(name) + "_particle.png"));
+    const std::string png = ReadFile(dir / (std::string(name) + "_particle.png"));
     material->set_mainTexture(engine::Texture::Decode(
         std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), std::string(name) + "_particle.png"));
     auto blend = [&](const char* element) {

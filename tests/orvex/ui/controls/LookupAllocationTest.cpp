@@ -1,61 +1,24 @@
 // Atlas lookups by name allocate nothing: the name map is searched with the caller's view of the
 // name, through any replacement chain. Counted with the sanitizer's allocation hooks, so the count
 // sees every allocation of the process and needs no replacement of operator new.
-#include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "orvex/ui/controls/EventTriggerListener.h"
 #include "orvex/ui/controls/UIAtlas.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVEX_COUNTS_ALLOCATIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVEX_COUNTS_ALLOCATIONS 1
-#endif
-#endif
-
-#ifdef ORVEX_COUNTS_ALLOCATIONS
-// The sanitizer runtime's hook interface (its header is not installed with every compiler).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
-#endif
+#include "tests/support/AllocationCount.h"
 
 namespace controls_test {
 namespace {
 
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-
-#ifdef ORVEX_COUNTS_ALLOCATIONS
-void OnMalloc(const volatile void*, size_t) {
-  if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void OnFree(const volatile void*) {}
-#endif
-
-template <class F>
-long Allocations(F&& work) {
-#ifdef ORVEX_COUNTS_ALLOCATIONS
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
-  (void)installed;
-#endif
-  g_Allocations = 0;
-  g_Counting = true;
-  work();
-  g_Counting = false;
-  return g_Allocations.load();
-}
+using test_support::AllocationsDuring;
 
 TEST(LookupAllocationTest, LookupsAndListenerEventsAllocateNothing) {
-#ifndef ORVEX_COUNTS_ALLOCATIONS
-  GTEST_SKIP() << "allocations are counted in the sanitizer build";
-#else
+  if (!test_support::kCountsAllocations) GTEST_SKIP() << "allocations are counted in the sanitizer build";
   // The count sees what it should.
   std::unique_ptr<std::string> made;
-  EXPECT_GE(Allocations([&] { made = std::make_unique<std::string>(100, 'x'); }), 2);
+  EXPECT_GE(AllocationsDuring([&] { made = std::make_unique<std::string>(100, 'x'); }), 2);
 
   std::vector<std::string> names;
   std::vector<std::shared_ptr<engine::Sprite> > sprites;
@@ -79,7 +42,7 @@ TEST(LookupAllocationTest, LookupsAndListenerEventsAllocateNothing) {
   c->replacement = packed;
 
   long found = 0;
-  EXPECT_EQ(Allocations([&] {
+  EXPECT_EQ(AllocationsDuring([&] {
               for (const auto& n : names) found += packed->GetSprite(n) != nullptr;
               for (const auto& n : names) found += a->GetSprite(n) != nullptr;
               found += packed->GetSprite("not there") != nullptr;
@@ -93,13 +56,12 @@ TEST(LookupAllocationTest, LookupsAndListenerEventsAllocateNothing) {
   int clicks = 0;
   listener->onPointerClick = [&clicks](engine::PointerEventData&) { ++clicks; };
   engine::PointerEventData e(nullptr);
-  EXPECT_EQ(Allocations([&] {
+  EXPECT_EQ(AllocationsDuring([&] {
               for (int i = 0; i < 100; ++i) listener->OnPointerClick(e);
               for (int i = 0; i < 100; ++i) listener->OnDrop(e);
             }),
             0);
   EXPECT_EQ(clicks, 100);
-#endif
 }
 
 }  // namespace
