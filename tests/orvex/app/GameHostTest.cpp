@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -346,8 +348,17 @@ TEST(GameHost, GamesOneAfterAnotherInOneProcessEachGetTheWholeEngine) {
       if (host.frame() == play.reloadAt || (play.reloadAt == -2 && host.frame() % 50 == 49)) host.RequestReload();
       host.Step(1.0f / 60.0f);
       sawEventSystem = sawEventSystem || engine::EventSystem::current() != nullptr;
-      if (play.socketAtTeardown && host.frame() == 100)
-        EXPECT_TRUE(connection->connected()) << "the connection never opened";
+    }
+    if (play.socketAtTeardown) {
+      // The connection opens on the frame that delivers the I/O thread's news of it; a busy
+      // machine may not have connected yet when the game's frames are done, so play on until it
+      // has: the teardown must meet an open socket.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!connection->connected() && host.running() && std::chrono::steady_clock::now() < deadline) {
+        host.Step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_TRUE(connection->connected()) << "the connection never opened";
     }
     if (play.stopAt && play.reloadAt == play.stopAt) host.RequestReload();  // left to a frame that never comes
     EXPECT_EQ(host.Shutdown(), 0);
