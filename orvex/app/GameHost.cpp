@@ -39,6 +39,7 @@
 #include "orvex/shell/OrvexHelper.h"
 #include "orvex/shell/OrvexLua.h"
 #include "orvex/shell/ScriptDigests.h"
+#include "script/Call.h"
 #include "script/ScriptLog.h"
 
 extern "C" {
@@ -56,10 +57,18 @@ namespace {
 // collector paces itself by the Lua heap alone. A game making little Lua garbage went hundreds of
 // thousands of frames between two cycles while the objects that garbage held piled up in the heap.
 // One basic step of the incremental collector a frame keeps it going; a script that stopped the
-// collector keeps it stopped.
+// collector keeps it stopped. The step runs finalizers, and a script's __gc may fail: the step is
+// a protected call, so the failure is logged as any script error is and the game goes on.
+int CollectorStep(lua_State* L) {
+  lua_gc(L, LUA_GCSTEP, 0);
+  return 0;
+}
+
 void StepScriptCollector() {
   lua_State* L = OrvexLua::G();
-  if (L && lua_gc(L, LUA_GCISRUNNING, 0)) lua_gc(L, LUA_GCSTEP, 0);
+  if (!L || !lua_gc(L, LUA_GCISRUNNING, 0)) return;
+  lua_pushcfunction(L, CollectorStep);
+  script::ProtectedCall(L, 0, 0);
 }
 
 // One event of a window's input, as it comes (the window gives each its pointer id).

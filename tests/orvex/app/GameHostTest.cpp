@@ -72,10 +72,16 @@ TEST(GameHost, ScriptGarbageDoesNotKeepDestroyedObjectsFrameAfterFrame) {
     const char* name;
     const char* before;  // run in the game's state before the frames
     bool freed;
+    const char* logged;  // a line the run must log, or null
+    int status;          // the host's exit status: a script error ends the game with 1
   };
   const Case cases[] = {
-      {"the collector running", "", true},
-      {"the collector stopped by the script", "collectgarbage('stop')", false},
+      {"the collector running", "", true, nullptr, 0},
+      {"the collector stopped by the script", "collectgarbage('stop')", false, nullptr, 0},
+      // The step runs finalizers: a failing one is a script error like any other, logged, and it
+      // ends the game with status 1 (not an abort of the process).
+      {"a finalizer that fails", "setmetatable({}, {__gc = function() error('the finalizer fails') end})", true,
+       "the finalizer fails", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,10 +104,13 @@ TEST(GameHost, ScriptGarbageDoesNotKeepDestroyedObjectsFrameAfterFrame) {
       EXPECT_LT(grown, 300) << "objects kept by garbage after 3000 frames of one node each";
     else
       EXPECT_GE(grown, 3000) << "a stopped collector frees nothing";
+    EXPECT_EQ(host.running(), c.status == 0);
     lua_gc(L, LUA_GCRESTART, 0);
-    EXPECT_EQ(host.Shutdown(), 0);
+    const int status = host.Shutdown();
     const std::string out = Joined(log) + testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.status) << out;
     EXPECT_NE(out.find("[garbage] ready"), std::string::npos) << out;
+    if (c.logged) EXPECT_NE(out.find(c.logged), std::string::npos) << out;
     fs::remove_all(options.dataDir);
   }
 }
