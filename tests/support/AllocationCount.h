@@ -5,15 +5,9 @@
 #include <atomic>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TEST_SUPPORT_COUNTS_ALLOCATIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TEST_SUPPORT_COUNTS_ALLOCATIONS 1
-#endif
-#endif
+#include "engine/base/Sanitizers.h"
 
-#ifdef TEST_SUPPORT_COUNTS_ALLOCATIONS
+#if ENGINE_ADDRESS_SANITIZER
 // The sanitizer runtime's hook interface (its header is not installed with every compiler).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*));
@@ -21,7 +15,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
 
 namespace test_support {
 
-#ifdef TEST_SUPPORT_COUNTS_ALLOCATIONS
+#if ENGINE_ADDRESS_SANITIZER
 inline constexpr bool kCountsAllocations = true;
 #else
 inline constexpr bool kCountsAllocations = false;
@@ -34,15 +28,19 @@ inline void OnMalloc(const volatile void*, std::size_t) {
   if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
 }
 inline void OnFree(const volatile void*) {}
+// Once per process: the sanitizer keeps every hook installed, and a second one would count twice.
+inline void InstallHooks() {
+#if ENGINE_ADDRESS_SANITIZER
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
+  (void)installed;
+#endif
+}
 }  // namespace detail
 
 // The allocations `work()` makes (on any thread); 0 where allocations are not counted.
 template <class F>
 long AllocationsDuring(F&& work) {
-#ifdef TEST_SUPPORT_COUNTS_ALLOCATIONS
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks(&detail::OnMalloc, &detail::OnFree) != 0;
-  (void)installed;
-#endif
+  detail::InstallHooks();
   detail::g_Allocations = 0;
   detail::g_Counting = true;
   work();

@@ -4,12 +4,11 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "engine/base/Sanitizers.h"
+
+// Under the address sanitizer blocks pass through to the allocator, so that it sees every one.
+#if ENGINE_ADDRESS_SANITIZER
 #define TWEEN_ARENA_PASSTHROUGH 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TWEEN_ARENA_PASSTHROUGH 1
-#endif
 #endif
 
 namespace tween {
