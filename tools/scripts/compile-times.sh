@@ -11,6 +11,8 @@ cd "$root"
 cmake --build "$build" --target orvex_pch_lib >/dev/null
 export CCACHE_DISABLE=1
 for file in $(git ls-files "*${pattern}" | sort); do
+  # A file the build does not compile (a test's, in a build without tests) has no command.
+  dir="" command=""
   read -r dir command < <(python3 - "$build/compile_commands.json" "$root/$file" <<'PY'
 import json, sys
 for entry in json.load(open(sys.argv[1])):
@@ -18,7 +20,7 @@ for entry in json.load(open(sys.argv[1])):
         print(entry["directory"], entry["command"])
         break
 PY
-)
+) || true
   [ -n "${command:-}" ] || continue
   out=$(mktemp) times=$(mktemp)
   # The object goes to a scratch file, so the build folder's own object stays untouched.
