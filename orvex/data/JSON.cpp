@@ -615,8 +615,22 @@ class Decoder {
     m_Pending = m_Last.pending;
   }
 
-  char32_t NextChar(bool eat) {
+  // The next character, past blanks when `eat`. Most calls land on a printable ASCII character
+  // (a quote, a colon, a comma, a digit): that case is taken inline, the rest out of line.
+  [[gnu::always_inline]] char32_t NextChar(bool eat) {
     if (!eat) return NextUnit();
+    if (!m_Pending && m_Pos < m_Length) {
+      const auto b = static_cast<unsigned char>(m_Text[m_Pos]);
+      if (b > 0x20 && b < 0x80) {
+        m_Last = {m_Pos, 0};
+        ++m_Pos;
+        return b;
+      }
+    }
+    return NextCharPastBlanks();
+  }
+
+  [[gnu::noinline]] char32_t NextCharPastBlanks() {
     for (;;) {
       // ASCII blanks are by far the most common; indentation comes in long runs.
       if (!m_Pending && m_Pos < m_Length && detail::IsAsciiBlank(m_Text[m_Pos]))
