@@ -84,6 +84,18 @@ void FloatLanes::Clear() {
   m_SharedTargets = 0;
 }
 
+// A lane's value at position p of duration d: one formula for both steps below, so that they
+// cannot drift apart.
+template <Ease E>
+inline float LaneValue(bool flipped, bool snapping, float p, float d, float start, float change, float amount,
+                       float period, float increments) {
+  float t = p / d;
+  if (flipped) t = 1 - t;
+  float v = start + change * (EaseAt<E>(t, amount, period) + increments);
+  if (snapping) v = std::round(v);
+  return v;
+}
+
 // The same arithmetic, in the same order, as a tween's own step inside a loop (Tween::Advance,
 // ApplyAt and the float tweener's Apply), so that both paths show identical values.
 template <Ease E>
@@ -107,12 +119,9 @@ void FloatLanes::StepBlock(Columns& c, uint8_t type, float scaled, float unscale
     const float dt = ((f & kIndependent) ? unscaled : scaled) * timeScale[i];
     const float d = duration[i];
     const float p = position[i] + dt;
-    float t = p / d;
-    if (f & kFlipped) t = 1 - t;
-    float v = start[i] + change[i] * (EaseAt<E>(t, amount[i], period[i]) + increments[i]);
-    if (f & kSnapping) v = std::round(v);
     next[i] = p;
-    value[i] = v;
+    value[i] =
+        LaneValue<E>(f & kFlipped, f & kSnapping, p, d, start[i], change[i], amount[i], period[i], increments[i]);
     ready[i] = (f & kTypeMask) != type ? kSkip : d - p > margin[i] ? kReady : kOwnStep;
   }
 }
@@ -153,12 +162,9 @@ void FloatLanes::StepAndShowBlock(Columns& c, uint8_t type, float scaled, float 
       ownSteps.push_back(c.activeIndex[i]);
       continue;
     }
-    float t = p / d;
-    if (f & kFlipped) t = 1 - t;
-    float v = start[i] + change[i] * (EaseAt<E>(t, amount[i], period[i]) + increments[i]);
-    if (f & kSnapping) v = std::round(v);
     position[i] = p;
-    *target[i] = v;
+    *target[i] =
+        LaneValue<E>(f & kFlipped, f & kSnapping, p, d, start[i], change[i], amount[i], period[i], increments[i]);
   }
 }
 
